@@ -1,0 +1,26 @@
+#include "app/open_file_command.h"
+
+#include <optional>
+#include <string>
+
+#include "core/scope_exit.h"
+#include "descriptor/make_pixanote.h"
+#include "platform/path_rules.h"
+
+namespace pixanote {
+
+void OpenFile1Click(AppState& state, UserInterface& ui) {
+    std::optional<std::string> chosen = ui.ChooseFile(state.lastFolder);
+    if (!chosen)
+        return;
+    const std::string& imagePath = *chosen;
+    state.lastFolder = std::string(path::FolderPart(imagePath));
+    bool isTga = path::LowerAscii(path::ExtensionOf(imagePath)) == ".tga";
+
+    bool rememberedOverwrite = state.conversionOptions.Overwrite;
+    state.conversionOptions.Overwrite = true;
+    ScopeExit restore([&] { state.conversionOptions.Overwrite = rememberedOverwrite; });
+    MakePixanote(state, ui, imagePath, isTga);
+}
+
+}  // namespace pixanote

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "core/conversion_options.h"
+
+namespace pixanote {
+
+// What a TGA inspection found out about the alpha channel. The numbers are part of the
+// program's vocabulary (the log and the tests speak of "AlphaKind 2").
+enum class AlphaKind : int {
+    None = 0,             // pixel depth 8, 16 or 24
+    Semitransparent = 1,  // 32 bits, and some alpha byte is neither 0 nor 255
+    Masked = 2,           // 32 bits, every alpha byte is 0 or 255
+};
+
+// Everything the commands share for the length of a run. One object is made by the front end
+// and passed by reference to each command; nothing of it lives in globals.
+struct AppState {
+    ConversionOptions conversionOptions;  // in force now
+    ConversionOptions savedOptions;       // SaveOptions/RestoreOptions copy; never stored on disk
+    bool batchAccepted = false;           // a command-line scan may arm the automatic close
+    AlphaKind alphaKind = AlphaKind::None;
+    std::string lastErrorText;   // message of the last refused TGA inspection
+    std::string lastFolder;      // where the next Open File dialog starts; read nowhere else
+    std::string lastFile;        // "lastfile" of the settings, written back unchanged
+    std::string programFolder;   // the executable's folder, ending in a separator
+    std::string programVersion;  // "Version" of the settings, at most 255 bytes
+};
+
+}  // namespace pixanote

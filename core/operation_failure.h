@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace pixanote {
+
+class UserInterface;
+
+// A failure that ends the whole command in progress ("Cannot create file ...", "Stream write
+// error", "Read beyond end of file"). what() is the exact message, without the full stop that
+// the error box may add.
+class OperationFailure : public std::runtime_error {
+public:
+    explicit OperationFailure(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The text the error box shows for a failure: the message, plus a full stop when its last
+// byte sorts after '.' (so "Stream write error" gains one and a message ending in '"' not).
+std::string FailureBoxText(std::string_view message);
+
+// Runs one command and catches, once, whatever failure escapes it, reporting it through ui.
+// Returns true when the command ran to its end.
+bool RunCommand(UserInterface& ui, const std::function<void()>& command);
+
+}  // namespace pixanote

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pixanote {
+
+// The only way the core reaches the user. The window, the command-line front end and the
+// tests each implement it; no core code ever opens a dialog or touches a stream itself.
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    // Appends one whole line at the end of the log.
+    virtual void AppendLog(std::string_view line) = 0;
+    // A modal message with an OK button, captioned "Pixanote". Returns once it is dismissed.
+    virtual void ShowMessage(std::string_view text) = 0;
+    // A failure that ended a command, already worded for the error box (see FailureBoxText).
+    virtual void ReportFailure(std::string_view text) = 0;
+    // The Open File dialog. Starts in initialFolder when it is not empty. Returns the chosen
+    // path, or nothing when the user cancels.
+    virtual std::optional<std::string> ChooseFile(const std::string& initialFolder) = 0;
+    // The folder browser with the given title. Returns the chosen folder, or nothing.
+    virtual std::optional<std::string> ChooseFolder(std::string_view title) = 0;
+    // The system's error sound.
+    virtual void Beep() = 0;
+};
+
+}  // namespace pixanote

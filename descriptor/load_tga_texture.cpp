@@ -1,0 +1,7 @@
+#include "descriptor/load_tga_texture.h"
+
+namespace pixanote {
+
+bool LoadTGATexture(AppState&, UserInterface&, const std::string&) { return false; }  // not yet
+
+}  // namespace pixanote

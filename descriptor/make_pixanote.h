@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "core/app_state.h"
+#include "core/user_interface.h"
+
+namespace pixanote {
+
+// Writes the texture descriptor of one image beside it (the image path less its last four
+// bytes, plus ".texture.txt"), honouring state.conversionOptions.Overwrite at the moment of
+// saving. For a TGA (isTga) the image is inspected first; a refused TGA gets its
+// state.lastErrorText logged instead and nothing is written. A BMP or JPG is never opened.
+// Throws OperationFailure when the descriptor cannot be created or written, or when reading a
+// TGA fails after its header.
+void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePath, bool isTga);
+
+}  // namespace pixanote

@@ -1,0 +1,298 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <utility>
+
+#include "core/operation_failure.h"
+#include "platform/file_system.h"
+#include "platform/path_rules.h"
+
+namespace pixanote::fs {
+
+namespace {
+
+// Closes a descriptor on every road out of a scope.
+class FdCloser {
+public:
+    explicit FdCloser(int fd) : fd_(fd) {}
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+    ~FdCloser() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+struct FreeDeleter {
+    void operator()(char* text) const { free(text); }
+};
+
+char FoldToUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t written = write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+// A name for the temporary file beside `target` that is unlikely to exist; O_EXCL decides.
+std::string TemporaryNameBeside(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    unsigned long mix = static_cast<unsigned long>(getpid()) * 2654435761u ^
+                        static_cast<unsigned long>(time(nullptr)) ^ (counter++ * 40503u);
+    static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name(path::FolderPart(target));
+    name += ".pixanote-";
+    for (int i = 0; i < 8; ++i) {
+        name += kDigits[mix % 36];
+        mix /= 36;
+    }
+    name += ".tmp";
+    return name;
+}
+
+}  // namespace
+
+std::string SystemReason(int error) {
+    std::string reason = strerror(error);
+    while (!reason.empty()) {
+        unsigned char last = static_cast<unsigned char>(reason.back());
+        if (last > ' ' && last != '.' && last != 127)
+            break;
+        reason.pop_back();
+    }
+    return reason;
+}
+
+std::string CannotCreateFileMessage(std::string_view path, int error) {
+    return "Cannot create file \"" + path::AbsolutePath(path) + "\". " + SystemReason(error);
+}
+
+std::string CannotOpenFileMessage(std::string_view path, int error) {
+    return "Cannot open file \"" + path::AbsolutePath(path) + "\". " + SystemReason(error);
+}
+
+bool IsExistingFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool IsExistingFolder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ListsBefore(std::string_view a, std::string_view b) {
+    size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        auto x = static_cast<unsigned char>(FoldToUpper(a[i]));
+        auto y = static_cast<unsigned char>(FoldToUpper(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) {
+                                            return static_cast<unsigned char>(x) <
+                                                   static_cast<unsigned char>(y);
+                                        });
+}
+
+std::vector<FolderEntry> ListFolder(const std::string& folder) {
+    std::vector<FolderEntry> entries;
+    struct DirCloser {
+        void operator()(DIR* dir) const { closedir(dir); }
+    };
+    std::unique_ptr<DIR, DirCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
+    if (!dir)
+        return entries;
+    int dirFd = dirfd(dir.get());
+    while (const dirent* entry = readdir(dir.get())) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        FolderEntry item;
+        item.name = std::string(name);
+        item.isHidden = name.front() == '.';
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st;
+            if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+        }
+        item.isSymlink = type == DT_LNK;
+        item.isFolder = type == DT_DIR;
+        if (item.isSymlink) {
+            struct stat target;
+            item.isFolder = fstatat(dirFd, entry->d_name, &target, 0) == 0 &&
+                            S_ISDIR(target.st_mode);
+        }
+        entries.push_back(std::move(item));
+    }
+    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+        return ListsBefore(a.name, b.name);
+    });
+    return entries;
+}
+
+std::optional<InputFile> InputFile::Open(const std::string& path, int* error) {
+    // O_NONBLOCK keeps a FIFO without a writer from blocking the open; fstat then refuses it.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (error)
+            *error = errno;
+        return std::nullopt;
+    }
+    FdCloser closer(fd);
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        if (error)
+            *error = errno;
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (error)
+            *error = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+        return std::nullopt;
+    }
+    return InputFile(closer.release(), static_cast<uint64_t>(st.st_size));
+}
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+    }
+    return *this;
+}
+
+InputFile::~InputFile() {
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+size_t InputFile::ReadAt(uint64_t offset, void* buffer, size_t size) {
+    auto* out = static_cast<char*>(buffer);
+    size_t total = 0;
+    while (total < size) {
+        ssize_t got = pread(fd_, out + total, size - total, static_cast<off_t>(offset + total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw OperationFailure(SystemReason(errno));
+        if (got == 0)
+            break;
+        total += static_cast<size_t>(got);
+    }
+    return total;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    int error = 0;
+    std::optional<InputFile> file = InputFile::Open(path, &error);
+    if (!file)
+        throw OperationFailure(CannotOpenFileMessage(path, error));
+    std::string text;
+    char chunk[64 * 1024];
+    for (;;) {
+        size_t got = 0;
+        try {
+            got = file->ReadAt(text.size(), chunk, sizeof chunk);
+        } catch (const OperationFailure&) {
+            throw OperationFailure(CannotOpenFileMessage(path, errno));
+        }
+        if (got == 0)
+            break;
+        text.append(chunk, got);
+    }
+    return text;
+}
+
+void ReplaceFile(const std::string& path, std::string_view contents) {
+    std::string target = path;
+    struct stat st;
+    bool exists = lstat(path.c_str(), &st) == 0;
+    if (exists && S_ISLNK(st.st_mode)) {
+        // Write through a link, as an ordinary open would, instead of replacing the link.
+        std::unique_ptr<char, FreeDeleter> resolved(realpath(path.c_str(), nullptr));
+        if (resolved)
+            target = resolved.get();
+        exists = stat(target.c_str(), &st) == 0;
+    }
+    mode_t keepMode = 0;
+    if (exists) {
+        if (S_ISDIR(st.st_mode))
+            throw OperationFailure(CannotCreateFileMessage(path, EISDIR));
+        // A read-only file stays read-only even for root, as it does on Windows.
+        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+            (geteuid() != 0 && access(target.c_str(), W_OK) != 0))
+            throw OperationFailure(CannotCreateFileMessage(path, EACCES));
+        keepMode = st.st_mode & 07777;
+    }
+
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = TemporaryNameBeside(target);
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        throw OperationFailure(CannotCreateFileMessage(path, errno));
+
+    bool written = WriteAll(fd, contents);
+    if (written && exists)
+        fchmod(fd, keepMode);
+    if (close(fd) != 0)
+        written = false;
+    if (!written) {
+        unlink(temporary.c_str());
+        throw OperationFailure(kStreamWriteError);
+    }
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
+        int error = errno;
+        unlink(temporary.c_str());
+        throw OperationFailure(CannotCreateFileMessage(path, error));
+    }
+}
+
+std::string ExecutablePath() {
+    std::string buffer(4096, '\0');
+    ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<size_t>(length) >= buffer.size())
+        return {};
+    buffer.resize(static_cast<size_t>(length));
+    return buffer;
+}
+
+void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
+
+}  // namespace pixanote::fs

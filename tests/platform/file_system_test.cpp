@@ -1,0 +1,213 @@
+#include "platform/file_system.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "core/operation_failure.h"
+#include "tests/support/temp_folder.h"
+
+namespace pixanote::fs {
+namespace {
+
+using testing::Exists;
+using testing::MakeFolder;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+std::string FailureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const OperationFailure& failure) {
+        return failure.what();
+    }
+    return "(no failure)";
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : ListFolder(folder))
+        names.push_back(entry.name);
+    return names;
+}
+
+TEST(ListFolder, OrdersNamesAsWindowsFoldersDo) {
+    TempFolder dir;
+    for (const char* name : {"b.bmp", "a.bmp", "A.bmp", "_x.tga", "10.bmp", "9.bmp", "Z.jpg",
+                             "\xC3\xA9.bmp"})
+        WriteBytes(dir / name, "");
+    // '_' (0x5F) sorts after the letters folded to upper case; A.bmp before a.bmp by raw bytes.
+    EXPECT_EQ(NamesIn(dir.path()),
+              (std::vector<std::string>{"10.bmp", "9.bmp", "A.bmp", "a.bmp", "b.bmp", "Z.jpg",
+                                        "_x.tga", "\xC3\xA9.bmp"}));
+}
+
+TEST(ListFolder, ReportsFoldersHiddenNamesAndLinks) {
+    TempFolder dir;
+    MakeFolder(dir / "sub");
+    MakeFolder(dir / ".hidden");
+    WriteBytes(dir / "file.bmp", "");
+    ASSERT_EQ(symlink(dir.path().c_str(), (dir / "loop").c_str()), 0);
+    std::vector<FolderEntry> entries = ListFolder(dir.path() + "/");
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].name, ".hidden");
+    EXPECT_TRUE(entries[0].isHidden && entries[0].isFolder && !entries[0].isSymlink);
+    EXPECT_EQ(entries[1].name, "file.bmp");
+    EXPECT_TRUE(!entries[1].isFolder && !entries[1].isHidden);
+    EXPECT_EQ(entries[2].name, "loop");
+    EXPECT_TRUE(entries[2].isFolder && entries[2].isSymlink);
+    EXPECT_EQ(entries[3].name, "sub");
+    EXPECT_TRUE(entries[3].isFolder && !entries[3].isSymlink);
+}
+
+TEST(ListFolder, YieldsNothingForAFolderThatCannotBeListed) {
+    TempFolder dir;
+    EXPECT_TRUE(ListFolder(dir / "missing").empty());
+    WriteBytes(dir / "file", "x");
+    EXPECT_TRUE(ListFolder(dir / "file").empty());
+}
+
+TEST(FileTests, TellFilesFromFolders) {
+    TempFolder dir;
+    WriteBytes(dir / "f", "");
+    MakeFolder(dir / "d");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+    EXPECT_TRUE(IsExistingFile(dir / "f"));
+    EXPECT_FALSE(IsExistingFile(dir / "d"));
+    EXPECT_FALSE(IsExistingFile(dir / "missing"));
+    EXPECT_TRUE(IsExistingFile(dir / "pipe"));
+    EXPECT_TRUE(IsExistingFolder(dir / "d"));
+    EXPECT_FALSE(IsExistingFolder(dir / "f"));
+}
+
+TEST(InputFile, ReadsRegularFilesAndRefusesEverythingElseWithoutBlocking) {
+    TempFolder dir;
+    WriteBytes(dir / "f", "hello");
+    MakeFolder(dir / "d");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+
+    std::optional<InputFile> file = InputFile::Open(dir / "f");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Size(), 5u);
+    char buffer[8] = {};
+    EXPECT_EQ(file->ReadAt(1, buffer, sizeof buffer), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "ello");
+    EXPECT_EQ(file->ReadAt(9, buffer, sizeof buffer), 0u);
+
+    int error = 0;
+    EXPECT_FALSE(InputFile::Open(dir / "missing", &error));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_FALSE(InputFile::Open(dir / "d", &error));
+    EXPECT_EQ(error, EISDIR);
+    EXPECT_FALSE(InputFile::Open(dir / "pipe", &error));
+}
+
+TEST(ReplaceFile, WritesTheExactBytesAndReplacesALongerFileWhole) {
+    TempFolder dir;
+    std::string target = dir / "x.texture.txt";
+    WriteBytes(target, "a much longer old text that must not survive");
+    ReplaceFile(target, "Primary=x.bmp\r\nTile=st\r\n");
+    EXPECT_EQ(ReadBytes(target), "Primary=x.bmp\r\nTile=st\r\n");
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"x.texture.txt"});
+}
+
+TEST(ReplaceFile, KeepsTheModeOfTheFileItReplaces) {
+    TempFolder dir;
+    std::string target = dir / "x.ini";
+    WriteBytes(target, "old");
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    ReplaceFile(target, "new");
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(ReplaceFile, WritesThroughASymbolicLink) {
+    TempFolder dir;
+    WriteBytes(dir / "real.txt", "old");
+    ASSERT_EQ(symlink("real.txt", (dir / "link.txt").c_str()), 0);
+    ReplaceFile(dir / "link.txt", "new");
+    EXPECT_EQ(ReadBytes(dir / "real.txt"), "new");
+    struct stat st;
+    ASSERT_EQ(lstat((dir / "link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(ReplaceFile, RefusesTargetsThatCannotBeCreatedAndTouchesNothing) {
+    TempFolder dir;
+    MakeFolder(dir / "folder.txt");
+    WriteBytes(dir / "readonly.txt", "keep me");
+    ASSERT_EQ(chmod((dir / "readonly.txt").c_str(), 0444), 0);
+
+    EXPECT_EQ(FailureOf([&] { ReplaceFile(dir / "folder.txt", "x"); }),
+              "Cannot create file \"" + dir.path() + "/folder.txt\". Is a directory");
+    EXPECT_EQ(FailureOf([&] { ReplaceFile(dir / "readonly.txt", "x"); }),
+              "Cannot create file \"" + dir.path() + "/readonly.txt\". Permission denied");
+    EXPECT_EQ(FailureOf([&] { ReplaceFile(dir / "missing/x.txt", "x"); }),
+              "Cannot create file \"" + dir.path() + "/missing/x.txt\". No such file or directory");
+    EXPECT_EQ(ReadBytes(dir / "readonly.txt"), "keep me");
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"folder.txt", "readonly.txt"}));
+}
+
+TEST(ReplaceFile, NamesARelativeTargetByItsAbsolutePath) {
+    TempFolder dir;
+    char* saved = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    std::string message = FailureOf([] { ReplaceFile("missing/x.txt", "x"); });
+    ASSERT_EQ(chdir(saved), 0);
+    free(saved);
+    EXPECT_EQ(message,
+              "Cannot create file \"" + dir.path() + "/missing/x.txt\". No such file or directory");
+}
+
+// A full disk, made with a file-size limit in a child process: the write fails part-way, the old
+// file stays byte for byte, and no temporary file is left.
+TEST(ReplaceFile, AShortWriteIsAStreamWriteErrorAndLeavesTheOldFile) {
+    TempFolder dir;
+    std::string target = dir / "x.texture.txt";
+    WriteBytes(target, "old text");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        IgnoreFileSizeSignal();
+        rlimit limit{10, 10};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string message = FailureOf([&] { ReplaceFile(target, std::string(100, 'x')); });
+        _exit(message == kStreamWriteError ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(target), "old text");
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"x.texture.txt"});
+}
+
+TEST(ReadWholeFile, ReadsEverythingOrSaysWhyNot) {
+    TempFolder dir;
+    std::string big(200000, 'q');
+    WriteBytes(dir / "big", big);
+    EXPECT_EQ(ReadWholeFile(dir / "big"), big);
+    EXPECT_EQ(FailureOf([&] { ReadWholeFile(dir / "none"); }),
+              "Cannot open file \"" + dir.path() + "/none\". No such file or directory");
+}
+
+TEST(SystemReason, DropsTrailingStopsAndBlanks) {
+    EXPECT_EQ(SystemReason(ENOENT), "No such file or directory");
+    EXPECT_EQ(SystemReason(EACCES), "Permission denied");
+}
+
+TEST(ExecutablePath, NamesThisTestProgram) {
+    std::string self = ExecutablePath();
+    EXPECT_NE(self.find("platform_tests"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pixanote::fs

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/user_interface.h"
+
+namespace pixanote::testing {
+
+// Records everything the core tells the user and answers dialogs from queued replies, so no
+// test ever waits on a real dialog. An unanswered dialog counts as cancelled.
+class FakeUserInterface : public UserInterface {
+public:
+    std::vector<std::string> log;
+    std::vector<std::string> messages;
+    std::vector<std::string> failures;
+    std::vector<std::string> fileDialogFolders;  // initial folder given to each file dialog
+    std::vector<std::string> folderDialogTitles;
+    std::deque<std::optional<std::string>> fileAnswers;
+    std::deque<std::optional<std::string>> folderAnswers;
+    int beeps = 0;
+
+    void AppendLog(std::string_view line) override { log.emplace_back(line); }
+    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+    void ReportFailure(std::string_view text) override { failures.emplace_back(text); }
+    std::optional<std::string> ChooseFile(const std::string& initialFolder) override {
+        fileDialogFolders.push_back(initialFolder);
+        return Next(fileAnswers);
+    }
+    std::optional<std::string> ChooseFolder(std::string_view title) override {
+        folderDialogTitles.emplace_back(title);
+        return Next(folderAnswers);
+    }
+    void Beep() override { ++beeps; }
+
+private:
+    static std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers) {
+        if (answers.empty())
+            return std::nullopt;
+        std::optional<std::string> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+}  // namespace pixanote::testing

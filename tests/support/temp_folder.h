@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pixanote::testing {
+
+// A fresh folder under the system's temporary folder, removed with all it holds (read-only
+// parts included) when the object goes away. path() ends without a separator.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    // path() + "/" + relative
+    std::string operator/(std::string_view relative) const;
+
+private:
+    std::string path_;
+};
+
+// Small file helpers for fixtures; each aborts the test's process on an I/O error.
+void WriteBytes(const std::string& path, std::string_view bytes);
+std::string ReadBytes(const std::string& path);  // empty when missing
+bool Exists(const std::string& path);            // anything at the path, links not followed
+void MakeFolder(const std::string& path);
+// Number of file descriptors the process has open now.
+int OpenDescriptorCount();
+
+}  // namespace pixanote::testing
