@@ -1,1 +1,425 @@
-// Tests arrive with the code they cover.
+#include "settings/settings_session.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "core/operation_failure.h"
+#include "platform/file_system.h"
+#include "tests/support/temp_folder.h"
+
+namespace pixanote {
+namespace {
+
+using testing::MakeFolder;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+// What the first close writes after a start without a settings file: 17 lines, 154 bytes.
+constexpr const char* kFirstFile =
+    "[MRU]\r\n"
+    "lastfile=\r\n"
+    "\r\n"
+    "[Options]\r\n"
+    "DoBMPs=1\r\n"
+    "DoJPGs=1\r\n"
+    "DoTGAs=1\r\n"
+    "Overwrite=1\r\n"
+    "ScanSubFolders=0\r\n"
+    "\r\n"
+    "[Position]\r\n"
+    "Left=200\r\n"
+    "Top=100\r\n"
+    "\r\n"
+    "[Program]\r\n"
+    "Version=1.01\r\n"
+    "\r\n";
+
+std::string FailureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const OperationFailure& failure) {
+        return failure.what();
+    }
+    return "(no failure)";
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const fs::FolderEntry& entry : fs::ListFolder(folder))
+        names.push_back(entry.name);
+    return names;
+}
+
+class SettingsSessionTest : public ::testing::Test {
+  protected:
+    // Values unlike every default, so that a value Load forgets to set shows.
+    SettingsSessionTest() {
+        state.conversionOptions = {false, false, false, false, true};
+        state.lastFile = state.lastFolder = state.programVersion = "stale";
+        place = {-1, -1};
+    }
+
+    // Writes the settings file (when text is given) and loads it into state and place.
+    SettingsSession LoadFrom(std::optional<std::string> text) {
+        if (text)
+            WriteBytes(ini, *text);
+        SettingsSession session(ini);
+        session.Load(state, place, exe);
+        return session;
+    }
+
+    void ExpectDefaults() {
+        EXPECT_EQ(state.lastFile, "");
+        EXPECT_EQ(state.lastFolder, "");
+        EXPECT_EQ(state.conversionOptions, ConversionOptions{});
+        EXPECT_EQ(place.left, 200);
+        EXPECT_EQ(place.top, 100);
+        EXPECT_EQ(state.programVersion, "1.01");
+        EXPECT_EQ(state.programFolder, dir.path() + "/");
+    }
+
+    TempFolder dir;
+    std::string exe = dir / "pixanote";
+    std::string ini = dir / "pixanote.ini";
+    AppState state;
+    WindowPlace place;
+};
+
+TEST(SettingsPath, FollowsTheExecutablesName) {
+    struct Case {
+        const char* exe;
+        const char* ini;
+    };
+    const Case cases[] = {
+        {"/opt/x/pixanote", "/opt/x/pixanote.ini"},
+        {"/opt/x/pixanote.bin", "/opt/x/pixanote.ini"},
+        {"/opt/x/my-copy", "/opt/x/my-copy.ini"},
+        {"/opt/x.d/pixanote", "/opt/x.d/pixanote.ini"},
+        {"/opt/x/pixanote.tar.gz", "/opt/x/pixanote.tar.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exe);
+        EXPECT_EQ(SettingsSession::PathForExecutable(c.exe), c.ini);
+    }
+}
+
+TEST_F(SettingsSessionTest, FirstStartWithoutAFileGivesDefaultsAndTheCloseWritesTheWholeFile) {
+    SettingsSession session = LoadFrom(std::nullopt);
+    ExpectDefaults();
+    EXPECT_TRUE(session.writable());
+    EXPECT_FALSE(testing::Exists(ini));
+
+    session.Save(state, place);
+    std::string written = ReadBytes(ini);
+    EXPECT_EQ(written, kFirstFile);
+    EXPECT_EQ(written.size(), 154u);
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"pixanote.ini"});
+}
+
+TEST_F(SettingsSessionTest, ASettingsFileThatCannotBeCreatedIsReportedWithItsFullPath) {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string message;
+    };
+    MakeFolder(dir / "folder.ini");
+    const Case cases[] = {
+        {"a folder of that name", dir / "folder.ini",
+         "Cannot create file \"" + dir.path() + "/folder.ini\". Is a directory"},
+        {"a missing folder", dir / "missing/pixanote.ini",
+         "Cannot create file \"" + dir.path() +
+             "/missing/pixanote.ini\". No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsSession session(c.path);
+        session.Load(state, place, exe);
+        ExpectDefaults();
+        EXPECT_EQ(FailureOf([&] { session.Save(state, place); }), c.message);
+    }
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"folder.ini"});
+}
+
+TEST_F(SettingsSessionTest, ReadsEveryValueAndWritesItBackInTheProgramsForm) {
+    SettingsSession session = LoadFrom(
+        "[mru]\r\n"
+        "LASTFILE = /home/u/Images/Wall.tga\r\n"
+        "[Options]\r\n"
+        "DoBMPs=yes\r\n"
+        "DoJPGs=2\r\n"
+        "DoTGAs=-1\r\n"
+        "Overwrite=0\r\n"
+        "ScanSubFolders=true\r\n"
+        "[Position]\r\n"
+        "Left=-50\r\n"
+        "Top=$10\r\n"
+        "[Program]\r\n"
+        "Version=\"2.0 beta\"\r\n");
+    EXPECT_EQ(state.lastFile, "/home/u/Images/Wall.tga");
+    EXPECT_EQ(state.lastFolder, "/home/u/Images/");
+    EXPECT_EQ(state.conversionOptions, (ConversionOptions{true, true, true, false, false}));
+    EXPECT_EQ(place.left, -50);
+    EXPECT_EQ(place.top, 16);
+    EXPECT_EQ(state.programVersion, "\"2.0 beta\"");
+    EXPECT_EQ(state.programFolder, dir.path() + "/");
+
+    state.lastFolder = "/elsewhere/";  // Open File moves it; lastfile is written as read
+    session.Save(state, place);
+    EXPECT_EQ(ReadBytes(ini),
+              "[mru]\r\n"
+              "lastfile=/home/u/Images/Wall.tga\r\n"
+              "\r\n"
+              "[Options]\r\n"
+              "DoBMPs=1\r\n"
+              "DoJPGs=1\r\n"
+              "DoTGAs=1\r\n"
+              "Overwrite=0\r\n"
+              "ScanSubFolders=0\r\n"
+              "\r\n"
+              "[Position]\r\n"
+              "Left=-50\r\n"
+              "Top=16\r\n"
+              "\r\n"
+              "[Program]\r\n"
+              "Version=\"2.0 beta\"\r\n"
+              "\r\n");
+}
+
+TEST_F(SettingsSessionTest, LastFolderIsTheFolderPartOfLastFile) {
+    struct Case {
+        const char* lastfile;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/img/Wall.tga", "/img/"},
+        {"Wall.tga", ""},
+        {"", ""},
+        {"/", "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastfile);
+        LoadFrom(std::string("[MRU]\r\nlastfile=") + c.lastfile + "\r\n");
+        EXPECT_EQ(state.lastFile, c.lastfile);
+        EXPECT_EQ(state.lastFolder, c.folder);
+    }
+}
+
+TEST_F(SettingsSessionTest, VersionIsCutTo255BytesAndMayBeEmpty) {
+    struct Case {
+        std::string stored;
+        std::string read;
+    };
+    const Case cases[] = {
+        {std::string(300, 'v'), std::string(255, 'v')},
+        {std::string(255, 'w'), std::string(255, 'w')},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.size());
+        SettingsSession session = LoadFrom("[Program]\r\nVersion=" + c.stored + "\r\n");
+        EXPECT_EQ(state.programVersion, c.read);
+        session.Save(state, place);
+        std::string written = ReadBytes(ini);
+        EXPECT_EQ(written.substr(0, written.find("\r\n\r\n") + 4),
+                  "[Program]\r\nVersion=" + c.read + "\r\n\r\n");
+    }
+}
+
+TEST_F(SettingsSessionTest, AHeaderKeepsItsCaseAndEntriesTakeTheProgramsNames) {
+    SettingsSession session = LoadFrom("[options]\r\ndoBMPs = 0\r\n");
+    EXPECT_FALSE(state.conversionOptions.DoBMPs);
+    session.Save(state, place);
+    EXPECT_EQ(ReadBytes(ini),
+              "[options]\r\n"
+              "DoBMPs=0\r\n"
+              "DoJPGs=1\r\n"
+              "DoTGAs=1\r\n"
+              "Overwrite=1\r\n"
+              "ScanSubFolders=0\r\n"
+              "\r\n"
+              "[MRU]\r\n"
+              "lastfile=\r\n"
+              "\r\n"
+              "[Position]\r\n"
+              "Left=200\r\n"
+              "Top=100\r\n"
+              "\r\n"
+              "[Program]\r\n"
+              "Version=1.01\r\n"
+              "\r\n");
+}
+
+TEST_F(SettingsSessionTest, CommentsAndStrayLinesGoWhileUnknownSectionsAndEntriesStay) {
+    SettingsSession session = LoadFrom(
+        "; Pixanote settings\n"
+        "top = stray\n"
+        "\n"
+        "[Position]\n"
+        "  Left = 10   \n"
+        "Width = 640\n"
+        "; note\n"
+        "\t\n"
+        "[Tools]\n"
+        "Editor = gimp\n"
+        "plain line\n"
+        "[Options]\n"
+        "Extra=yes\n"
+        "DoBMPs=0\n");
+    EXPECT_EQ(place.left, 10);
+    EXPECT_EQ(place.top, 100);
+    session.Save(state, place);
+    EXPECT_EQ(ReadBytes(ini),
+              "[Position]\r\n"
+              "Left=10\r\n"
+              "Width=640\r\n"
+              "Top=100\r\n"
+              "\r\n"
+              "[Tools]\r\n"
+              "Editor=gimp\r\n"
+              "plain line\r\n"
+              "\r\n"
+              "[Options]\r\n"
+              "Extra=yes\r\n"
+              "DoBMPs=0\r\n"
+              "DoJPGs=1\r\n"
+              "DoTGAs=1\r\n"
+              "Overwrite=1\r\n"
+              "ScanSubFolders=0\r\n"
+              "\r\n"
+              "[MRU]\r\n"
+              "lastfile=\r\n"
+              "\r\n"
+              "[Program]\r\n"
+              "Version=1.01\r\n"
+              "\r\n");
+}
+
+TEST_F(SettingsSessionTest, TheLastDuplicateIsReadAndReplaced) {
+    SettingsSession session = LoadFrom(
+        "[Options]\r\nDoBMPs=0\r\nDoJPGs=0\r\n"
+        "[OPTIONS]\r\ndobmps=1\r\nDoBMPs=0\r\nDoBMPs=x\r\n");
+    // The last [OPTIONS] decides; its last DoBMPs is not a number, so the default stands, and
+    // DoJPGs of the first section is not seen at all.
+    EXPECT_TRUE(state.conversionOptions.DoBMPs);
+    EXPECT_TRUE(state.conversionOptions.DoJPGs);
+    state.conversionOptions.DoBMPs = false;
+    session.Save(state, place);
+    std::string written = ReadBytes(ini);
+    EXPECT_EQ(written.substr(0, written.find("[MRU]")),
+              "[Options]\r\nDoBMPs=0\r\nDoJPGs=0\r\n\r\n"
+              "[OPTIONS]\r\ndobmps=1\r\nDoBMPs=0\r\nDoBMPs=0\r\nDoJPGs=1\r\nDoTGAs=1\r\n"
+              "Overwrite=1\r\nScanSubFolders=0\r\n\r\n");
+}
+
+TEST_F(SettingsSessionTest, ReadsCrOnlyLinesUpToANulByte) {
+    using namespace std::string_literals;
+    LoadFrom("[Options]\rDoJPGs=0\r\0[Position]\rLeft=1\r"s);
+    EXPECT_FALSE(state.conversionOptions.DoJPGs);
+    EXPECT_EQ(place.left, 200);
+}
+
+TEST_F(SettingsSessionTest, EditsMadeByAnotherProgramWhileRunningAreLost) {
+    SettingsSession session = LoadFrom(kFirstFile);
+    WriteBytes(ini, "[Options]\r\nDoTGAs=0\r\n[Mine]\r\nx=1\r\n");
+    session.Save(state, place);
+    EXPECT_EQ(ReadBytes(ini), kFirstFile);
+}
+
+TEST_F(SettingsSessionTest, AReadOnlyFileIsRefusedAtEveryCloseUntilItCanBeWritten) {
+    SettingsSession session = LoadFrom("[Position]\r\nLeft=1\r\n");
+    ASSERT_EQ(chmod(ini.c_str(), 0444), 0);
+    place.left = 2;
+    const std::string message = "Cannot create file \"" + ini + "\". Permission denied";
+    EXPECT_EQ(FailureOf([&] { session.Save(state, place); }), message);
+    EXPECT_EQ(FailureOf([&] { session.Save(state, place); }), message);
+    EXPECT_EQ(ReadBytes(ini), "[Position]\r\nLeft=1\r\n");
+
+    ASSERT_EQ(chmod(ini.c_str(), 0644), 0);
+    session.Save(state, place);
+    EXPECT_EQ(ReadBytes(ini).substr(0, 22), "[Position]\r\nLeft=2\r\nTo");
+}
+
+// A full disk, made with a file-size limit in a child process: the old file stays byte for
+// byte and no temporary file is left beside it.
+TEST_F(SettingsSessionTest, AWriteThatStopsPartWayIsAStreamWriteErrorAndKeepsTheOldFile) {
+    const std::string old = "[Program]\r\nVersion=old\r\n";
+    WriteBytes(ini, old);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        fs::IgnoreFileSizeSignal();
+        rlimit limit{40, 40};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string message = FailureOf([&] {
+            SettingsSession session(ini);
+            session.Load(state, place, exe);
+            session.Save(state, place);
+        });
+        _exit(message == fs::kStreamWriteError ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(ini), old);
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"pixanote.ini"});
+}
+
+TEST_F(SettingsSessionTest, AFileThatCannotBeReadKeepsTheDefaultsAndIsNeverWritten) {
+    ASSERT_EQ(mkfifo(ini.c_str(), 0644), 0);
+    SettingsSession session(ini);
+    EXPECT_EQ(FailureOf([&] { session.Load(state, place, exe); }),
+              "Cannot open file \"" + ini + "\". No such device or address");
+    ExpectDefaults();
+    EXPECT_FALSE(session.writable());
+
+    session.Save(state, place);
+    struct stat st;
+    ASSERT_EQ(lstat(ini.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"pixanote.ini"});
+}
+
+TEST_F(SettingsSessionTest, WhatOneRunWritesTheNextReadsAndWritesAgainUnchanged) {
+    SettingsSession first = LoadFrom(std::nullopt);
+    state.conversionOptions = {false, true, false, true, true};
+    state.lastFile = "/pictures/a b/Roof.TGA";
+    state.programVersion = "9 = nine";
+    place = {-2147483647 - 1, 0x7FFFFFFF};
+    first.Save(state, place);
+    const std::string written = ReadBytes(ini);
+
+    AppState again;
+    WindowPlace againPlace{0, 0};
+    SettingsSession second(ini);
+    second.Load(again, againPlace, exe);
+    EXPECT_EQ(again.conversionOptions, state.conversionOptions);
+    EXPECT_EQ(again.lastFile, state.lastFile);
+    EXPECT_EQ(again.lastFolder, "/pictures/a b/");
+    EXPECT_EQ(again.programVersion, state.programVersion);
+    EXPECT_EQ(againPlace.left, place.left);
+    EXPECT_EQ(againPlace.top, place.top);
+    second.Save(again, againPlace);
+    EXPECT_EQ(ReadBytes(ini), written);
+}
+
+TEST(OptionCopy, SaveOptionsAndRestoreOptionsCopyAllFiveFlags) {
+    AppState state;
+    const ConversionOptions taken{false, false, false, false, true};
+    state.conversionOptions = taken;
+    SaveOptions(state);
+    EXPECT_EQ(state.savedOptions, taken);
+    state.conversionOptions = {true, true, true, true, false};
+    RestoreOptions(state);
+    EXPECT_EQ(state.conversionOptions, taken);
+}
+
+}  // namespace
+}  // namespace pixanote
