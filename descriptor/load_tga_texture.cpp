@@ -1,7 +1,44 @@
 #include "descriptor/load_tga_texture.h"
 
+#include <optional>
+#include <string_view>
+
+#include "descriptor/tga_inspection.h"
+#include "platform/file_system.h"
+#include "platform/path_rules.h"
+
 namespace pixanote {
 
-bool LoadTGATexture(AppState&, UserInterface&, const std::string&) { return false; }  // not yet
+bool LoadTGATexture(AppState& state, UserInterface& ui, const std::string& imagePath) {
+    state.alphaKind = AlphaKind::None;
+    // Every image handed over is listed before its file is touched, refused or not.
+    ui.AppendLog(imagePath);
+
+    const std::string_view fileName = path::FileNamePart(imagePath);
+    TgaVerdict verdict;
+    {
+        // Missing files, folders, FIFOs and devices all fail to open here.
+        std::optional<fs::InputFile> file = fs::InputFile::Open(imagePath);
+        if (!file) {
+            state.lastErrorText = "File not found : \"" + std::string(fileName) + "\"";
+            return false;
+        }
+        verdict = InspectTga(*file, fileName);
+    }  // the file is closed before anything is reported
+
+    if (!verdict.passed) {
+        state.lastErrorText = verdict.refusal;
+        return false;
+    }
+    if (verdict.is16Bit) {
+        // Only a notice: nothing is converted, on disk or in memory.
+        ui.AppendLog("");
+        ui.AppendLog(" *** 16 bit colour TGA auto-converted to 24 bit ***");
+        ui.AppendLog(" *** Save file if possible to make 24 bit version ***");
+        ui.Beep();
+    }
+    state.alphaKind = verdict.alphaKind;
+    return true;
+}
 
 }  // namespace pixanote

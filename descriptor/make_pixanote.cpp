@@ -1,7 +1,54 @@
 #include "descriptor/make_pixanote.h"
 
+#include <string_view>
+
+#include "descriptor/load_tga_texture.h"
+#include "platform/file_system.h"
+#include "platform/path_rules.h"
+
 namespace pixanote {
 
-void MakePixanote(AppState&, UserInterface&, const std::string&, bool) {}  // not yet written
+namespace {
+
+// The descriptor's whole text, every line ended by CR LF. The image name goes in byte for byte.
+std::string DescriptorText(std::string_view imageName, bool isTga, AlphaKind alphaKind) {
+    const bool hasAlpha = isTga && alphaKind != AlphaKind::None;
+    std::string text;
+    text.reserve(4 * (imageName.size() + 32));
+    auto line = [&text](std::string_view key, std::string_view value) {
+        text += key;
+        text += '=';
+        text += value;
+        text += "\r\n";
+    };
+    line("Primary", imageName);
+    if (hasAlpha)
+        line("Alpha", imageName);
+    line("Tile", "st");
+    if (hasAlpha)
+        line("AlphaHint", alphaKind == AlphaKind::Semitransparent ? "semitransparent" : "masked");
+    return text;
+}
+
+}  // namespace
+
+void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePath, bool isTga) {
+    // No length limit on either: Linux paths and names may be longer than 255 bytes.
+    const std::string_view imageName = path::FileNamePart(imagePath);
+    const std::string descriptorPath = path::DescriptorPathFor(imagePath);
+
+    // A TGA is inspected (and its path logged) whether or not its descriptor gets written.
+    if (isTga && !LoadTGATexture(state, ui, imagePath)) {
+        ui.AppendLog(state.lastErrorText);
+        return;
+    }
+    const std::string text = DescriptorText(imageName, isTga, state.alphaKind);
+
+    // Only a file counts as an existing descriptor: a folder of that name is no reason to skip,
+    // and replacing it then fails with "Cannot create file".
+    if (!state.conversionOptions.Overwrite && fs::IsExistingFile(descriptorPath))
+        return;
+    fs::ReplaceFile(descriptorPath, text);
+}
 
 }  // namespace pixanote

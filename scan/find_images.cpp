@@ -1,8 +1,73 @@
 #include "scan/find_images.h"
 
+#include <optional>
+
+#include "descriptor/jpeg_check.h"
+#include "descriptor/make_pixanote.h"
+#include "platform/file_system.h"
+#include "platform/path_rules.h"
+
 namespace pixanote {
 
-void FindImages(AppState&, UserInterface&, const std::string&) {}  // not yet written
-void OpenFolder1Click(AppState&, UserInterface&) {}                // not yet written
+namespace {
+
+// Hands one folder entry to the descriptor writer when its extension names an enabled kind.
+// Entries are judged by name alone, so a folder called x.bmp is described like a file.
+void HandOn(AppState& state, UserInterface& ui, const std::string& imagePath) {
+    const ConversionOptions& options = state.conversionOptions;
+    std::string extension = path::LowerAscii(path::ExtensionOf(imagePath));
+    if (options.DoJPGs && extension == ".jpg") {
+        // TestJPG logs the path itself, and only when it accepts the file.
+        if (TestJPG(ui, imagePath))
+            MakePixanote(state, ui, imagePath, false);
+        return;
+    }
+    if (options.DoBMPs && extension == ".bmp") {
+        ui.AppendLog(imagePath);
+        MakePixanote(state, ui, imagePath, false);
+        return;
+    }
+    if (options.DoTGAs && extension == ".tga") {
+        // The TGA inspection logs the path before it opens the file.
+        MakePixanote(state, ui, imagePath, true);
+    }
+}
+
+}  // namespace
+
+void FindImages(AppState& state, UserInterface& ui, const std::string& folder) {
+    const ConversionOptions& options = state.conversionOptions;
+    if (!options.DoJPGs && !options.DoBMPs && !options.DoTGAs) {
+        ui.ShowMessage("DoJPGs, DoBMPs, and DoTGAs are not SET");
+        state.batchAccepted = false;
+        return;
+    }
+
+    // Each listing is a snapshot, closed before the first entry is handled, so the depth of
+    // the tree costs no open descriptors and a failure has nothing to release.
+    if (options.ScanSubFolders) {
+        for (const fs::FolderEntry& entry : fs::ListFolder(folder)) {
+            // A link to a folder is not entered: one leading back up would never end.
+            if (!entry.isFolder || entry.isHidden || entry.isSymlink)
+                continue;
+            FindImages(state, ui, folder + entry.name + path::kSeparator);
+        }
+    }
+
+    for (const fs::FolderEntry& entry : fs::ListFolder(folder))
+        HandOn(state, ui, folder + entry.name);
+}
+
+void OpenFolder1Click(AppState& state, UserInterface& ui) {
+    std::optional<std::string> chosen =
+        ui.ChooseFolder(" Find the root folder for the scan\ror press cancel.");
+    if (!chosen)
+        return;
+    state.lastFolder = *chosen;
+    // Appended without looking, so a folder that already ends in a separator gets a second.
+    std::string folder = *chosen + path::kSeparator;
+    ui.AppendLog(folder);
+    FindImages(state, ui, folder);
+}
 
 }  // namespace pixanote

@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
-# Builds Pixanote and starts its window. Installs what is missing first (see setup.sh).
+# Builds pixanote-cli and runs it over a copy of the bundled sample textures, then shows the
+# descriptors it wrote. Installs what is missing first (see setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-cmake --preset release
-cmake --build --preset release
-exec build/release/app/pixanote "$@"
+cmake --preset release >/dev/null
+cmake --build --preset release --target pixanote-cli
+
+work=build/sample-run
+rm -rf "$work"
+mkdir -p "$work"
+cp -R samples/textures "$work/"
+
+echo "== pixanote-cli -subfolders $work/textures"
+status=0
+build/release/app/pixanote-cli -subfolders "$work/textures" || status=$?
+echo "== exit status $status; descriptors written:"
+find "$work/textures" -name '*.texture.txt' | sort | while read -r descriptor; do
+  echo "-- $descriptor"
+  tr -d '\r' <"$descriptor"
+done
+exit "$status"

@@ -1,1 +1,189 @@
-// Tests arrive with the code they cover.
+#include "descriptor/jpeg_check.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/operation_failure.h"
+#include "platform/byte_source.h"
+#include "tests/support/fake_ui.h"
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace pixanote {
+namespace {
+
+using testing::FakeUserInterface;
+using testing::MakeFolder;
+using testing::MakeJpeg;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+// Counts what the check pulls out of a memory source.
+class CountingSource final : public ByteSource {
+public:
+    explicit CountingSource(std::string_view bytes) : inner_(bytes) {}
+    uint64_t Size() const override { return inner_.Size(); }
+    size_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
+        size_t got = inner_.ReadAt(offset, buffer, size);
+        bytesRead += got;
+        return got;
+    }
+    uint64_t bytesRead = 0;
+
+private:
+    MemorySource inner_;
+};
+
+// A source whose every read fails, as a disk error would.
+class FailingSource final : public ByteSource {
+public:
+    uint64_t Size() const override { return 1000; }
+    size_t ReadAt(uint64_t, void*, size_t) override {
+        throw OperationFailure("Input/output error");
+    }
+};
+
+// The offset just past the first scan's marker segment: everything the header check needs.
+size_t HeaderEnd(const std::string& jpeg) {
+    size_t at = 2;  // after SOI
+    while (at + 4 <= jpeg.size()) {
+        auto marker = static_cast<unsigned char>(jpeg[at + 1]);
+        size_t length = static_cast<unsigned char>(jpeg[at + 2]) * 256u +
+                        static_cast<unsigned char>(jpeg[at + 3]);
+        at += 2 + length;
+        if (marker == 0xDA)
+            return at;
+    }
+    ADD_FAILURE() << "no SOS marker";
+    return jpeg.size();
+}
+
+// The JPEG with an APP1 segment of `payload` zero bytes right after SOI.
+std::string WithAppSegment(const std::string& jpeg, size_t payload) {
+    size_t length = payload + 2;
+    std::string segment = "\xFF\xE1";
+    segment += static_cast<char>(length >> 8);
+    segment += static_cast<char>(length & 0xFF);
+    segment.append(payload, '\0');
+    return jpeg.substr(0, 2) + segment + jpeg.substr(2);
+}
+
+bool Accepts(const std::string& bytes) {
+    MemorySource source(bytes);
+    return JpegHeaderAccepted(source);
+}
+
+TEST(TestJPG, RejectsOnly240By180AndLogsWhatItAccepts) {
+    struct Case {
+        int width;
+        int height;
+        bool accepted;
+    };
+    TempFolder dir;
+    for (const Case& c : std::vector<Case>{
+             {240, 180, false}, {180, 240, true}, {240, 181, true}, {241, 180, true}}) {
+        std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(name);
+        std::string path = dir / (name + ".jpg");
+        WriteBytes(path, MakeJpeg(c.width, c.height));
+        FakeUserInterface ui;
+        EXPECT_EQ(TestJPG(ui, path), c.accepted);
+        EXPECT_EQ(ui.log, c.accepted ? std::vector<std::string>{path} : std::vector<std::string>{});
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
+TEST(TestJPG, AcceptsAnEmptyFileAndLogsItsPath) {
+    TempFolder dir;
+    std::string path = dir / "empty.jpg";
+    WriteBytes(path, "");
+    FakeUserInterface ui;
+    EXPECT_TRUE(TestJPG(ui, path));
+    EXPECT_EQ(ui.log, std::vector<std::string>{path});
+}
+
+TEST(TestJPG, RejectsSilentlyWhatCannotBeOpened) {
+    TempFolder dir;
+    MakeFolder(dir / "folder.jpg");
+    ASSERT_EQ(mkfifo((dir / "fifo.jpg").c_str(), 0644), 0);  // must not block
+    for (const char* name : {"missing.jpg", "folder.jpg", "fifo.jpg"}) {
+        SCOPED_TRACE(name);
+        FakeUserInterface ui;
+        EXPECT_FALSE(TestJPG(ui, dir / name));
+        EXPECT_TRUE(ui.log.empty());
+        EXPECT_TRUE(ui.messages.empty() && ui.failures.empty());
+    }
+}
+
+TEST(JpegHeaderAccepted, RejectsBytesThatHoldNoCompleteHeader) {
+    std::string jpeg = MakeJpeg(64, 48);
+    size_t headerEnd = HeaderEnd(jpeg);
+    ASSERT_GT(headerEnd, 200u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"text", "this is not a JPEG at all"},
+             {"PNG signature", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)},
+             {"TGA header", std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\x01\0\x01\0\x18\0", 18)},
+             {"SOI only", "\xFF\xD8"},
+             {"SOI then EOI", "\xFF\xD8\xFF\xD9"},
+             // The scan header of three components is 14 bytes: keep its marker, lose the rest.
+             {"cut right after the scan marker", jpeg.substr(0, headerEnd - 12)},
+             {"cut inside the tables", jpeg.substr(0, 200)},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Accepts(c.bytes));
+    }
+}
+
+TEST(JpegHeaderAccepted, AcceptsAnIntactHeaderWhateverFollowsIt) {
+    std::string jpeg = MakeJpeg(64, 48);
+    std::string withGarbage = jpeg;  // libjpeg warns about bytes before a marker, and goes on
+    withGarbage.insert(2, "junk");
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"whole file", jpeg},
+             {"cut right after the scan header", jpeg.substr(0, HeaderEnd(jpeg))},
+             {"cut inside the image data", jpeg.substr(0, HeaderEnd(jpeg) + 10)},
+             {"extraneous bytes before a marker", withGarbage},
+             {"marker segment across the first chunk's end", WithAppSegment(jpeg, 4090)},
+         }) {
+        SCOPED_TRACE(c.name);
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(Accepts(c.bytes));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // warnings are not printed
+    }
+}
+
+TEST(JpegHeaderAccepted, ReadsOnlyTheHeaderOfALargeFile) {
+    std::string big = MakeJpeg(4000, 3000, 95);
+    ASSERT_GT(big.size(), 4'000'000u);
+    CountingSource source(big);
+    EXPECT_TRUE(JpegHeaderAccepted(source));
+    EXPECT_LE(source.bytesRead, 8192u);
+}
+
+TEST(JpegHeaderAccepted, SkipsALargeMarkerSegmentWithoutReadingIt) {
+    std::string jpeg = WithAppSegment(MakeJpeg(240, 180), 60000);
+    CountingSource source(jpeg);
+    EXPECT_FALSE(JpegHeaderAccepted(source));  // the size behind the segment was found
+    EXPECT_LE(source.bytesRead, 3 * 4096u);
+}
+
+TEST(JpegHeaderAccepted, TreatsAFailedReadAsARejection) {
+    FailingSource source;
+    EXPECT_FALSE(JpegHeaderAccepted(source));
+}
+
+}  // namespace
+}  // namespace pixanote

@@ -1,1 +1,163 @@
-// Tests arrive with the code they cover.
+#include "descriptor/make_pixanote.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/operation_failure.h"
+#include "tests/support/fake_ui.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tga_builder.h"
+
+namespace pixanote {
+namespace {
+
+using testing::Exists;
+using testing::FakeUserInterface;
+using testing::MakeFolder;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::TgaBuilder;
+using testing::WriteBytes;
+
+AppState StateWithOverwrite(bool overwrite) {
+    AppState state;
+    state.conversionOptions.Overwrite = overwrite;
+    return state;
+}
+
+std::string FailureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const OperationFailure& failure) {
+        return failure.what();
+    }
+    return "(no failure)";
+}
+
+TEST(MakePixanote, WritesTwoLinesForBmpAndJpgFromThePathAlone) {
+    struct Case {
+        const char* image;
+        const char* descriptor;
+        std::string text;
+    } cases[] = {
+        {"Fence.bmp", "Fence.texture.txt", "Primary=Fence.bmp\r\nTile=st\r\n"},  // 28 bytes
+        {"Wall.BMP", "Wall.texture.txt", "Primary=Wall.BMP\r\nTile=st\r\n"},
+        {"photo.jpeg", "photo..texture.txt", "Primary=photo.jpeg\r\nTile=st\r\n"},
+        {"\xE9t\xE9 1.JPG", "\xE9t\xE9 1.texture.txt", "Primary=\xE9t\xE9 1.JPG\r\nTile=st\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        TempFolder dir;
+        AppState state = StateWithOverwrite(false);
+        state.alphaKind = AlphaKind::Semitransparent;  // left over from a TGA; not for a BMP
+        FakeUserInterface ui;
+
+        // The image does not even exist: it is never opened.
+        MakePixanote(state, ui, dir / c.image, false);
+        EXPECT_EQ(ReadBytes(dir / c.descriptor), c.text);
+        EXPECT_TRUE(ui.log.empty());
+    }
+}
+
+TEST(MakePixanote, DescribesATgaByWhatItsInspectionFound) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string text;
+        size_t logLines;
+    } cases[] = {
+        {"24-bit", TgaBuilder().Size(2, 2).Bytes(), "Primary=t.Tga\r\nTile=st\r\n", 1},
+        {"8-bit colour-mapped",
+         TgaBuilder().Type(1).ColourMap(1, 4, 24).Size(2, 2).Depth(8).Bytes(),
+         "Primary=t.Tga\r\nTile=st\r\n", 1},
+        {"16-bit", TgaBuilder().Size(2, 2).Depth(16).Bytes(), "Primary=t.Tga\r\nTile=st\r\n", 4},
+        {"32-bit masked", TgaBuilder().Size(2, 2).Depth(32).SetAlpha(1, 0).Bytes(),
+         "Primary=t.Tga\r\nAlpha=t.Tga\r\nTile=st\r\nAlphaHint=masked\r\n", 1},
+        {"32-bit fully opaque", TgaBuilder().Size(2, 2).Depth(32).Bytes(),
+         "Primary=t.Tga\r\nAlpha=t.Tga\r\nTile=st\r\nAlphaHint=masked\r\n", 1},
+        {"32-bit semitransparent", TgaBuilder().Size(2, 2).Depth(32).SetAlpha(3, 128).Bytes(),
+         "Primary=t.Tga\r\nAlpha=t.Tga\r\nTile=st\r\nAlphaHint=semitransparent\r\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        WriteBytes(dir / "t.Tga", c.bytes);
+        AppState state = StateWithOverwrite(false);
+        FakeUserInterface ui;
+
+        MakePixanote(state, ui, dir / "t.Tga", true);
+        EXPECT_EQ(ReadBytes(dir / "t.texture.txt"), c.text);
+        ASSERT_EQ(ui.log.size(), c.logLines);
+        EXPECT_EQ(ui.log[0], dir / "t.Tga");
+    }
+}
+
+TEST(MakePixanote, OverwriteOffKeepsAnExistingDescriptorAndOnReplacesItWhole) {
+    const std::string old = "Primary=old.bmp\r\nAlpha=old.bmp\r\nTile=st\r\nAlphaHint=masked\r\n";
+    TempFolder dir;
+    WriteBytes(dir / "a.tga", TgaBuilder().Size(1, 1).Bytes());
+    WriteBytes(dir / "a.texture.txt", old);
+    WriteBytes(dir / "b.texture.txt", old);
+
+    AppState keep = StateWithOverwrite(false);
+    FakeUserInterface ui;
+    MakePixanote(keep, ui, dir / "b.bmp", false);
+    EXPECT_EQ(ReadBytes(dir / "b.texture.txt"), old);
+    EXPECT_TRUE(ui.log.empty());
+    // A TGA is still inspected, and so listed, when its descriptor is kept.
+    MakePixanote(keep, ui, dir / "a.tga", true);
+    EXPECT_EQ(ReadBytes(dir / "a.texture.txt"), old);
+    EXPECT_EQ(ui.log, std::vector<std::string>{dir / "a.tga"});
+
+    AppState replace = StateWithOverwrite(true);
+    MakePixanote(replace, ui, dir / "a.tga", true);
+    MakePixanote(replace, ui, dir / "b.bmp", false);
+    EXPECT_EQ(ReadBytes(dir / "a.texture.txt"), "Primary=a.tga\r\nTile=st\r\n");
+    EXPECT_EQ(ReadBytes(dir / "b.texture.txt"), "Primary=b.bmp\r\nTile=st\r\n");
+}
+
+TEST(MakePixanote, ARefusedTgaLogsItsErrorUnderItsPathAndWritesNothing) {
+    TempFolder dir;
+    WriteBytes(dir / "kept.tga", TgaBuilder().Size(2, 2).DropLast(1).Bytes());
+    WriteBytes(dir / "kept.texture.txt", "old");
+    WriteBytes(dir / "none.tga", TgaBuilder().Type(10).Bytes());
+    AppState state = StateWithOverwrite(true);
+    FakeUserInterface ui;
+
+    MakePixanote(state, ui, dir / "kept.tga", true);
+    MakePixanote(state, ui, dir / "none.tga", true);
+    EXPECT_EQ(ReadBytes(dir / "kept.texture.txt"), "old");
+    EXPECT_FALSE(Exists(dir / "none.texture.txt"));
+    EXPECT_EQ(ui.log, (std::vector<std::string>{
+                          dir / "kept.tga", "Couldn't read file \"kept.tga\".", dir / "none.tga",
+                          "Compressed TGAs not supported \"none.tga\"."}));
+}
+
+TEST(MakePixanote, FailuresEndTheCommandAndWriteNothing) {
+    TempFolder dir;
+    MakeFolder(dir / "wall.texture.txt");
+    WriteBytes(
+        dir / "map.tga",
+        TgaBuilder().Type(1).ColourMap(1, 256, 24).Size(2, 2).Depth(8).TruncateTo(100).Bytes());
+    for (bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite ? "Overwrite on" : "Overwrite off");
+        AppState state = StateWithOverwrite(overwrite);
+        state.lastErrorText = "earlier";
+        FakeUserInterface ui;
+
+        // A folder of the descriptor's name is no existing descriptor: saving is tried and fails.
+        EXPECT_EQ(FailureOf([&] { MakePixanote(state, ui, dir / "wall.bmp", false); }),
+                  "Cannot create file \"" + dir.path() + "/wall.texture.txt\". Is a directory");
+        EXPECT_EQ(FailureOf([&] { MakePixanote(state, ui, dir / "map.tga", true); }),
+                  "Read beyond end of file");
+        EXPECT_FALSE(Exists(dir / "map.texture.txt"));
+        EXPECT_EQ(ui.log, std::vector<std::string>{dir / "map.tga"});
+        EXPECT_EQ(state.lastErrorText, "earlier");
+    }
+}
+
+}  // namespace
+}  // namespace pixanote

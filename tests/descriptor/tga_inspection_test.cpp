@@ -1,1 +1,373 @@
-// Tests arrive with the code they cover.
+#include "descriptor/tga_inspection.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/operation_failure.h"
+#include "descriptor/load_tga_texture.h"
+#include "tests/support/fake_ui.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tga_builder.h"
+
+namespace pixanote {
+namespace {
+
+using testing::FakeUserInterface;
+using testing::MakeFolder;
+using testing::OpenDescriptorCount;
+using testing::TempFolder;
+using testing::TgaBuilder;
+using testing::WriteBytes;
+
+constexpr const char* kEarlierError = "an earlier refusal";
+
+// State as a previous image left it, so that every test sees what the inspection resets.
+AppState StateAfterAnEarlierImage() {
+    AppState state;
+    state.alphaKind = AlphaKind::Masked;
+    state.lastErrorText = kEarlierError;
+    return state;
+}
+
+std::string Quote(const std::string& name) {
+    return "\"" + name + "\"";
+}
+
+TEST(LoadTGATexture, RefusesWithTheMessageOfTheFirstRuleBroken) {
+    const std::string pngStart("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", 18);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        std::string expected;  // with <n> standing for the quoted file name
+    };
+    auto bytes = [](std::string content) {
+        return [content](const std::string& path) { WriteBytes(path, content); };
+    };
+    const std::string unsupported =
+        "Couldn't load <n>. Only 256 colour, 24 bit and 32bit TGA supported.";
+    const std::vector<Case> cases = {
+        {"missing", [](const std::string&) {}, "File not found : <n>"},
+        {"17 bytes", bytes(TgaBuilder().Size(1, 1).Bytes().substr(0, 17)), "File not found : <n>"},
+        {"folder", [](const std::string& path) { MakeFolder(path); }, "File not found : <n>"},
+        {"FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+         "File not found : <n>"},
+        {"type 3", bytes(TgaBuilder().Type(3).Depth(8).Bytes()), unsupported},
+        {"type 9", bytes(TgaBuilder().Type(9).Depth(8).Bytes()), unsupported},
+        {"type 10", bytes(TgaBuilder().Type(10).Bytes()), "Compressed TGAs not supported <n>."},
+        {"type 11", bytes(TgaBuilder().Type(11).Depth(8).Bytes()), unsupported},
+        {"type 0", bytes(TgaBuilder().Type(0).Bytes()), unsupported},
+        {"PNG header", bytes(pngStart), unsupported},
+        {"colour-map type 2", bytes(TgaBuilder().ColourMap(2, 0, 0).Bytes()),
+         "Couldn't load <n>. Colormapped TGA files not supported."},
+        {"depth 15", bytes(TgaBuilder().Depth(15).Bytes()),
+         "Couldn't load <n>. Only 24 and 32 bit TGA files supported."},
+        {"depth 0", bytes(TgaBuilder().Depth(0).Bytes()),
+         "Couldn't load <n>. Only 24 and 32 bit TGA files supported."},
+        // Several faults: the image type is judged first, then the colour-map type.
+        {"type 10 and depth 15", bytes(TgaBuilder().Type(10).Depth(15).Bytes()),
+         "Compressed TGAs not supported <n>."},
+        {"colour-map type 2 and depth 15", bytes(TgaBuilder().ColourMap(2, 0, 0).Depth(15).Bytes()),
+         "Couldn't load <n>. Colormapped TGA files not supported."},
+        {"colour-mapped with 24-bit indices",
+         bytes(TgaBuilder().Type(1).ColourMap(1, 256, 24).Size(2, 2).Depth(24).Bytes()),
+         unsupported},
+        {"colour-mapped with 16-bit indices",
+         bytes(TgaBuilder().Type(1).ColourMap(1, 256, 24).Size(2, 2).Depth(16).Bytes()),
+         unsupported},
+        {"24-bit one byte short", bytes(TgaBuilder().Size(3, 2).DropLast(1).Bytes()),
+         "Couldn't read file <n>."},
+        {"24-bit short after a colour map",
+         bytes(TgaBuilder().ColourMap(1, 256, 24).Size(3, 2).DropLast(1).Bytes()),
+         "Couldn't read file <n>."},
+        {"32-bit one byte short", bytes(TgaBuilder().Size(3, 2).Depth(32).DropLast(1).Bytes()),
+         "Couldn't read file <n>."},
+        {"16-bit one byte short", bytes(TgaBuilder().Size(3, 2).Depth(16).DropLast(1).Bytes()),
+         "Couldn't read file <n>."},
+        {"8-bit indices one byte short",
+         bytes(TgaBuilder().Type(1).ColourMap(1, 256, 24).Size(5, 5).Depth(8).DropLast(1).Bytes()),
+         "Couldn't read image data in <n>."},
+        {"8-bit indices missing after a whole colour map",
+         bytes(TgaBuilder().Type(1).ColourMap(1, 2, 32).Size(1, 1).Depth(8).DropLast(1).Bytes()),
+         "Couldn't read image data in <n>."},
+        {"too large", bytes(TgaBuilder().Size(65535, 65535).Depth(32).Header()),
+         "Couldn't load <n>. Image too large."},
+        {"8-bit indices too large",
+         bytes(TgaBuilder().Type(1).Size(65535, 32769).Depth(8).Header()),
+         "Couldn't load <n>. Image too large."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir / "Image.TGA";
+        c.make(path);
+        std::string expected = c.expected;
+        expected.replace(expected.find("<n>"), 3, Quote("Image.TGA"));
+        AppState state = StateAfterAnEarlierImage();
+        FakeUserInterface ui;
+        const int openBefore = OpenDescriptorCount();
+
+        EXPECT_FALSE(LoadTGATexture(state, ui, path));
+        EXPECT_EQ(state.lastErrorText, expected);
+        EXPECT_EQ(state.alphaKind, AlphaKind::None);
+        EXPECT_EQ(ui.log, std::vector<std::string>{path});
+        EXPECT_EQ(ui.beeps, 0);
+        EXPECT_EQ(OpenDescriptorCount(), openBefore);
+    }
+}
+
+TEST(LoadTGATexture, PassesUsableImagesAndClassifiesTheirAlpha) {
+    constexpr uint16_t kSide = 300;  // 300 x 300 x 4 bytes span two reading chunks
+    static_assert(size_t{kSide} * kSide * 4 > kTgaChunkBytes);
+    const size_t lastPixel = size_t{kSide} * kSide - 1;
+    const size_t firstPixelOfSecondChunk = kTgaChunkBytes / 4;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        AlphaKind expected;
+    };
+    const std::vector<Case> cases = {
+        {"24-bit", TgaBuilder().Size(3, 2).Bytes(), AlphaKind::None},
+        {"8-bit true colour", TgaBuilder().Size(3, 2).Depth(8).Bytes(), AlphaKind::None},
+        {"8-bit indices, colour map of 32-bit entries from index 5",
+         TgaBuilder().Type(1).ColourMap(1, 256, 32, 5).Size(4, 3).Depth(8).Bytes(),
+         AlphaKind::None},
+        {"8-bit indices without a colour map", TgaBuilder().Type(1).Size(2, 2).Depth(8).Bytes(),
+         AlphaKind::None},
+        {"32-bit fully opaque", TgaBuilder().Size(3, 2).Depth(32).Bytes(), AlphaKind::Masked},
+        {"32-bit fully transparent", TgaBuilder().Size(3, 2).Depth(32).FillAlpha(0).Bytes(),
+         AlphaKind::Masked},
+        {"32-bit 0 and 255", TgaBuilder().Size(3, 2).Depth(32).SetAlpha(4, 0).Bytes(),
+         AlphaKind::Masked},
+        {"32-bit zero width", TgaBuilder().Size(0, 7).Depth(32).Bytes(), AlphaKind::Masked},
+        {"32-bit zero height ending inside its ID",
+         TgaBuilder().Size(7, 0).Depth(32).Id("abcdef").TruncateTo(20).Bytes(), AlphaKind::Masked},
+        {"32-bit with one alpha of 128", TgaBuilder().Size(3, 2).Depth(32).SetAlpha(2, 128).Bytes(),
+         AlphaKind::Semitransparent},
+        {"32-bit with one alpha of 1", TgaBuilder().Size(3, 1).Depth(32).SetAlpha(0, 1).Bytes(),
+         AlphaKind::Semitransparent},
+        {"32-bit with one alpha of 254", TgaBuilder().Size(3, 1).Depth(32).SetAlpha(1, 254).Bytes(),
+         AlphaKind::Semitransparent},
+        {"32-bit, 128 in the last pixel after a full chunk",
+         TgaBuilder().Size(kSide, kSide).Depth(32).SetAlpha(lastPixel, 128).Bytes(),
+         AlphaKind::Semitransparent},
+        {"32-bit, 128 in the first pixel of the second chunk",
+         TgaBuilder().Size(kSide, kSide).Depth(32).SetAlpha(firstPixelOfSecondChunk, 128).Bytes(),
+         AlphaKind::Semitransparent},
+        {"32-bit larger than a chunk, all opaque",
+         TgaBuilder().Size(kSide, kSide).Depth(32).Bytes(), AlphaKind::Masked},
+        // The colour map (768 bytes of 0x80) lies between the ID and the pixels: read from any
+        // other place, the pixels would show alpha 0x80 or come out short.
+        {"32-bit after a colour map of 256 x 24 bits",
+         TgaBuilder().ColourMap(1, 256, 24).Id("id").Size(2, 1).Depth(32).Bytes(),
+         AlphaKind::Masked},
+        // Three 15-bit entries take two bytes each; five bytes would put the third colour byte
+        // (0x80) in the alpha place.
+        {"32-bit after a colour map of 15-bit entries",
+         TgaBuilder().ColourMap(1, 3, 15).Size(1, 1).Depth(32).Pixels("\x80\x80\x80\xff").Bytes(),
+         AlphaKind::Masked},
+        {"32-bit with trailing bytes",
+         TgaBuilder().Size(2, 1).Depth(32).Trailer("\x80\x80\x80\x80").Bytes(), AlphaKind::Masked},
+        {"24-bit with trailing bytes",
+         TgaBuilder().Size(2, 1).Trailer(std::string(500, 'x')).Bytes(), AlphaKind::None},
+        {"24-bit zero width ending after its ID", TgaBuilder().Size(0, 9).Id("xyz").Bytes(),
+         AlphaKind::None},
+        {"orientation and attribute bits",
+         TgaBuilder().Size(2, 1).Depth(32).ImageDescriptor(0x28).Bytes(), AlphaKind::Masked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir / "tex.tga";
+        WriteBytes(path, c.bytes);
+        ASSERT_EQ(chmod(path.c_str(), 0444), 0);  // read-only files are read like any other
+        AppState state = StateAfterAnEarlierImage();
+        FakeUserInterface ui;
+        const int openBefore = OpenDescriptorCount();
+
+        EXPECT_TRUE(LoadTGATexture(state, ui, path));
+        EXPECT_EQ(state.alphaKind, c.expected);
+        EXPECT_EQ(state.lastErrorText, kEarlierError);
+        EXPECT_EQ(ui.log, std::vector<std::string>{path});
+        EXPECT_EQ(ui.beeps, 0);
+        EXPECT_EQ(OpenDescriptorCount(), openBefore);
+    }
+}
+
+TEST(LoadTGATexture, AnnouncesA16BitImageWithThreeLinesAndOneBeep) {
+    TempFolder dir;
+    const std::string path = dir / "old.tga";
+    WriteBytes(path, TgaBuilder().Size(3, 2).Depth(16).Bytes());
+    AppState state = StateAfterAnEarlierImage();
+    FakeUserInterface ui;
+
+    EXPECT_TRUE(LoadTGATexture(state, ui, path));
+    EXPECT_EQ(state.alphaKind, AlphaKind::None);
+    EXPECT_EQ(ui.log, (std::vector<std::string>{
+                          path, "", " *** 16 bit colour TGA auto-converted to 24 bit ***",
+                          " *** Save file if possible to make 24 bit version ***"}));
+    EXPECT_EQ(ui.beeps, 1);
+}
+
+TEST(LoadTGATexture, AColourMapCutShortEndsTheCommandAndKeepsTheLastError) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"ends inside the colour map", TgaBuilder()
+                                           .Type(1)
+                                           .ColourMap(1, 256, 24)
+                                           .Size(2, 2)
+                                           .Depth(8)
+                                           .TruncateTo(18 + 767)
+                                           .Bytes()},
+        {"ends inside the image ID", TgaBuilder()
+                                         .Type(1)
+                                         .ColourMap(1, 2, 24)
+                                         .Id("identity")
+                                         .Size(1, 1)
+                                         .Depth(8)
+                                         .TruncateTo(20)
+                                         .Bytes()},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        TempFolder dir;
+        const std::string path = dir / "map.tga";
+        WriteBytes(path, bytes);
+        AppState state = StateAfterAnEarlierImage();
+        FakeUserInterface ui;
+        const int openBefore = OpenDescriptorCount();
+
+        try {
+            LoadTGATexture(state, ui, path);
+            ADD_FAILURE() << "no failure raised";
+        } catch (const OperationFailure& failure) {
+            EXPECT_STREQ(failure.what(), "Read beyond end of file");
+        }
+        EXPECT_EQ(state.lastErrorText, kEarlierError);
+        EXPECT_EQ(ui.log, std::vector<std::string>{path});
+        EXPECT_EQ(OpenDescriptorCount(), openBefore);
+    }
+}
+
+TEST(LoadTGATexture, KeepsTheRefusalMessageThroughALaterSuccess) {
+    TempFolder dir;
+    WriteBytes(dir / "bad.tga", TgaBuilder().Type(10).Bytes());
+    WriteBytes(dir / "good.tga", TgaBuilder().Size(1, 1).Depth(32).SetAlpha(0, 9).Bytes());
+    AppState state;
+    FakeUserInterface ui;
+
+    EXPECT_FALSE(LoadTGATexture(state, ui, dir / "bad.tga"));
+    EXPECT_TRUE(LoadTGATexture(state, ui, dir / "good.tga"));
+    EXPECT_EQ(state.alphaKind, AlphaKind::Semitransparent);
+    EXPECT_EQ(state.lastErrorText, "Compressed TGAs not supported \"bad.tga\".");
+}
+
+// Memory that counts what is read from it and can fail every read from some offset on.
+class CountingSource final : public ByteSource {
+public:
+    explicit CountingSource(std::string bytes, uint64_t failFrom = UINT64_MAX)
+        : bytes_(std::move(bytes)), memory_(bytes_), failFrom_(failFrom) {}
+    uint64_t Size() const override { return memory_.Size(); }
+    size_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
+        if (offset + size > failFrom_)
+            throw OperationFailure("Input/output error");
+        bytesRead += size;
+        return memory_.ReadAt(offset, buffer, size);
+    }
+    uint64_t bytesRead = 0;
+
+private:
+    std::string bytes_;
+    MemorySource memory_;
+    uint64_t failFrom_;
+};
+
+TEST(InspectTga, ReadsOnlyTheHeaderUnlessAlphaMustBeClassified) {
+    const uint16_t side = 512;  // 1 MiB of 32-bit pixels, four chunks
+    struct Case {
+        const char* name;
+        std::string bytes;
+        uint64_t expectedRead;
+    } cases[] = {
+        {"24-bit", TgaBuilder().Size(side, side).Bytes(), 18},
+        {"8-bit indices",
+         TgaBuilder().Type(1).ColourMap(1, 256, 24).Size(side, side).Depth(8).Bytes(), 18},
+        {"32-bit, partial alpha in the first pixel",
+         TgaBuilder().Size(side, side).Depth(32).SetAlpha(0, 7).Bytes(), 18 + kTgaChunkBytes},
+        {"32-bit, masked", TgaBuilder().Size(side, side).Depth(32).Bytes(),
+         18 + size_t{side} * side * 4},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingSource source(c.bytes);
+        EXPECT_TRUE(InspectTga(source, "x.tga").passed);
+        EXPECT_EQ(source.bytesRead, c.expectedRead);
+    }
+}
+
+TEST(InspectTga, AFailedHeaderReadIsNotFoundWhileALaterOneEndsTheCommand) {
+    CountingSource header(TgaBuilder().Size(1, 1).Depth(32).Bytes(), 0);
+    TgaVerdict verdict = InspectTga(header, "a.tga");
+    EXPECT_FALSE(verdict.passed);
+    EXPECT_EQ(verdict.refusal, "File not found : \"a.tga\"");
+
+    CountingSource pixels(TgaBuilder().Size(1, 1).Depth(32).Bytes(), 18);
+    EXPECT_THROW(InspectTga(pixels, "a.tga"), OperationFailure);
+}
+
+TEST(HasPartialAlpha, SeesEveryAlphaFrom1To254InAnyPixelAndNothingElse) {
+    // 1001 pixels: whole blocks, whole words after them and a last odd pixel.
+    constexpr size_t kPixels = 1001;
+    std::vector<unsigned char> pixels(kPixels * 4, 0x80);  // colour bytes never count
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = i % 8 == 3 ? 0 : 255;
+    ASSERT_FALSE(HasPartialAlpha(pixels.data(), pixels.size()));
+    for (size_t pixel :
+         {size_t{0}, size_t{1}, size_t{511}, size_t{512}, size_t{999}, kPixels - 1}) {
+        for (int alpha = 0; alpha < 256; ++alpha) {
+            SCOPED_TRACE("pixel " + std::to_string(pixel) + ", alpha " + std::to_string(alpha));
+            unsigned char saved = pixels[pixel * 4 + 3];
+            pixels[pixel * 4 + 3] = static_cast<unsigned char>(alpha);
+            EXPECT_EQ(HasPartialAlpha(pixels.data(), pixels.size()), alpha != 0 && alpha != 255);
+            pixels[pixel * 4 + 3] = saved;
+        }
+    }
+    // A byte beyond the given length is not looked at.
+    pixels[kPixels * 4 - 1] = 128;
+    EXPECT_FALSE(HasPartialAlpha(pixels.data(), (kPixels - 1) * 4));
+    EXPECT_FALSE(HasPartialAlpha(pixels.data(), 0));
+}
+
+TEST(LoadTGATexture, Inspects256MiBOfPixelsInLittleMemory) {
+    TempFolder dir;
+    const std::string path = dir / "huge.tga";
+    const TgaBuilder huge = TgaBuilder().Size(8192, 8192).Depth(32);
+    WriteBytes(path, huge.Header());
+    // A sparse file: 256 MiB of zero pixels (all transparent) that take no disk space.
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(huge.PixelOffset() + huge.PixelBytes())),
+              0);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AppState state;
+        FakeUserInterface ui;
+        bool masked = LoadTGATexture(state, ui, path) && state.alphaKind == AlphaKind::Masked;
+        _exit(masked ? 0 : 1);
+    }
+    int status = 0;
+    struct rusage usage {};
+    ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_LT(usage.ru_maxrss, 32 * 1024) << "peak resident size in KiB";
+}
+
+}  // namespace
+}  // namespace pixanote

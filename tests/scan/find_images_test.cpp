@@ -1,1 +1,305 @@
-// Tests arrive with the code they cover.
+#include "scan/find_images.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/app_state.h"
+#include "core/operation_failure.h"
+#include "platform/file_system.h"
+#include "tests/support/fake_ui.h"
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tga_builder.h"
+
+namespace pixanote {
+namespace {
+
+using testing::Exists;
+using testing::FakeUserInterface;
+using testing::MakeFolder;
+using testing::MakeJpeg;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::TgaBuilder;
+using testing::WriteBytes;
+
+using Lines = std::vector<std::string>;
+
+// The two-line descriptor of a BMP, a JPG or a TGA without alpha.
+std::string PlainDescriptor(const std::string& imageName) {
+    return "Primary=" + imageName + "\r\nTile=st\r\n";
+}
+
+class FindImagesTest : public ::testing::Test {
+protected:
+    FindImagesTest() {
+        state.conversionOptions = ConversionOptions{};  // all kinds, overwrite, no sub-folders
+        state.batchAccepted = true;
+    }
+
+    // A file, a folder or a tree node below the scanned folder; `relative` uses "/".
+    std::string At(const std::string& relative) const { return root + relative; }
+    void Bmp(const std::string& relative) { WriteBytes(At(relative), "BM"); }
+    void Jpg(const std::string& relative, int width = 16, int height = 16) {
+        WriteBytes(At(relative), MakeJpeg(width, height));
+    }
+    void Tga(const std::string& relative) {
+        WriteBytes(At(relative), TgaBuilder().Size(2, 2).Depth(24).Bytes());
+    }
+    void Folder(const std::string& relative) { MakeFolder(At(relative)); }
+
+    void Scan() { FindImages(state, ui, root); }
+
+    TempFolder dir;
+    std::string root = dir.path() + "/";  // the folder string, as the callers build it
+    AppState state;
+    FakeUserInterface ui;
+};
+
+TEST_F(FindImagesTest, HandsOnSubFolderImagesFirstAndEachFolderInListingOrder) {
+    state.conversionOptions.ScanSubFolders = true;
+    Bmp("b.bmp");
+    Bmp("A.bmp");
+    Folder("Sub");
+    Bmp("Sub/s.bmp");
+    Folder("Sub/Deep");
+    Bmp("Sub/Deep/d.bmp");
+    Folder("other");
+    Bmp("other/o.bmp");
+    Scan();
+    EXPECT_EQ(ui.log, (Lines{At("other/o.bmp"), At("Sub/Deep/d.bmp"), At("Sub/s.bmp"), At("A.bmp"),
+                             At("b.bmp")}));
+    EXPECT_EQ(ReadBytes(At("Sub/Deep/d.texture.txt")), PlainDescriptor("d.bmp"));
+    EXPECT_EQ(ReadBytes(At("A.texture.txt")), PlainDescriptor("A.bmp"));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(state.batchAccepted);
+}
+
+TEST_F(FindImagesTest, StaysInTheFolderWhenSubFoldersAreOff) {
+    Bmp("a.bmp");
+    Folder("Sub");
+    Bmp("Sub/s.bmp");
+    Scan();
+    EXPECT_EQ(ui.log, Lines{At("a.bmp")});
+    EXPECT_FALSE(Exists(At("Sub/s.texture.txt")));
+}
+
+TEST_F(FindImagesTest, HandsOnOnlyTheEnabledKinds) {
+    struct Case {
+        const char* name;
+        bool jpgs, bmps, tgas;
+        Lines log;  // relative to the folder
+    };
+    const std::vector<Case> cases = {
+        {"JPGs only", true, false, false, {"a.jpg"}},
+        {"BMPs only", false, true, false, {"b.bmp"}},
+        {"TGAs only", false, false, true, {"c.tga"}},
+        {"all but JPGs", false, true, true, {"b.bmp", "c.tga"}},
+        {"all three", true, true, true, {"a.jpg", "b.bmp", "c.tga"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder caseDir;
+        root = caseDir.path() + "/";
+        Jpg("a.jpg");
+        Bmp("b.bmp");
+        Tga("c.tga");
+        FakeUserInterface caseUi;
+        state.conversionOptions.DoJPGs = c.jpgs;
+        state.conversionOptions.DoBMPs = c.bmps;
+        state.conversionOptions.DoTGAs = c.tgas;
+        FindImages(state, caseUi, root);
+        Lines expected;
+        for (const std::string& name : c.log)
+            expected.push_back(At(name));
+        EXPECT_EQ(caseUi.log, expected);
+        for (const char* image : {"a.jpg", "b.bmp", "c.tga"}) {
+            std::string descriptor = At(std::string(image, 1) + ".texture.txt");
+            bool wanted = std::find(c.log.begin(), c.log.end(), image) != c.log.end();
+            EXPECT_EQ(ReadBytes(descriptor), wanted ? PlainDescriptor(image) : "") << image;
+        }
+    }
+}
+
+TEST_F(FindImagesTest, MatchesExtensionsInAnyCaseAndPassesOverOthersSilently) {
+    Jpg("P.JPG");
+    Bmp("Q.Bmp");
+    Tga("R.TGA");
+    Jpg("s.jpeg");
+    Bmp("t.tif");
+    Bmp("noextension");
+    Bmp("bmp");
+    Scan();
+    EXPECT_EQ(ui.log, (Lines{At("P.JPG"), At("Q.Bmp"), At("R.TGA")}));
+    EXPECT_EQ(ReadBytes(At("P.texture.txt")), PlainDescriptor("P.JPG"));
+    EXPECT_EQ(ReadBytes(At("Q.texture.txt")), PlainDescriptor("Q.Bmp"));
+    EXPECT_EQ(ReadBytes(At("R.texture.txt")), PlainDescriptor("R.TGA"));
+    Lines descriptors;
+    for (const fs::FolderEntry& entry : fs::ListFolder(root)) {
+        if (entry.name.ends_with(".texture.txt"))
+            descriptors.push_back(entry.name);
+    }
+    EXPECT_EQ(descriptors, (Lines{"P.texture.txt", "Q.texture.txt", "R.texture.txt"}));
+}
+
+TEST_F(FindImagesTest, PassesOverJpgsThatTheCheckRejects) {
+    Jpg("banner.jpg", 240, 180);
+    WriteBytes(At("broken.jpg"), "not a JPEG");
+    WriteBytes(At("banner.texture.txt"), "kept");
+    Jpg("photo.jpg", 180, 240);
+    Scan();
+    EXPECT_EQ(ui.log, Lines{At("photo.jpg")});
+    EXPECT_EQ(ReadBytes(At("banner.texture.txt")), "kept");
+    EXPECT_FALSE(Exists(At("broken.texture.txt")));
+    EXPECT_EQ(ReadBytes(At("photo.texture.txt")), PlainDescriptor("photo.jpg"));
+}
+
+TEST_F(FindImagesTest, EntersNoHiddenFolderButTakesHiddenImages) {
+    state.conversionOptions.ScanSubFolders = true;
+    Folder(".hidden");
+    Bmp(".hidden/h.bmp");
+    Folder("shown");
+    Bmp("shown/.s.bmp");
+    Tga(".t.tga");
+    Scan();
+    EXPECT_EQ(ui.log, (Lines{At("shown/.s.bmp"), At(".t.tga")}));
+    EXPECT_FALSE(Exists(At(".hidden/h.texture.txt")));
+    EXPECT_EQ(ReadBytes(At("shown/.s.texture.txt")), PlainDescriptor(".s.bmp"));
+}
+
+TEST_F(FindImagesTest, DescribesAFolderNamedLikeAnImage) {
+    Folder("x.bmp");
+    Scan();
+    EXPECT_EQ(ui.log, Lines{At("x.bmp")});
+    EXPECT_EQ(ReadBytes(At("x.texture.txt")), PlainDescriptor("x.bmp"));
+}
+
+TEST_F(FindImagesTest, FollowsNoLinkToAFolder) {
+    state.conversionOptions.ScanSubFolders = true;
+    Folder("other");
+    Bmp("other/o.bmp");
+    ASSERT_EQ(symlink(At("other").c_str(), At("side").c_str()), 0);
+    Folder("sub");
+    Bmp("sub/s.bmp");
+    ASSERT_EQ(symlink(dir.path().c_str(), At("sub/up").c_str()), 0);  // a loop
+    Scan();
+    EXPECT_EQ(ui.log, (Lines{At("other/o.bmp"), At("sub/s.bmp")}));
+}
+
+TEST_F(FindImagesTest, NeverWaitsOnAFifoNamedLikeAnImage) {
+    ASSERT_EQ(mkfifo(At("x.tga").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo(At("x.jpg").c_str(), 0644), 0);
+    Scan();
+    EXPECT_EQ(ui.log, (Lines{At("x.tga"), "File not found : \"x.tga\""}));
+    EXPECT_FALSE(Exists(At("x.texture.txt")));
+}
+
+TEST_F(FindImagesTest, RefusesToStartWithNoKindEnabled) {
+    state.conversionOptions = {false, false, false, true, true};
+    Bmp("a.bmp");
+    Folder("sub");
+    Bmp("sub/b.bmp");
+    Scan();
+    EXPECT_EQ(ui.messages, Lines{"DoJPGs, DoBMPs, and DoTGAs are not SET"});
+    EXPECT_FALSE(state.batchAccepted);
+    EXPECT_TRUE(ui.log.empty());
+    EXPECT_FALSE(Exists(At("a.texture.txt")));
+    EXPECT_FALSE(Exists(At("sub/b.texture.txt")));
+}
+
+TEST_F(FindImagesTest, ScansNothingSilentlyInAFolderThatCannotBeListed) {
+    FindImages(state, ui, At("missing/"));
+    EXPECT_TRUE(ui.log.empty());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(state.batchAccepted);
+}
+
+TEST_F(FindImagesTest, EndsTheWholeScanWhenADescriptorCannotBeCreated) {
+    state.conversionOptions.ScanSubFolders = true;
+    Folder("sub");
+    Bmp("sub/a.bmp");
+    Bmp("sub/b.bmp");
+    Folder("sub/b.texture.txt");  // a folder where the descriptor should go
+    Bmp("sub/c.bmp");
+    Bmp("z.bmp");
+    try {
+        Scan();
+        FAIL() << "the scan went on";
+    } catch (const OperationFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()),
+                  "Cannot create file \"" + At("sub/b.texture.txt") + "\". Is a directory");
+    }
+    EXPECT_EQ(ui.log, (Lines{At("sub/a.bmp"), At("sub/b.bmp")}));
+    EXPECT_EQ(ReadBytes(At("sub/a.texture.txt")), PlainDescriptor("a.bmp"));
+    EXPECT_FALSE(Exists(At("sub/c.texture.txt")));
+    EXPECT_FALSE(Exists(At("z.texture.txt")));
+}
+
+TEST_F(FindImagesTest, WritesDescriptorsOnlyOnceWithoutOverwrite) {
+    state.conversionOptions.Overwrite = false;
+    Jpg("a.jpg");
+    Bmp("b.bmp");
+    Tga("c.tga");
+    Scan();
+    const Lines firstLog = ui.log;
+    ASSERT_EQ(firstLog.size(), 3u);
+    for (const char* descriptor : {"a.texture.txt", "b.texture.txt", "c.texture.txt"})
+        WriteBytes(At(descriptor), "edited");
+
+    ui.log.clear();
+    Scan();
+    EXPECT_EQ(ui.log, firstLog);
+    for (const char* descriptor : {"a.texture.txt", "b.texture.txt", "c.texture.txt"})
+        EXPECT_EQ(ReadBytes(At(descriptor)), "edited") << descriptor;
+}
+
+TEST_F(FindImagesTest, OpenFolderLogsTheChosenFolderAndScansIt) {
+    state.lastFolder = "/before";
+    Bmp("a.bmp");
+    ui.folderAnswers.push_back(dir.path());
+    OpenFolder1Click(state, ui);
+    EXPECT_EQ(ui.folderDialogTitles, Lines{" Find the root folder for the scan\ror press cancel."});
+    EXPECT_EQ(state.lastFolder, dir.path());
+    EXPECT_EQ(ui.log, (Lines{root, At("a.bmp")}));
+    EXPECT_EQ(ReadBytes(At("a.texture.txt")), PlainDescriptor("a.bmp"));
+}
+
+TEST_F(FindImagesTest, OpenFolderAppendsASeparatorWithoutLooking) {
+    state.conversionOptions.ScanSubFolders = true;
+    Folder("sub");
+    Bmp("sub/s.bmp");
+    ui.folderAnswers.push_back(root);
+    OpenFolder1Click(state, ui);
+    EXPECT_EQ(state.lastFolder, root);
+    EXPECT_EQ(ui.log, (Lines{root + "/", root + "/sub/s.bmp"}));
+    EXPECT_EQ(ReadBytes(At("sub/s.texture.txt")), PlainDescriptor("s.bmp"));
+}
+
+TEST_F(FindImagesTest, OpenFolderCancelledChangesNothing) {
+    state.lastFolder = "/before";
+    Bmp("a.bmp");
+    OpenFolder1Click(state, ui);  // no answer queued: cancelled
+    EXPECT_EQ(ui.folderDialogTitles.size(), 1u);
+    EXPECT_EQ(state.lastFolder, "/before");
+    EXPECT_TRUE(ui.log.empty());
+    EXPECT_FALSE(Exists(At("a.texture.txt")));
+}
+
+TEST_F(FindImagesTest, OpenFolderLogsTheFolderBeforeRefusingToScan) {
+    state.conversionOptions = {false, false, false, true, false};
+    ui.folderAnswers.push_back(dir.path());
+    OpenFolder1Click(state, ui);
+    EXPECT_EQ(ui.log, Lines{root});
+    EXPECT_EQ(ui.messages, Lines{"DoJPGs, DoBMPs, and DoTGAs are not SET"});
+    EXPECT_EQ(state.lastFolder, dir.path());
+    EXPECT_FALSE(state.batchAccepted);
+}
+
+}  // namespace
+}  // namespace pixanote

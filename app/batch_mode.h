@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+#include "core/user_interface.h"
+
+namespace pixanote {
+
+// How a command-line run ended, for the front end to act on.
+enum class BatchOutcome {
+    Interactive,  // no parameter, or four or more: nothing was done
+    CloseArmed,   // the work is done: the window closes itself a second later
+    Stopped,      // a message refused the run: the window stays open
+};
+
+// Examines the command-line parameters (the program's own name excluded) and does the work of
+// exactly one of the accepted forms:
+//   FOLDER                 scan FOLDER with the options as loaded
+//   FILE                   describe one .bmp, .jpg or .tga image, Overwrite on
+//   MODE FOLDER            scan with ScanSubFolders from MODE (-subfolders, -onefolder)
+//   MODE KIND FOLDER       scan with ScanSubFolders from MODE, only KIND (-bmp, -jpg, -tga)
+//   KIND MODE FOLDER       enabled, and Overwrite on
+// Options overridden for a run are put back before it returns, also when a failure ends the
+// work; such a failure (OperationFailure) escapes to the caller.
+BatchOutcome FormShow(AppState& state, UserInterface& ui, const std::vector<std::string>& params);
+
+}  // namespace pixanote

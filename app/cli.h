@@ -1,0 +1,22 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pixanote {
+
+// Exit statuses of pixanote-cli.
+enum CliStatus : int {
+    kCliDone = 0,     // the work is done (where the window would close itself)
+    kCliFailed = 1,   // a failure ended the work ("Cannot create file ...", ...)
+    kCliRefused = 2,  // a message refused the run, or the parameters name no run at all
+};
+
+// The headless front end: runs one command line with the settings beside the executable
+// (read, never written). Log lines go to `out`, messages and failures to `err`, one line each.
+// When flushEachLine is set (a terminal is watching), every log line is flushed at once.
+int RunCli(const std::vector<std::string>& params, const std::string& executablePath,
+           std::ostream& out, std::ostream& err, bool flushEachLine = false);
+
+}  // namespace pixanote

@@ -1,0 +1,39 @@
+// pixanote: the window. Builds the state, the settings session and the main window, and runs
+// the event loop until the window closes.
+#include <QApplication>
+#include <QIcon>
+#include <string>
+#include <vector>
+
+#include "app/about_box.h"
+#include "app/main_window.h"
+#include "app/qt_dialogs.h"
+#include "core/app_state.h"
+#include "platform/file_system.h"
+#include "settings/settings_session.h"
+
+int main(int argc, char* argv[]) {
+    pixanote::fs::IgnoreFileSizeSignal();
+    QApplication application(argc, argv);
+    // The name alone, not a display name: Qt would add a display name to every window title
+    // that differs from it. applicationDisplayName() still answers "Pixanote".
+    QApplication::setApplicationName(QStringLiteral("Pixanote"));
+    const QIcon icon = pixanote::ProgramIcon();
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+
+    // QApplication has taken out the options that are Qt's own; the rest are ours, as bytes.
+    std::vector<std::string> params(argv + 1, argv + argc);
+    const std::string executablePath = pixanote::fs::ExecutablePath();
+
+    pixanote::AppState state;
+    pixanote::SettingsSession settings(
+        pixanote::SettingsSession::PathForExecutable(executablePath));
+    pixanote::QtDialogs dialogs;
+    pixanote::TForm1 Form1({state, settings, dialogs, executablePath, std::move(params)});
+    pixanote::TAboutBox AboutBox(&Form1);  // hidden until the first Help > About
+    dialogs.SetAboutBox(&AboutBox);
+
+    Form1.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,203 @@
+#include "descriptor/tga_inspection.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+
+#include "core/operation_failure.h"
+
+namespace pixanote {
+
+namespace {
+
+constexpr size_t kHeaderBytes = 18;
+// Every byte count of an image must fit a signed 32-bit number; larger pixel data is refused
+// from the header alone, before anything is read or allocated.
+constexpr uint64_t kLargestPixelData = 2147483647;
+
+uint16_t read_u16le(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | static_cast<unsigned>(p[1]) << 8);
+}
+
+// The header fields the inspection uses; the origins, the first colour-map index and the image
+// descriptor byte make no difference to the verdict.
+struct TgaHeader {
+    uint8_t idLength = 0;
+    uint8_t colourMapType = 0;
+    uint8_t imageType = 0;
+    uint16_t colourMapLength = 0;  // entries
+    uint8_t colourMapEntryBits = 0;
+    uint16_t width = 0;  // pixels
+    uint16_t height = 0;
+    uint8_t pixelDepth = 0;  // bits per pixel
+};
+
+TgaHeader ParseHeader(const unsigned char* p) {
+    TgaHeader header;
+    header.idLength = p[0];
+    header.colourMapType = p[1];
+    header.imageType = p[2];
+    header.colourMapLength = read_u16le(p + 5);
+    header.colourMapEntryBits = p[7];
+    header.width = read_u16le(p + 12);
+    header.height = read_u16le(p + 14);
+    header.pixelDepth = p[16];
+    return header;
+}
+
+// True when all of the header arrived. A failing read counts as a missing header.
+bool ReadHeader(ByteSource& source, unsigned char* header) {
+    if (source.Size() < kHeaderBytes)
+        return false;
+    try {
+        return source.ReadAt(0, header, kHeaderBytes) == kHeaderBytes;
+    } catch (const OperationFailure&) {
+        return false;
+    }
+}
+
+std::string Quoted(std::string_view fileName) {
+    std::string text = "\"";
+    text += fileName;
+    text += '"';
+    return text;
+}
+
+std::string UnsupportedKindMessage(std::string_view fileName) {
+    return "Couldn't load " + Quoted(fileName) +
+           ". Only 256 colour, 24 bit and 32bit TGA supported.";
+}
+
+// How many bytes the source holds from `offset` on.
+uint64_t BytesFrom(const ByteSource& source, uint64_t offset) {
+    uint64_t size = source.Size();
+    return size > offset ? size - offset : 0;
+}
+
+// Built twice on x86-64, once for AVX2 and once for any processor; the loader picks the copy
+// that the processor runs. It stays internal: a caller in another file needs a plain symbol.
+#if defined(__x86_64__) && defined(__ELF__)
+#define PIXANOTE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define PIXANOTE_VECTOR_CLONES
+#endif
+
+PIXANOTE_VECTOR_CLONES bool PartialAlphaIn(const unsigned char* pixels, size_t bytes) {
+    // Two pixels per 64-bit word. Keeping only the alpha bytes and adding 1 to each turns 0 and
+    // 255 into 1 and 0 (the carry leaves the byte), which leave bits 1 to 7 of the byte clear,
+    // while 1 to 254 become 2 to 255, which set at least one of them. A carry out of the first
+    // alpha byte lands in a colour byte that was cleared, never in the other alpha byte.
+    constexpr bool kLittle = std::endian::native == std::endian::little;
+    constexpr uint64_t kAlphaBytes = kLittle ? 0xFF000000FF000000ull : 0x000000FF000000FFull;
+    constexpr uint64_t kAlphaOnes = kLittle ? 0x0100000001000000ull : 0x0000000100000001ull;
+    constexpr uint64_t kPartialBits = kAlphaBytes - kAlphaOnes;  // bits 1 to 7 of each alpha
+    constexpr size_t kBlockWords = 256;  // a fixed trip count the compiler vectorises
+    constexpr size_t kBlockBytes = kBlockWords * 8;
+
+    auto partialBits = [](const unsigned char* p) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        return ((word & kAlphaBytes) + kAlphaOnes) & kPartialBits;
+    };
+
+    size_t offset = 0;
+    for (; offset + kBlockBytes <= bytes; offset += kBlockBytes) {
+        uint64_t seen = 0;
+        for (size_t i = 0; i < kBlockWords; ++i)
+            seen |= partialBits(pixels + offset + i * 8);
+        if (seen != 0)
+            return true;
+    }
+    uint64_t seen = 0;
+    for (; offset + 8 <= bytes; offset += 8)
+        seen |= partialBits(pixels + offset);
+    if (offset + 4 <= bytes) {
+        unsigned alpha = pixels[offset + 3];
+        seen |= alpha != 0 && alpha != 255;
+    }
+    return seen != 0;
+}
+
+// Reads the pixels of a 32-bit image one chunk at a time and stops at the first alpha byte that
+// is neither 0 nor 255. An image without pixels is masked.
+TgaVerdict ClassifyAlpha(ByteSource& source, uint64_t offset, uint64_t bytes,
+                         std::string_view fileName) {
+    static_assert(kTgaChunkBytes % 8 == 0, "a chunk must end on a pixel boundary");
+    if (bytes == 0)
+        return TgaVerdict::Pass(AlphaKind::Masked);
+    auto chunk = std::make_unique_for_overwrite<unsigned char[]>(kTgaChunkBytes);
+    for (uint64_t done = 0; done < bytes;) {
+        size_t want = static_cast<size_t>(std::min<uint64_t>(kTgaChunkBytes, bytes - done));
+        // A file that shrank after it was measured is as short as one that always was.
+        if (source.ReadAt(offset + done, chunk.get(), want) != want)
+            return TgaVerdict::Refuse("Couldn't read file " + Quoted(fileName) + ".");
+        if (PartialAlphaIn(chunk.get(), want))
+            return TgaVerdict::Pass(AlphaKind::Semitransparent);
+        done += want;
+    }
+    return TgaVerdict::Pass(AlphaKind::Masked);
+}
+
+}  // namespace
+
+bool HasPartialAlpha(const unsigned char* pixels, size_t bytes) {
+    return PartialAlphaIn(pixels, bytes);
+}
+
+TgaVerdict InspectTga(ByteSource& source, std::string_view fileName) {
+    unsigned char bytes[kHeaderBytes];
+    if (!ReadHeader(source, bytes))
+        return TgaVerdict::Refuse("File not found : " + Quoted(fileName));
+    const TgaHeader header = ParseHeader(bytes);
+
+    // The header rules, in this order: the first one broken decides the message.
+    if (header.imageType == 10)
+        return TgaVerdict::Refuse("Compressed TGAs not supported " + Quoted(fileName) + ".");
+    if (header.imageType != 1 && header.imageType != 2)
+        return TgaVerdict::Refuse(UnsupportedKindMessage(fileName));
+    if (header.colourMapType != 0 && header.colourMapType != 1)
+        return TgaVerdict::Refuse("Couldn't load " + Quoted(fileName) +
+                                  ". Colormapped TGA files not supported.");
+    const uint8_t depth = header.pixelDepth;
+    if (depth != 8 && depth != 16 && depth != 24 && depth != 32)
+        return TgaVerdict::Refuse("Couldn't load " + Quoted(fileName) +
+                                  ". Only 24 and 32 bit TGA files supported.");
+    // A colour-mapped image is read only as one-byte indices. Wider indices get the message of
+    // every other kind we do not read, rather than a guess at what their pixels hold.
+    if (header.imageType == 1 && depth != 8)
+        return TgaVerdict::Refuse(UnsupportedKindMessage(fileName));
+    const uint64_t pixelBytes = uint64_t{header.width} * header.height * (depth / 8u);
+    if (pixelBytes > kLargestPixelData)
+        return TgaVerdict::Refuse("Couldn't load " + Quoted(fileName) + ". Image too large.");
+
+    // The colour map follows the image ID, and the pixels follow the colour map. Each entry
+    // takes whole bytes, as the format stores it (a 15-bit entry takes two), so that the pixels
+    // are looked for where the format puts them. The size comes from the length and entry size
+    // alone, whatever the colour-map type. A file may end inside the image ID; the shortage
+    // then shows in the checks below.
+    const uint64_t colourMapStart = kHeaderBytes + header.idLength;
+    const uint64_t colourMapBytes =
+        uint64_t{header.colourMapLength} * ((header.colourMapEntryBits + 7u) / 8u);
+    const uint64_t pixelStart = colourMapStart + colourMapBytes;
+    const uint64_t pixelBytesPresent = BytesFrom(source, pixelStart);
+
+    if (header.imageType == 1) {
+        // The entries themselves make no difference, but all of them must be there.
+        if (BytesFrom(source, colourMapStart) < colourMapBytes)
+            throw OperationFailure("Read beyond end of file");
+        if (pixelBytesPresent < pixelBytes)
+            return TgaVerdict::Refuse("Couldn't read image data in " + Quoted(fileName) + ".");
+        return TgaVerdict::Pass(AlphaKind::None);
+    }
+
+    if (pixelBytesPresent < pixelBytes)
+        return TgaVerdict::Refuse("Couldn't read file " + Quoted(fileName) + ".");
+    if (depth == 16)
+        return TgaVerdict::Pass(AlphaKind::None, true);
+    if (depth != 32)
+        return TgaVerdict::Pass(AlphaKind::None);
+    return ClassifyAlpha(source, pixelStart, pixelBytes, fileName);
+}
+
+}  // namespace pixanote

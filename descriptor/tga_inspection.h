@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/app_state.h"
+#include "platform/byte_source.h"
+
+namespace pixanote {
+
+// What one look at a TGA file decided: passed (with its alpha kind, and whether it is a 16-bit
+// image that the log must announce) or refused with the message for the log.
+struct TgaVerdict {
+    bool passed = false;
+    AlphaKind alphaKind = AlphaKind::None;  // meaningful only when passed
+    bool is16Bit = false;                   // passed, true-colour, 16 bits per pixel
+    std::string refusal;                    // the whole message when refused; empty otherwise
+
+    static TgaVerdict Pass(AlphaKind kind, bool sixteenBit = false) {
+        return {true, kind, sixteenBit, {}};
+    }
+    static TgaVerdict Refuse(std::string message) {
+        return {false, AlphaKind::None, false, std::move(message)};
+    }
+};
+
+// Size of the pieces in which the pixels of a 32-bit image are read, a whole number of pixels.
+inline constexpr size_t kTgaChunkBytes = 256 * 1024;
+
+// Judges the TGA held by `source`; fileName is the name the messages use. Touches nothing but
+// the source, and never holds more than one chunk of pixels: completeness is decided from the
+// source's size, and only a 32-bit image has its pixels read (until the first partial alpha).
+// A source shorter than the header, or whose header cannot be read, is refused as not found.
+// Throws OperationFailure when a read after the header fails, and "Read beyond end of file"
+// when an 8-bit colour-mapped image ends inside its colour map.
+TgaVerdict InspectTga(ByteSource& source, std::string_view fileName);
+
+// True when some 4-byte pixel in `pixels` has a fourth (alpha) byte from 1 to 254. `bytes` is a
+// whole number of pixels; a remainder is ignored. Runs a word at a time without branching on
+// each pixel, so it keeps pace with reading the file.
+bool HasPartialAlpha(const unsigned char* pixels, size_t bytes);
+
+}  // namespace pixanote

@@ -1,0 +1,157 @@
+#include "app/batch_mode.h"
+
+#include <gtest/gtest.h>
+
+#include "core/operation_failure.h"
+#include "tests/support/fake_ui.h"
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace pixanote {
+namespace {
+
+using testing::Exists;
+using testing::FakeUserInterface;
+using testing::MakeFolder;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+const char* const kBmpDescriptor = "Primary=a.bmp\r\nTile=st\r\nxx";
+
+// Options a user might have saved, none of them the defaults, so that a run that forgets to
+// put them back is caught.
+ConversionOptions LoadedOptions() {
+    ConversionOptions options;
+    options.DoBMPs = true;
+    options.DoJPGs = false;
+    options.DoTGAs = true;
+    options.Overwrite = false;
+    options.ScanSubFolders = true;
+    return options;
+}
+
+class FormShowTest : public ::testing::Test {
+protected:
+    FormShowTest() {
+        state.conversionOptions = LoadedOptions();
+        MakeFolder(dir / "sub");
+        WriteBytes(dir / "a.bmp", "");
+        WriteBytes(dir / "sub/b.bmp", "");
+        WriteBytes(dir / "c.txt", "");
+        WriteBytes(dir / "UPPER.PNG", "");
+        WriteBytes(dir / "noext", "");
+    }
+    BatchOutcome Run(const std::vector<std::string>& params) { return FormShow(state, ui, params); }
+
+    TempFolder dir;
+    AppState state;
+    FakeUserInterface ui;
+};
+
+TEST_F(FormShowTest, RefusalsShowOneMessageAndLeaveTheOptionsAsLoaded) {
+    std::string folder = dir.path();
+    struct Case {
+        std::vector<std::string> params;
+        std::string message;
+    } cases[] = {
+        {{folder + "/none"}, "File or Folder Not Found"},
+        {{folder + "/c.txt"}, "File type \".txt\" not supported"},
+        {{folder + "/UPPER.PNG"}, "File type \".png\" not supported"},
+        {{folder + "/noext"}, "File type \"\" not supported"},
+        {{"-SubFolder", folder}, "Incorrect Switch \"-SubFolder\""},
+        {{"-onefolder", folder + "/none"}, "Folder " + folder + "/none NOT found"},
+        {{"-subfolders", "-onefolder", folder}, "Incorrect launch parameters"},
+        {{"-bmp", "-tga", folder}, "Incorrect launch parameters"},
+        {{"-onefolder", "-png", folder}, "Incorrect launch parameters"},
+        {{"-onefolder", "-BMP", folder + "/none"}, "Folder " + folder + "/none NOT found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ui = FakeUserInterface();
+        EXPECT_EQ(Run(c.params), BatchOutcome::Stopped);
+        EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
+        EXPECT_TRUE(ui.log.empty());
+        EXPECT_EQ(state.conversionOptions, LoadedOptions());
+    }
+    EXPECT_FALSE(Exists(dir / "a.texture.txt"));
+}
+
+TEST_F(FormShowTest, NoParameterOrFourAreAnInteractiveStart) {
+    EXPECT_EQ(Run({}), BatchOutcome::Interactive);
+    EXPECT_EQ(Run({"-onefolder", "-bmp", dir.path(), "extra"}), BatchOutcome::Interactive);
+    EXPECT_TRUE(ui.log.empty() && ui.messages.empty());
+    EXPECT_EQ(state.conversionOptions, LoadedOptions());
+}
+
+TEST_F(FormShowTest, AFolderIsScannedWithTheOptionsAsLoaded) {
+    EXPECT_EQ(Run({dir.path()}), BatchOutcome::CloseArmed);
+    EXPECT_EQ(ui.log, (std::vector<std::string>{dir / "sub/b.bmp", dir / "a.bmp"}));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(FormShowTest, AFolderEndingInASeparatorGetsASecondOne) {
+    EXPECT_EQ(Run({dir.path() + "/"}), BatchOutcome::CloseArmed);
+    EXPECT_EQ(ui.log,
+              (std::vector<std::string>{dir.path() + "//sub/b.bmp", dir.path() + "//a.bmp"}));
+}
+
+TEST_F(FormShowTest, AFolderWithEveryKindOffIsRefusedByTheScan) {
+    state.conversionOptions.DoBMPs = state.conversionOptions.DoTGAs = false;
+    EXPECT_EQ(Run({dir.path()}), BatchOutcome::Stopped);
+    EXPECT_EQ(Run({"-onefolder", dir.path()}), BatchOutcome::Stopped);
+    EXPECT_EQ(ui.messages, std::vector<std::string>(2, "DoJPGs, DoBMPs, and DoTGAs are not SET"));
+    EXPECT_FALSE(state.batchAccepted);
+}
+
+TEST_F(FormShowTest, ScanModeAloneKeepsTheLoadedKindsAndOverwrite) {
+    WriteBytes(dir / "a.texture.txt", kBmpDescriptor);
+    EXPECT_EQ(Run({"-OneFolder", dir.path()}), BatchOutcome::CloseArmed);
+    EXPECT_EQ(ui.log, std::vector<std::string>{dir / "a.bmp"});
+    EXPECT_EQ(ReadBytes(dir / "a.texture.txt"), kBmpDescriptor);  // Overwrite stayed off
+    EXPECT_EQ(state.conversionOptions, LoadedOptions());
+}
+
+TEST_F(FormShowTest, ScanModeAndKindInEitherOrderForceOneKindAndOverwrite) {
+    WriteBytes(dir / "x.tga", "not a tga at all, but long enough for a header");
+    for (const auto& params : {std::vector<std::string>{"-tga", "-onefolder", dir.path()},
+                               std::vector<std::string>{"-onefolder", "-TGA", dir.path()}}) {
+        ui = FakeUserInterface();
+        WriteBytes(dir / "a.texture.txt", kBmpDescriptor);
+        EXPECT_EQ(Run(params), BatchOutcome::CloseArmed);
+        EXPECT_EQ(ui.log.front(), dir / "x.tga");  // the only image taken: no BMP, no sub/
+        EXPECT_EQ(ui.log.size(), 2u);              // its path and its refusal
+        EXPECT_EQ(state.conversionOptions, LoadedOptions());
+    }
+    ui = FakeUserInterface();
+    EXPECT_EQ(Run({"-subfolders", "-bmp", dir.path()}), BatchOutcome::CloseArmed);
+    EXPECT_EQ(ui.log, (std::vector<std::string>{dir / "sub/b.bmp", dir / "a.bmp"}));
+    EXPECT_EQ(ReadBytes(dir / "a.texture.txt"), "Primary=a.bmp\r\nTile=st\r\n");  // Overwrite on
+}
+
+TEST_F(FormShowTest, OneImageIsDescribedWithOverwriteOnWhateverTheKinds) {
+    state.conversionOptions.DoBMPs = false;
+    WriteBytes(dir / "a.texture.txt", kBmpDescriptor);
+    ConversionOptions before = state.conversionOptions;
+    EXPECT_EQ(Run({dir / "a.bmp"}), BatchOutcome::CloseArmed);
+    EXPECT_EQ(ReadBytes(dir / "a.texture.txt"), "Primary=a.bmp\r\nTile=st\r\n");
+    EXPECT_TRUE(ui.log.empty());
+    EXPECT_EQ(state.conversionOptions, before);
+}
+
+TEST_F(FormShowTest, OneJpegOfTheRejectedSizeIsStillDescribed) {
+    WriteBytes(dir / "shot.JPG", testing::MakeJpeg(240, 180));
+    EXPECT_EQ(Run({dir / "shot.JPG"}), BatchOutcome::CloseArmed);
+    EXPECT_EQ(ReadBytes(dir / "shot.texture.txt"), "Primary=shot.JPG\r\nTile=st\r\n");
+}
+
+TEST_F(FormShowTest, AFailurePutsTheOptionsBackAndEscapes) {
+    MakeFolder(dir / "a.texture.txt");
+    EXPECT_THROW(Run({"-onefolder", "-bmp", dir.path()}), OperationFailure);
+    EXPECT_EQ(state.conversionOptions, LoadedOptions());
+    EXPECT_THROW(Run({dir / "a.bmp"}), OperationFailure);
+    EXPECT_EQ(state.conversionOptions, LoadedOptions());
+}
+
+}  // namespace
+}  // namespace pixanote

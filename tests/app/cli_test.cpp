@@ -1,0 +1,113 @@
+#include "app/cli.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_folder.h"
+
+namespace pixanote {
+namespace {
+
+using testing::Exists;
+using testing::MakeFolder;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs the front end in-process as if installed in `programFolder`.
+CliRun RunIn(const std::string& programFolder, const std::vector<std::string>& params) {
+    std::ostringstream out, err;
+    int status = RunCli(params, programFolder + "/pixanote-cli", out, err);
+    return {status, out.str(), err.str()};
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    CliTest() {
+        MakeFolder(images / "sub");
+        WriteBytes(images / "a.bmp", "");
+        WriteBytes(images / "sub/b.bmp", "");
+    }
+    TempFolder program;
+    TempFolder images;
+};
+
+TEST_F(CliTest, LogLinesGoToStandardOutputAndTheRunSucceeds) {
+    CliRun run = RunIn(program.path(), {"-subfolders", images.path()});
+    EXPECT_EQ(run.status, kCliDone);
+    EXPECT_EQ(run.out, images / "sub/b.bmp\n" + images / "a.bmp\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadBytes(images / "sub/b.texture.txt"), "Primary=b.bmp\r\nTile=st\r\n");
+}
+
+TEST_F(CliTest, RefusalsGoToStandardErrorWithStatusTwo) {
+    struct Case {
+        std::vector<std::string> params;
+        std::string err;
+    } cases[] = {
+        {{images / "none"}, "File or Folder Not Found\n"},
+        {{"-Deep", images.path()}, "Incorrect Switch \"-Deep\"\n"},
+        {{"-onefolder", "-gif", images.path()}, "Incorrect launch parameters\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        CliRun run = RunIn(program.path(), c.params);
+        EXPECT_EQ(run.status, kCliRefused);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST_F(CliTest, NoParameterOrFourPrintUsage) {
+    for (const auto& params :
+         {std::vector<std::string>{}, std::vector<std::string>{"a", "b", "c", "d"}}) {
+        CliRun run = RunIn(program.path(), params);
+        EXPECT_EQ(run.status, kCliRefused);
+        EXPECT_EQ(run.err.rfind("usage: pixanote-cli", 0), 0u);
+    }
+}
+
+TEST_F(CliTest, AFailureEndsTheRunWithStatusOneAndTheBoxText) {
+    MakeFolder(images / "a.texture.txt");
+    CliRun run = RunIn(program.path(), {"-onefolder", images.path()});
+    EXPECT_EQ(run.status, kCliFailed);
+    EXPECT_EQ(run.out, images / "a.bmp\n");
+    EXPECT_EQ(run.err,
+              "Cannot create file \"" + images / "a.texture.txt" + "\". Is a directory.\n");
+}
+
+TEST_F(CliTest, ReadsTheWindowsSettingsBesideItAndNeverWritesThem) {
+    const std::string settings = "[Options]\r\nDoBMPs=0\r\nDoJPGs=0\r\nDoTGAs=0\r\n";
+    WriteBytes(program / "pixanote.ini", settings);
+    CliRun run = RunIn(program.path(), {images.path()});
+    EXPECT_EQ(run.status, kCliRefused);
+    EXPECT_EQ(run.err, "DoJPGs, DoBMPs, and DoTGAs are not SET\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadBytes(program / "pixanote.ini"), settings);
+    EXPECT_FALSE(Exists(program / "pixanote-cli.ini"));
+}
+
+// Once as a real process: the streams, the status and the descriptor on disk.
+TEST_F(CliTest, RunsAsAProgram) {
+    std::string command = std::string("'") + PIXANOTE_CLI_PATH + "' '" + images / "a.bmp" + "' >'" +
+                          program / "out" + "' 2>'" + program / "err" + "'";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(program / "out"), "");
+    EXPECT_EQ(ReadBytes(program / "err"), "");
+    EXPECT_EQ(ReadBytes(images / "a.texture.txt"), "Primary=a.bmp\r\nTile=st\r\n");
+}
+
+}  // namespace
+}  // namespace pixanote

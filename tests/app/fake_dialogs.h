@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "app/qt_dialogs.h"
+
+namespace pixanote::testing {
+
+// Answers the window's dialogs from queued replies and records what it was asked, so no test
+// ever waits on a real dialog. An unanswered file or folder dialog counts as cancelled.
+class FakeDialogs final : public Dialogs {
+public:
+    QStringList messages;
+    QStringList errors;
+    QStringList fileDialogFolders;  // initial folder given to each file dialog
+    QStringList fileDialogFilters;
+    QStringList folderDialogTitles;
+    QStringList openedDocuments;
+    std::deque<std::optional<QString>> fileAnswers;
+    std::deque<std::optional<QString>> folderAnswers;
+    int beeps = 0;
+    int aboutShown = 0;
+    // Runs inside the next file or folder dialog, as the user's doings while it is open.
+    std::function<void()> whileDialogOpen;
+
+    void Message(QWidget*, const QString& text) override { messages << text; }
+    void Error(QWidget*, const QString& text) override { errors << text; }
+    std::optional<QString> ChooseFile(QWidget*, const QString& initialFolder,
+                                      const QString& filter) override {
+        fileDialogFolders << initialFolder;
+        fileDialogFilters << filter;
+        return Answer(fileAnswers);
+    }
+    std::optional<QString> ChooseFolder(QWidget*, const QString& title) override {
+        folderDialogTitles << title;
+        return Answer(folderAnswers);
+    }
+    void Beep() override { ++beeps; }
+    void OpenDocument(const QString& path) override { openedDocuments << path; }
+    void About(QWidget*) override { ++aboutShown; }
+
+private:
+    std::optional<QString> Answer(std::deque<std::optional<QString>>& answers) {
+        if (auto action = std::exchange(whileDialogOpen, nullptr))
+            action();
+        if (answers.empty())
+            return std::nullopt;
+        std::optional<QString> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+}  // namespace pixanote::testing

@@ -1,0 +1,458 @@
+// End-to-end tests of the main window under the offscreen platform. The commands themselves are
+// tested in the core; these check what the window adds: the pane, the menus and their marks,
+// the dialogs' answers reaching the core, the error box, busy handling and the settings at
+// start and close.
+#include "app/main_window.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include "core/operation_failure.h"
+#include "platform/file_system.h"
+#include "settings/settings_session.h"
+#include "tests/app/fake_dialogs.h"
+#include "tests/support/temp_folder.h"
+
+namespace pixanote {
+namespace {
+
+using testing::Exists;
+using testing::FakeDialogs;
+using testing::MakeFolder;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+QString Q(const std::string& bytes) {
+    return QString::fromStdString(bytes);
+}
+QByteArray Bytes(const std::string& bytes) {
+    return QByteArray::fromStdString(bytes);
+}
+
+const QString kInitialLog = QStringLiteral(
+    "Pixanote, a program to create Trainz *.texture.txt files from image names.\n"
+    "\n"
+    "The program can search one folder or a folder and its sub-folders for specified\n"
+    " image types and create a Trainz texture.txt file for each image found.\n");
+
+// One start of the program: state, settings session, fake dialogs and the window over them.
+struct Program {
+    explicit Program(const std::string& settingsPath, std::vector<std::string> params = {})
+        : settings(settingsPath),
+          form({state, settings, dialogs, "/opt/pixanote/pixanote", std::move(params)}) {}
+
+    QAction* Item(const char* name) {
+        auto* item = form.findChild<QAction*>(QString::fromLatin1(name));
+        if (!item)
+            qFatal("no menu item %s", name);
+        return item;
+    }
+    void Click(const char* name) { Item(name)->trigger(); }
+    QPlainTextEdit* Memo1() { return form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")); }
+    // The pane's lines from the sixth on: those appended after the five fixed ones.
+    QStringList LogAfterIntro() {
+        QStringList lines;
+        for (QTextBlock line = Memo1()->document()->findBlockByNumber(5); line.isValid();
+             line = line.next())
+            lines << line.text();
+        return lines;
+    }
+
+    AppState state;
+    SettingsSession settings;
+    FakeDialogs dialogs;
+    TForm1 form;
+};
+
+QString Visible(QString caption) {
+    return caption.remove(QLatin1Char('&'));
+}
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void startsWithFiveLinesAndAppendsAfterThem() {
+        TempFolder temp;
+        Program program(temp / "pixanote.ini");
+        QPlainTextEdit* memo = program.Memo1();
+        QCOMPARE(memo->toPlainText(), kInitialLog);
+        QCOMPARE(memo->blockCount(), 5);
+        QCOMPARE(memo->document()->findBlockByNumber(3).text(),
+                 QStringLiteral(
+                     " image types and create a Trainz texture.txt file for each image found."));
+
+        program.form.AppendLog("/tmp/Z\xC3\xA4une/wall.bmp");  // UTF-8 bytes, shown as text
+        program.form.AppendLog("");
+        QCOMPARE(memo->blockCount(), 7);
+        QCOMPARE(memo->document()->findBlockByNumber(5).text(),
+                 QString::fromUtf8("/tmp/Z\xC3\xA4une/wall.bmp"));
+        QCOMPARE(memo->toPlainText(),
+                 kInitialLog + QString::fromUtf8("\n/tmp/Z\xC3\xA4une/wall.bmp\n"));
+    }
+
+    void menusHaveTheirCaptionsInOrder() {
+        struct Menu {
+            const char* name;
+            const char* caption;
+            QStringList items;  // objectName=caption
+            bool checkable;
+        };
+        const Menu menus[] = {
+            {"File1",
+             "File",
+             {"OpenFile1=Open File", "OpenFolder1=Open Folder", "Exit1=Exit"},
+             false},
+            {"Options1",
+             "Options",
+             {"jpg1=Do JPGs", "bmp1=Do BMPs", "tga1=Do TGAs", "Overwrite1=Overwrite",
+              "ScanSubFolders1=Scan SubFolders"},
+             true},
+            {"Help1", "Help", {"Help2=Help", "About1=About"}, false},
+        };
+        TempFolder temp;
+        Program program(temp / "pixanote.ini");
+        const QList<QAction*> bar = program.form.menuBar()->actions();
+        QCOMPARE(program.form.menuBar()->objectName(), QStringLiteral("MainMenu1"));
+        QCOMPARE(bar.size(), 3);
+        for (qsizetype m = 0; m < bar.size(); ++m) {
+            const Menu& expected = menus[m];
+            QMenu* menu = bar[m]->menu();
+            QVERIFY(menu);
+            QCOMPARE(menu->objectName(), QString::fromLatin1(expected.name));
+            QCOMPARE(Visible(menu->title()), QString::fromLatin1(expected.caption));
+            QStringList items;
+            for (QAction* item : menu->actions()) {
+                items << item->objectName() + QLatin1Char('=') + Visible(item->text());
+                QCOMPARE(item->isCheckable(), expected.checkable);
+                QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->objectName()));
+            }
+            QCOMPARE(items, expected.items);
+        }
+        // Marks of a first start: the default options.
+        QVERIFY(program.Item("jpg1")->isChecked());
+        QVERIFY(program.Item("bmp1")->isChecked());
+        QVERIFY(program.Item("tga1")->isChecked());
+        QVERIFY(program.Item("Overwrite1")->isChecked());
+        QVERIFY(!program.Item("ScanSubFolders1")->isChecked());
+    }
+
+    void togglesInvertTheirOptionAndMark() {
+        const std::pair<const char*, bool ConversionOptions::*> toggles[] = {
+            {"jpg1", &ConversionOptions::DoJPGs},
+            {"bmp1", &ConversionOptions::DoBMPs},
+            {"tga1", &ConversionOptions::DoTGAs},
+            {"Overwrite1", &ConversionOptions::Overwrite},
+            {"ScanSubFolders1", &ConversionOptions::ScanSubFolders},
+        };
+        TempFolder temp;
+        Program program(temp / "pixanote.ini");
+        for (const auto& [name, flag] : toggles) {
+            const ConversionOptions before = program.state.conversionOptions;
+            ConversionOptions inverted = before;
+            inverted.*flag = !(before.*flag);
+
+            program.Click(name);
+            QVERIFY2(program.state.conversionOptions == inverted, name);
+            QCOMPARE(program.Item(name)->isChecked(), inverted.*flag);
+            program.Click(name);
+            QVERIFY2(program.state.conversionOptions == before, name);
+            QCOMPARE(program.Item(name)->isChecked(), before.*flag);
+        }
+    }
+
+    void openFileWritesEvenWithOverwriteOffAndKeepsTheMark() {
+        TempFolder temp;
+        Program program(temp / "pixanote.ini");
+        WriteBytes(temp / "Wall.texture.txt", "Primary=old.bmp\r\nTile=st\r\nAlpha=old.bmp\r\n");
+        program.Click("Overwrite1");
+        QVERIFY(!program.state.conversionOptions.Overwrite);
+        QSignalSpy markChanges(program.Item("Overwrite1"), &QAction::toggled);
+
+        program.dialogs.fileAnswers.push_back(Q(temp / "Wall.BMP"));  // need not exist
+        program.Click("OpenFile1");
+
+        QCOMPARE(program.dialogs.fileDialogFolders, QStringList{QString()});
+        QCOMPARE(program.dialogs.fileDialogFilters,
+                 QStringList{QStringLiteral("Images (*.jpg *.bmp *.tga)")});
+        QCOMPARE(Bytes(ReadBytes(temp / "Wall.texture.txt")),
+                 QByteArray("Primary=Wall.BMP\r\nTile=st\r\n"));
+        QCOMPARE(Bytes(program.state.lastFolder), Bytes(temp.path() + "/"));
+        QVERIFY(!program.state.conversionOptions.Overwrite);
+        QVERIFY(!program.Item("Overwrite1")->isChecked());
+        QCOMPARE(markChanges.count(), 0);
+        QVERIFY(program.dialogs.errors.isEmpty());
+        QVERIFY(program.form.menuBar()->isEnabled());
+
+        // The next dialog starts in the chosen file's folder.
+        program.Click("OpenFile1");
+        QCOMPARE(program.dialogs.fileDialogFolders.last(), Q(temp.path() + "/"));
+    }
+
+    void openFileFailureShowsErrorBoxAndRestoresOverwrite() {
+        TempFolder temp;
+        Program program(temp / "pixanote.ini");
+        MakeFolder(temp / "wall.texture.txt");
+        program.Click("Overwrite1");
+
+        program.dialogs.fileAnswers.push_back(Q(temp / "wall.bmp"));
+        program.Click("OpenFile1");
+
+        QCOMPARE(program.dialogs.errors,
+                 QStringList{Q("Cannot create file \"" + (temp / "wall.texture.txt") +
+                               "\". Is a directory.")});
+        QVERIFY(!program.state.conversionOptions.Overwrite);
+        QVERIFY(!program.Item("Overwrite1")->isChecked());
+        QCOMPARE(Bytes(program.state.lastFolder), Bytes(temp.path() + "/"));
+        QVERIFY(program.form.menuBar()->isEnabled());
+        QVERIFY(!program.form.busy());
+    }
+
+    void openFileCancelledChangesNothing() {
+        TempFolder temp;
+        Program program(temp / "pixanote.ini");
+        program.state.lastFolder = "/srv/textures/";
+        program.Click("OpenFile1");  // no answer queued: cancelled
+        program.Click("OpenFile1");
+        QCOMPARE(program.dialogs.fileDialogFolders,
+                 (QStringList{QStringLiteral("/srv/textures/"), QStringLiteral("/srv/textures/")}));
+        QCOMPARE(Bytes(program.state.lastFolder), QByteArray("/srv/textures/"));
+        QCOMPARE(program.Memo1()->toPlainText(), kInitialLog);
+        QVERIFY(program.dialogs.errors.isEmpty());
+    }
+
+    void busyWindowRefusesCommandsAndClose() {
+        TempFolder temp;
+        Program program(temp / "pixanote.ini");
+        program.form.show();
+        bool menuEnabled = true;
+        bool closed = true;
+        program.dialogs.whileDialogOpen = [&] {
+            menuEnabled = program.form.menuBar()->isEnabled();
+            closed = program.form.close();
+            program.Click("OpenFolder1");  // must not start a second command
+        };
+        program.Click("OpenFile1");
+
+        QVERIFY(!menuEnabled);
+        QVERIFY(!closed);
+        QVERIFY(program.form.isVisible());
+        QVERIFY(program.dialogs.folderDialogTitles.isEmpty());
+        QVERIFY(!Exists(temp / "pixanote.ini"));
+        QVERIFY(program.form.menuBar()->isEnabled());
+        QVERIFY(program.form.close());  // idle again: the close goes through
+    }
+
+    void openFolderLogsAndScansTheChosenFolder() {
+        TempFolder temp;
+        Program program(temp / "pixanote.ini");
+        WriteBytes(temp / "a.bmp", "BM");
+        program.dialogs.folderAnswers.push_back(Q(temp.path()));
+        program.Click("OpenFolder1");
+
+        QCOMPARE(
+            program.dialogs.folderDialogTitles,
+            QStringList{QStringLiteral(" Find the root folder for the scan\ror press cancel.")});
+        QCOMPARE(program.LogAfterIntro(), (QStringList{Q(temp.path() + "/"), Q(temp / "a.bmp")}));
+        QCOMPARE(Bytes(ReadBytes(temp / "a.texture.txt")),
+                 QByteArray("Primary=a.bmp\r\nTile=st\r\n"));
+        QCOMPARE(Bytes(program.state.lastFolder), Bytes(temp.path()));
+        QVERIFY(program.dialogs.errors.isEmpty());
+    }
+
+    void settingsComeBackAtTheNextStart() {
+        TempFolder temp;
+        const std::string settingsPath = temp / "pixanote.ini";
+        {
+            Program first(settingsPath);
+            first.form.show();
+            first.Click("bmp1");
+            first.Click("ScanSubFolders1");
+            first.form.move(321, -40);
+            first.Click("Exit1");
+            QVERIFY(!first.form.isVisible());
+            QVERIFY(first.dialogs.errors.isEmpty());
+        }
+        const std::string saved = ReadBytes(settingsPath);
+        QVERIFY2(saved.find("[Position]\r\nLeft=321\r\nTop=-40\r\n") != std::string::npos,
+                 saved.c_str());
+
+        Program second(settingsPath);
+        ConversionOptions expected;
+        expected.DoBMPs = false;
+        expected.ScanSubFolders = true;
+        QVERIFY(second.state.conversionOptions == expected);
+        QVERIFY(!second.Item("bmp1")->isChecked());
+        QVERIFY(second.Item("ScanSubFolders1")->isChecked());
+        QVERIFY(second.Item("jpg1")->isChecked());
+        QCOMPARE(second.form.pos(), QPoint(321, -40));
+        QVERIFY(second.dialogs.errors.isEmpty());
+    }
+
+    void failedSaveKeepsTheWindowOpen() {
+        TempFolder temp;
+        const std::string settingsPath = temp / "pixanote.ini";
+        MakeFolder(settingsPath);  // read as no file; cannot be written
+        Program program(settingsPath);
+        program.form.show();
+        QVERIFY(program.dialogs.errors.isEmpty());
+
+        QVERIFY(!program.form.close());
+        QVERIFY(program.form.isVisible());
+        QCOMPARE(program.dialogs.errors,
+                 QStringList{Q("Cannot create file \"" + settingsPath + "\". Is a directory.")});
+
+        QCOMPARE(rmdir(settingsPath.c_str()), 0);
+        QVERIFY(program.form.close());  // the next close tries again
+        QVERIFY(!program.form.isVisible());
+        QCOMPARE(program.dialogs.errors.size(), 1);
+        QVERIFY(ReadBytes(settingsPath).find("[Options]\r\n") != std::string::npos);
+    }
+
+    void unreadableSettingsAreReportedAndDefaultsUsed() {
+        TempFolder temp;
+        // A FIFO is a file that cannot be read as one, also for root.
+        const std::string settingsPath = temp / "pixanote.ini";
+        QCOMPARE(mkfifo(settingsPath.c_str(), 0644), 0);
+        Program program(settingsPath);
+
+        QCOMPARE(program.dialogs.errors,
+                 QStringList{Q(FailureBoxText(fs::CannotOpenFileMessage(settingsPath, ENXIO)))});
+        QCOMPARE(program.form.pos(), QPoint(200, 100));
+        QVERIFY(program.state.conversionOptions == ConversionOptions{});
+        QVERIFY(program.Item("Overwrite1")->isChecked());
+        QVERIFY(!program.Item("ScanSubFolders1")->isChecked());
+    }
+
+    void clientAreaAndLogPaneHaveTheirSizes() {
+        TempFolder temp;
+        Program program(temp / "pixanote.ini");
+        program.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.form));
+
+        QCOMPARE(program.form.windowTitle(), QStringLiteral("Pixanote"));
+        QCOMPARE(program.form.pos(), QPoint(200, 100));
+        QWidget* client = program.form.centralWidget();
+        QCOMPARE(client->size(), QSize(490, 264));
+        QCOMPARE(client->y(), program.form.menuBar()->geometry().bottom() + 1);
+        QCOMPARE(program.form.size(), QSize(490, 264 + program.form.menuBar()->height()));
+        QCOMPARE(program.form.minimumSize(), program.form.maximumSize());
+        const Qt::WindowFlags flags = program.form.windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+        QPlainTextEdit* memo = program.Memo1();
+        QCOMPARE(memo->parentWidget(), client);
+        QCOMPARE(memo->geometry(), QRect(16, 16, 457, 233));
+        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QVERIFY(!memo->isReadOnly());
+    }
+
+    void helpAndAboutGoThroughTheDialogs() {
+        TempFolder temp;
+        Program program(temp / "pixanote.ini");
+        program.state.programFolder = temp.path() + "/";
+        program.Click("Help2");  // no help file: nothing happens
+        QVERIFY(program.dialogs.openedDocuments.isEmpty());
+        WriteBytes(temp / "Pixanote.chm", "ITSF");
+        program.Click("Help2");
+        QCOMPARE(program.dialogs.openedDocuments, QStringList{Q(temp / "Pixanote.chm")});
+
+        program.Click("About1");
+        QCOMPARE(program.dialogs.aboutShown, 1);
+        QVERIFY(program.dialogs.messages.isEmpty());
+    }
+
+    // A command-line run works before the window is visible, then closes it about a second
+    // later; the settings written then hold the options of before the run.
+    void commandLineRunClosesTheWindowByItself() {
+        TempFolder temp;
+        const std::string settingsPath = temp / "pixanote.ini";
+        const std::string before = "[Options]\r\nDoBMPs=0\r\nOverwrite=0\r\n";
+        WriteBytes(settingsPath, before);
+        MakeFolder(temp / "images");
+        WriteBytes(temp / "images/a.bmp", "");
+        Program program(settingsPath, {"-onefolder", "-bmp", temp / "images"});
+        program.form.show();
+        QCOMPARE(program.LogAfterIntro(), QStringList{Q(temp / "images/a.bmp")});
+        QVERIFY(Exists(temp / "images/a.texture.txt"));
+        auto* timer = program.form.findChild<QTimer*>(QStringLiteral("Timer1"));
+        QVERIFY(timer && timer->isActive());
+        QCOMPARE(timer->interval(), 1000);
+        QVERIFY(program.form.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!program.form.isVisible(), 5000);
+        QVERIFY(!timer->isActive());
+        QVERIFY(ReadBytes(settingsPath) != before);  // written at the close
+        Program next(settingsPath);
+        ConversionOptions loaded;
+        loaded.DoBMPs = loaded.Overwrite = false;
+        QVERIFY(next.state.conversionOptions == loaded);
+        QVERIFY(program.dialogs.messages.isEmpty() && program.dialogs.errors.isEmpty());
+    }
+
+    void refusedOrFailedCommandLineKeepsTheWindowOpen() {
+        TempFolder temp;
+        MakeFolder(temp / "images");
+        WriteBytes(temp / "images/a.bmp", "");
+        {
+            Program refused(temp / "pixanote.ini", {"-Deep", temp / "images"});
+            refused.form.show();
+            QCOMPARE(refused.dialogs.messages,
+                     QStringList{QStringLiteral("Incorrect Switch \"-Deep\"")});
+            QVERIFY(!refused.form.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        }
+        MakeFolder(temp / "images/a.texture.txt");
+        Program failed(temp / "pixanote.ini", {"-onefolder", "-tga", "x"});
+        failed.form.show();
+        QCOMPARE(failed.dialogs.messages, QStringList{QStringLiteral("Folder x NOT found")});
+        Program failing(temp / "pixanote.ini", {"-subfolders", "-bmp", temp / "images"});
+        failing.state.conversionOptions.Overwrite = false;  // as if loaded so
+        failing.form.show();
+        QCOMPARE(failing.dialogs.errors,
+                 QStringList{Q("Cannot create file \"" + temp / "images/a.texture.txt" +
+                               "\". Is a directory.")});
+        QVERIFY(!failing.form.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QVERIFY(!failing.state.conversionOptions.Overwrite);
+        QVERIFY(failing.state.conversionOptions.DoTGAs);
+    }
+
+    // Not a check: with PIXANOTE_SCREENSHOT=<file.png> set, saves a picture of the window with
+    // a few log lines, for the documentation.
+    void screenshot() {
+        const QString target = qEnvironmentVariable("PIXANOTE_SCREENSHOT");
+        if (target.isEmpty())
+            QSKIP("PIXANOTE_SCREENSHOT not set");
+        TempFolder temp;
+        Program program(temp / "pixanote.ini");
+        program.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.form));
+        program.form.AppendLog("/home/user/routes/textures/");
+        program.form.AppendLog("/home/user/routes/textures/brick_wall.bmp");
+        program.form.AppendLog("/home/user/routes/textures/fence.tga");
+        QVERIFY(program.form.grab().save(target));
+    }
+};
+
+}  // namespace
+}  // namespace pixanote
+
+QTEST_MAIN(pixanote::MainWindowTest)
+#include "main_window_test.moc"
