@@ -27,7 +27,7 @@ public:
         : out_(out), err_(err), flushEachLine_(flushEachLine) {}
 
     void AppendLog(std::string_view line) override {
-        out_ << line << '\n';
+        out_ << AsOneLine(line) << '\n';
         if (flushEachLine_)
             out_.flush();
     }

@@ -185,7 +185,7 @@ bool TForm1::RunWindowCommand(const std::function<void()>& command) {
 }
 
 void TForm1::AppendLog(std::string_view line) {
-    Memo1->appendPlainText(FromBytes(line));
+    Memo1->appendPlainText(FromBytes(AsOneLine(line)));
     if (!busy_)
         return;
     if (sinceEvents_.isValid() && !sinceEvents_.hasExpired(kEventsEveryMs))

@@ -27,4 +27,14 @@ public:
     virtual void Beep() = 0;
 };
 
+// A log entry as one displayed line: each CR or LF inside it shown as "?". File names may hold
+// line breaks; a log (and any script reading pixanote-cli's output) relies on one entry a line.
+inline std::string AsOneLine(std::string_view text) {
+    std::string line(text);
+    for (char& c : line)
+        if (c == '\r' || c == '\n')
+            c = '?';
+    return line;
+}
+
 }  // namespace pixanote

@@ -36,5 +36,10 @@ TEST(RunCommand, ReportsAnEscapingFailureOnceAndReturnsFalse) {
     EXPECT_EQ(ui.failures.size(), 1u);
 }
 
+TEST(AsOneLine, ShowsLineBreaksInsideALogEntryAsQuestionMarks) {
+    EXPECT_EQ(AsOneLine("/a/b\r\nc.bmp"), "/a/b??c.bmp");
+    EXPECT_EQ(AsOneLine("/plain path.bmp"), "/plain path.bmp");
+}
+
 }  // namespace
 }  // namespace pixanote
