@@ -17,6 +17,7 @@ constexpr const char* kUsage =
     "       pixanote-cli -subfolders|-onefolder FOLDER\n"
     "       pixanote-cli -subfolders|-onefolder -bmp|-jpg|-tga FOLDER\n"
     "       pixanote-cli -bmp|-jpg|-tga -subfolders|-onefolder FOLDER\n"
+    "       pixanote-cli --help|--version\n"
     "Writes a Trainz .texture.txt descriptor beside each image.\n";
 
 // Log lines to one stream, everything a window would show in a box to the other. Nobody is
@@ -46,7 +47,13 @@ private:
 }  // namespace
 
 int RunCli(const std::vector<std::string>& params, const std::string& executablePath,
-           std::ostream& out, std::ostream& err, bool flushEachLine) {
+           std::ostream& out, std::ostream& err, bool flushEachLine, bool xdgSettings) {
+    // Exactly these words, alone: a folder of that name needs "./--help".
+    if (params.size() == 1 && (params[0] == "--help" || params[0] == "--version")) {
+        out << (params[0] == "--help" ? kUsage : "pixanote-cli " PIXANOTE_VERSION "\n");
+        out.flush();
+        return kCliDone;
+    }
     if (params.empty() || params.size() > 3) {
         err << kUsage;
         return kCliRefused;
@@ -55,7 +62,8 @@ int RunCli(const std::vector<std::string>& params, const std::string& executable
     AppState state;
     WindowPlace unusedPlace;
     // The window's settings file, when both programs are installed side by side.
-    SettingsSession settings(std::string(path::FolderPart(executablePath)) + "pixanote.ini");
+    SettingsSession settings(
+        SettingsPathFor(std::string(path::FolderPart(executablePath)) + "pixanote", xdgSettings));
     RunCommand(ui, [&] { settings.Load(state, unusedPlace, executablePath); });
 
     BatchOutcome outcome = BatchOutcome::Stopped;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_location.h"
+
 namespace pixanote {
 
 // Exit statuses of pixanote-cli.
@@ -13,10 +15,14 @@ enum CliStatus : int {
     kCliRefused = 2,  // a message refused the run, or the parameters name no run at all
 };
 
-// The headless front end: runs one command line with the settings beside the executable
-// (read, never written). Log lines go to `out`, messages and failures to `err`, one line each.
-// When flushEachLine is set (a terminal is watching), every log line is flushed at once.
+// The headless front end: runs one command line with the window's settings (read, never
+// written): pixanote.ini beside the executable, or with xdgSettings the window's file in the
+// user's configuration folder. Log lines go to `out`, messages and failures to `err`, one line
+// each. When flushEachLine is set (a terminal is watching), every log line is flushed at once.
+// The single parameters "--help" and "--version" print the usage or the version to `out` and
+// return kCliDone.
 int RunCli(const std::vector<std::string>& params, const std::string& executablePath,
-           std::ostream& out, std::ostream& err, bool flushEachLine = false);
+           std::ostream& out, std::ostream& err, bool flushEachLine = false,
+           bool xdgSettings = XdgSettingsBuild());
 
 }  // namespace pixanote

@@ -41,8 +41,8 @@ void OutputMessage(j_common_ptr) {}
 struct ChunkSource {
     jpeg_source_mgr pub;  // first, so cinfo->src converts back to us
     ByteSource* bytes;
-    uint64_t next;  // offset of the first byte not yet handed to libjpeg
-    JOCTET buffer[kChunkSize];
+    uint64_t next;                          // offset of the first byte not yet handed to libjpeg
+    alignas(64) JOCTET buffer[kChunkSize];  // aligned: the kernel copies into it faster
 };
 
 ChunkSource* SourceOf(j_decompress_ptr cinfo) {

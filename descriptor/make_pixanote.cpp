@@ -42,6 +42,13 @@ void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePa
         ui.AppendLog(state.lastErrorText);
         return;
     }
+    // A CR or LF in the name would split the Primary and Alpha lines in two, so such an image
+    // gets a log line instead of a descriptor, whatever Overwrite says.
+    if (imageName.find_first_of("\r\n") != std::string_view::npos) {
+        ui.AppendLog("Couldn't describe \"" + AsOneLine(imageName) +
+                     "\". Its name holds a line break.");
+        return;
+    }
     const std::string text = DescriptorText(imageName, isTga, state.alphaKind);
 
     // Only a file counts as an existing descriptor: a folder of that name is no reason to skip,

@@ -10,7 +10,9 @@ namespace pixanote {
 // Writes the texture descriptor of one image beside it (the image path less its last four
 // bytes, plus ".texture.txt"), honouring state.conversionOptions.Overwrite at the moment of
 // saving. For a TGA (isTga) the image is inspected first; a refused TGA gets its
-// state.lastErrorText logged instead and nothing is written. A BMP or JPG is never opened.
+// state.lastErrorText logged instead and nothing is written. An image whose file name holds a
+// CR or LF gets the log line "Couldn't describe \"<name>\". Its name holds a line break." (each
+// CR and LF shown as "?") and no descriptor. A BMP or JPG is never opened.
 // Throws OperationFailure when the descriptor cannot be created or written, or when reading a
 // TGA fails after its header.
 void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePath, bool isTga);

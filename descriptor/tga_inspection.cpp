@@ -1,7 +1,6 @@
 #include "descriptor/tga_inspection.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -83,39 +82,45 @@ uint64_t BytesFrom(const ByteSource& source, uint64_t offset) {
 #define PIXANOTE_VECTOR_CLONES
 #endif
 
-PIXANOTE_VECTOR_CLONES bool PartialAlphaIn(const unsigned char* pixels, size_t bytes) {
-    // Two pixels per 64-bit word. Keeping only the alpha bytes and adding 1 to each turns 0 and
-    // 255 into 1 and 0 (the carry leaves the byte), which leave bits 1 to 7 of the byte clear,
-    // while 1 to 254 become 2 to 255, which set at least one of them. A carry out of the first
-    // alpha byte lands in a colour byte that was cleared, never in the other alpha byte.
-    constexpr bool kLittle = std::endian::native == std::endian::little;
-    constexpr uint64_t kAlphaBytes = kLittle ? 0xFF000000FF000000ull : 0x000000FF000000FFull;
-    constexpr uint64_t kAlphaOnes = kLittle ? 0x0100000001000000ull : 0x0000000100000001ull;
-    constexpr uint64_t kPartialBits = kAlphaBytes - kAlphaOnes;  // bits 1 to 7 of each alpha
-    constexpr size_t kBlockWords = 256;  // a fixed trip count the compiler vectorises
-    constexpr size_t kBlockBytes = kBlockWords * 8;
+// 32 bytes, eight pixels: the processor's vector width with AVX2, two vectors without it.
+typedef unsigned char PixelLanes __attribute__((vector_size(32)));
 
-    auto partialBits = [](const unsigned char* p) {
-        uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        return ((word & kAlphaBytes) + kAlphaOnes) & kPartialBits;
-    };
+PIXANOTE_VECTOR_CLONES bool PartialAlphaIn(const unsigned char* pixels, size_t bytes) {
+    // Adding 1 to a byte turns 0 and 255 into 1 and 0, which leave bits 1 to 7 clear, while 1 to
+    // 254 become 2 to 255, which set at least one of them. Every byte gets its 1 (each lane adds
+    // on its own, without carries), the sums are ORed together over a block, and only then are
+    // the colour bytes and bit 0 masked off: two vector operations per 32 bytes. Four
+    // accumulators keep the ORs from waiting on one another.
+    constexpr size_t kLaneBytes = sizeof(PixelLanes);
+    constexpr size_t kBlockBytes = 2048;  // how far we look past the first partial alpha byte
+    static_assert(kBlockBytes % (4 * kLaneBytes) == 0, "a block is whole rounds of four");
+    PixelLanes partialBits{};
+    for (size_t i = 3; i < kLaneBytes; i += 4)
+        partialBits[i] = 0xFE;
 
     size_t offset = 0;
     for (; offset + kBlockBytes <= bytes; offset += kBlockBytes) {
-        uint64_t seen = 0;
-        for (size_t i = 0; i < kBlockWords; ++i)
-            seen |= partialBits(pixels + offset + i * 8);
-        if (seen != 0)
+        PixelLanes a{}, b{}, c{}, d{};
+        for (size_t i = offset; i < offset + kBlockBytes; i += 4 * kLaneBytes) {
+            PixelLanes w, x, y, z;
+            std::memcpy(&w, pixels + i, kLaneBytes);
+            std::memcpy(&x, pixels + i + kLaneBytes, kLaneBytes);
+            std::memcpy(&y, pixels + i + 2 * kLaneBytes, kLaneBytes);
+            std::memcpy(&z, pixels + i + 3 * kLaneBytes, kLaneBytes);
+            a |= w + 1;
+            b |= x + 1;
+            c |= y + 1;
+            d |= z + 1;
+        }
+        PixelLanes seen = (a | b | c | d) & partialBits;
+        uint64_t words[kLaneBytes / 8];
+        std::memcpy(words, &seen, kLaneBytes);
+        if ((words[0] | words[1] | words[2] | words[3]) != 0)
             return true;
     }
-    uint64_t seen = 0;
-    for (; offset + 8 <= bytes; offset += 8)
-        seen |= partialBits(pixels + offset);
-    if (offset + 4 <= bytes) {
-        unsigned alpha = pixels[offset + 3];
-        seen |= alpha != 0 && alpha != 255;
-    }
+    unsigned seen = 0;
+    for (; offset + 4 <= bytes; offset += 4)
+        seen |= (pixels[offset + 3] + 1u) & 0xFEu;
     return seen != 0;
 }
 
@@ -126,13 +131,21 @@ TgaVerdict ClassifyAlpha(ByteSource& source, uint64_t offset, uint64_t bytes,
     static_assert(kTgaChunkBytes % 8 == 0, "a chunk must end on a pixel boundary");
     if (bytes == 0)
         return TgaVerdict::Pass(AlphaKind::Masked);
-    auto chunk = std::make_unique_for_overwrite<unsigned char[]>(kTgaChunkBytes);
+    // Page-aligned: the kernel copies into an aligned buffer about a quarter faster than into
+    // one that starts 16 bytes into a page, which is where malloc puts a block of this size.
+    // (An aligned operator new would be mapped and unmapped afresh for every image.)
+    constexpr size_t kAlignment = 4096;
+    auto storage = std::make_unique_for_overwrite<unsigned char[]>(kTgaChunkBytes + kAlignment);
+    void* aligned = storage.get();
+    size_t space = kTgaChunkBytes + kAlignment;
+    auto* chunk =
+        static_cast<unsigned char*>(std::align(kAlignment, kTgaChunkBytes, aligned, space));
     for (uint64_t done = 0; done < bytes;) {
         size_t want = static_cast<size_t>(std::min<uint64_t>(kTgaChunkBytes, bytes - done));
         // A file that shrank after it was measured is as short as one that always was.
-        if (source.ReadAt(offset + done, chunk.get(), want) != want)
+        if (source.ReadAt(offset + done, chunk, want) != want)
             return TgaVerdict::Refuse("Couldn't read file " + Quoted(fileName) + ".");
-        if (PartialAlphaIn(chunk.get(), want))
+        if (PartialAlphaIn(chunk, want))
             return TgaVerdict::Pass(AlphaKind::Semitransparent);
         done += want;
     }

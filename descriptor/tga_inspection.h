@@ -39,7 +39,7 @@ inline constexpr size_t kTgaChunkBytes = 256 * 1024;
 TgaVerdict InspectTga(ByteSource& source, std::string_view fileName);
 
 // True when some 4-byte pixel in `pixels` has a fourth (alpha) byte from 1 to 254. `bytes` is a
-// whole number of pixels; a remainder is ignored. Runs a word at a time without branching on
+// whole number of pixels; a remainder is ignored. Runs 32 bytes at a time without branching on
 // each pixel, so it keeps pace with reading the file.
 bool HasPartialAlpha(const unsigned char* pixels, size_t bytes);
 

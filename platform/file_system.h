@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +35,50 @@ std::vector<FolderEntry> ListFolder(const std::string& folder);
 // Order used by ListFolder; exposed for tests.
 bool ListsBefore(std::string_view a, std::string_view b);
 
+// The same snapshot as ListFolder, packed for folders of any size: the names share large
+// blocks, and an entry costs 6 bytes besides its name, so 200,000 entries take a few MB. The
+// views it hands out live as long as the snapshot.
+class FolderSnapshot {
+public:
+    struct Entry {
+        std::string_view name;
+        bool isFolder = false;
+        bool isHidden = false;
+        bool isSymlink = false;
+    };
+
+    static FolderSnapshot Take(const std::string& folder);
+
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    Entry operator[](size_t index) const;
+
+private:
+    struct Packed {
+        uint16_t block;   // which block holds the name
+        uint16_t offset;  // where in it
+        uint8_t length;   // a name has at most 255 bytes
+        uint8_t flags;
+    };
+    // Blocks grow from 4 KiB (a small folder costs little) to 64 KiB, and their number must fit
+    // 16 bits: room for 4 GiB of names.
+    static constexpr size_t kFirstBlockBytes = 4 * 1024;
+    static constexpr size_t kLargestBlockBytes = 64 * 1024;
+    static constexpr size_t kMaxBlocks = 65536;
+    static constexpr uint8_t kFolderFlag = 1;
+    static constexpr uint8_t kHiddenFlag = 2;
+    static constexpr uint8_t kSymlinkFlag = 4;
+
+    std::string_view NameOf(const Packed& entry) const;
+    // Copies the name into the last block, or a new one if it is full.
+    Packed Store(std::string_view name, uint8_t flags);
+
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    size_t blockSize_ = 0;  // of the last block
+    size_t blockUsed_ = 0;  // bytes used in the last block
+    std::vector<Packed> entries_;
+};
+
 // An open, regular file for reading, closed by the destructor. Others may read or write the
 // file meanwhile.
 class InputFile final : public ByteSource {
@@ -63,7 +109,9 @@ std::string ReadWholeFile(const std::string& path);
 
 // Replaces (or creates) the file at `path` with `contents`. The text goes to a temporary file
 // beside the target, which is renamed over the target only once everything is written, so a
-// failure part-way leaves the old file as it was and no temporary file behind.
+// failure part-way leaves the old file as it was and no temporary file behind. A regular file
+// that already holds exactly as many bytes (a descriptor rewritten with the same text) is
+// overwritten in place instead: no space needs finding, so a full disk cannot cut it short.
 // Throws OperationFailure:
 //  - "Cannot create file \"<absolute path>\". <reason>" when the target cannot be created or
 //    replaced (a read-only file, a folder of that name, a missing or read-only folder);

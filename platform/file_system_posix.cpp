@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,11 +57,46 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+// Overwrites the regular file `expected` describes, which holds as many bytes as `contents`,
+// in place. Its blocks are there already, so a full disk cannot cut the text short, and the
+// file keeps its inode, mode and links; rewriting a descriptor with the same text, the usual
+// case, costs no more than writing it. False, with nothing written, when the file is no longer
+// the one described or the process's file-size limit would cut the write short: the caller
+// then takes the temporary file's road. Throws "Stream write error" if the write fails anyway.
+bool OverwriteInPlace(const std::string& target, const struct stat& expected,
+                      std::string_view contents) {
+    rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 ||
+        (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < contents.size()))
+        return false;
+    // O_NONBLOCK and O_NOFOLLOW: whatever took the file's place since it was measured (a FIFO,
+    // a link) is refused here or by the check below, never waited on or followed.
+    int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    FdCloser closer(fd);
+    struct stat now;
+    if (fstat(fd, &now) != 0 || now.st_dev != expected.st_dev || now.st_ino != expected.st_ino ||
+        !S_ISREG(now.st_mode) || now.st_size != expected.st_size)
+        return false;
+    if (!WriteAll(fd, contents) || close(closer.release()) != 0)
+        throw OperationFailure(kStreamWriteError);
+    return true;
+}
+
+// Asked once: the program never changes its user.
+bool RunningAsRoot() {
+    static const bool root = geteuid() == 0;
+    return root;
+}
+
 // A name for the temporary file beside `target` that is unlikely to exist; O_EXCL decides.
 std::string TemporaryNameBeside(const std::string& target) {
     static std::atomic<unsigned> counter{0};
-    unsigned long mix = static_cast<unsigned long>(getpid()) * 2654435761u ^
-                        static_cast<unsigned long>(time(nullptr)) ^ (counter++ * 40503u);
+    // Asked once: a forked child that keeps its parent's number only collides, and retries.
+    static const unsigned long pid = static_cast<unsigned long>(getpid());
+    unsigned long mix =
+        pid * 2654435761u ^ static_cast<unsigned long>(time(nullptr)) ^ (counter++ * 40503u);
     static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string name(path::FolderPart(target));
     name += ".pixanote-";
@@ -105,7 +141,12 @@ bool IsExistingFolder(const std::string& path) {
 
 bool ListsBefore(std::string_view a, std::string_view b) {
     size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
+    // Equal bytes fold to equal letters, so a shared prefix (tile_0001, tile_0002, ...) is
+    // passed over unfolded; folding starts at the first byte that differs.
+    size_t first = 0;
+    while (first < common && a[first] == b[first])
+        ++first;
+    for (size_t i = first; i < common; ++i) {
         auto x = static_cast<unsigned char>(FoldToUpper(a[i]));
         auto y = static_cast<unsigned char>(FoldToUpper(b[i]));
         if (x != y)
@@ -113,47 +154,84 @@ bool ListsBefore(std::string_view a, std::string_view b) {
     }
     if (a.size() != b.size())
         return a.size() < b.size();
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) {
-                                            return static_cast<unsigned char>(x) <
-                                                   static_cast<unsigned char>(y);
-                                        });
+    // Same length and equal once folded: the raw bytes decide, at the first that differs.
+    return first < common &&
+           static_cast<unsigned char>(a[first]) < static_cast<unsigned char>(b[first]);
 }
 
-std::vector<FolderEntry> ListFolder(const std::string& folder) {
-    std::vector<FolderEntry> entries;
+FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
+    FolderSnapshot snapshot;
     struct DirCloser {
         void operator()(DIR* dir) const { closedir(dir); }
     };
     std::unique_ptr<DIR, DirCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
     if (!dir)
-        return entries;
+        return snapshot;
     int dirFd = dirfd(dir.get());
     while (const dirent* entry = readdir(dir.get())) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        FolderEntry item;
-        item.name = std::string(name);
-        item.isHidden = name.front() == '.';
+        // A name has at most 255 bytes, and 4 GiB of names is more than any folder holds.
+        if (name.size() > 255 || snapshot.blocks_.size() >= kMaxBlocks)
+            break;
+        uint8_t flags = name.front() == '.' ? kHiddenFlag : 0;
         unsigned char type = entry->d_type;
         if (type == DT_UNKNOWN) {
             struct stat st;
             if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
                 type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
         }
-        item.isSymlink = type == DT_LNK;
-        item.isFolder = type == DT_DIR;
-        if (item.isSymlink) {
+        if (type == DT_DIR)
+            flags |= kFolderFlag;
+        if (type == DT_LNK) {
+            flags |= kSymlinkFlag;
             struct stat target;
-            item.isFolder = fstatat(dirFd, entry->d_name, &target, 0) == 0 &&
-                            S_ISDIR(target.st_mode);
+            if (fstatat(dirFd, entry->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode))
+                flags |= kFolderFlag;
         }
-        entries.push_back(std::move(item));
+        snapshot.entries_.push_back(snapshot.Store(name, flags));
     }
-    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
-        return ListsBefore(a.name, b.name);
-    });
+    std::sort(snapshot.entries_.begin(), snapshot.entries_.end(),
+              [&snapshot](const Packed& a, const Packed& b) {
+                  return ListsBefore(snapshot.NameOf(a), snapshot.NameOf(b));
+              });
+    return snapshot;
+}
+
+FolderSnapshot::Packed FolderSnapshot::Store(std::string_view name, uint8_t flags) {
+    if (blocks_.empty() || blockUsed_ + name.size() > blockSize_) {
+        blockSize_ =
+            blocks_.empty() ? kFirstBlockBytes : std::min(2 * blockSize_, kLargestBlockBytes);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
+        blockUsed_ = 0;
+    }
+    std::memcpy(blocks_.back().get() + blockUsed_, name.data(), name.size());
+    Packed entry{static_cast<uint16_t>(blocks_.size() - 1), static_cast<uint16_t>(blockUsed_),
+                 static_cast<uint8_t>(name.size()), flags};
+    blockUsed_ += name.size();
+    return entry;
+}
+
+std::string_view FolderSnapshot::NameOf(const Packed& entry) const {
+    return std::string_view(blocks_[entry.block].get() + entry.offset, entry.length);
+}
+
+FolderSnapshot::Entry FolderSnapshot::operator[](size_t index) const {
+    const Packed& entry = entries_[index];
+    return {NameOf(entry), (entry.flags & kFolderFlag) != 0, (entry.flags & kHiddenFlag) != 0,
+            (entry.flags & kSymlinkFlag) != 0};
+}
+
+std::vector<FolderEntry> ListFolder(const std::string& folder) {
+    const FolderSnapshot snapshot = FolderSnapshot::Take(folder);
+    std::vector<FolderEntry> entries;
+    entries.reserve(snapshot.size());
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        FolderSnapshot::Entry entry = snapshot[i];
+        entries.push_back(
+            {std::string(entry.name), entry.isFolder, entry.isHidden, entry.isSymlink});
+    }
     return entries;
 }
 
@@ -252,9 +330,12 @@ void ReplaceFile(const std::string& path, std::string_view contents) {
             throw OperationFailure(CannotCreateFileMessage(path, EISDIR));
         // A read-only file stays read-only even for root, as it does on Windows.
         if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-            (geteuid() != 0 && access(target.c_str(), W_OK) != 0))
+            (!RunningAsRoot() && access(target.c_str(), W_OK) != 0))
             throw OperationFailure(CannotCreateFileMessage(path, EACCES));
         keepMode = st.st_mode & 07777;
+        if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == contents.size() &&
+            OverwriteInPlace(target, st, contents))
+            return;
     }
 
     std::string temporary;
@@ -293,6 +374,8 @@ std::string ExecutablePath() {
     return buffer;
 }
 
-void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
+void IgnoreFileSizeSignal() {
+    signal(SIGXFSZ, SIG_IGN);
+}
 
 }  // namespace pixanote::fs

@@ -43,19 +43,23 @@ void FindImages(AppState& state, UserInterface& ui, const std::string& folder) {
         return;
     }
 
-    // Each listing is a snapshot, closed before the first entry is handled, so the depth of
-    // the tree costs no open descriptors and a failure has nothing to release.
+    // The listing is a snapshot, closed before the first entry is handled, so the depth of
+    // the tree costs no open descriptors and a failure has nothing to release. One snapshot
+    // serves both passes: the sub-folder pass writes only inside the sub-folders, so listing
+    // this folder again for its files would find the same entries.
+    const fs::FolderSnapshot entries = fs::FolderSnapshot::Take(folder);
     if (options.ScanSubFolders) {
-        for (const fs::FolderEntry& entry : fs::ListFolder(folder)) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const fs::FolderSnapshot::Entry entry = entries[i];
             // A link to a folder is not entered: one leading back up would never end.
             if (!entry.isFolder || entry.isHidden || entry.isSymlink)
                 continue;
-            FindImages(state, ui, folder + entry.name + path::kSeparator);
+            FindImages(state, ui, folder + std::string(entry.name) + path::kSeparator);
         }
     }
 
-    for (const fs::FolderEntry& entry : fs::ListFolder(folder))
-        HandOn(state, ui, folder + entry.name);
+    for (size_t i = 0; i < entries.size(); ++i)
+        HandOn(state, ui, folder + std::string(entries[i].name));
 }
 
 void OpenFolder1Click(AppState& state, UserInterface& ui) {

@@ -5,6 +5,7 @@
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
+#include "settings/settings_location.h"
 
 namespace pixanote {
 
@@ -47,7 +48,8 @@ std::string SettingsSession::PathForExecutable(const std::string& executablePath
     return path::ReplaceExtension(executablePath, ".ini");
 }
 
-SettingsSession::SettingsSession(std::string settingsPath) : path_(std::move(settingsPath)) {}
+SettingsSession::SettingsSession(std::string settingsPath, bool makeFolder)
+    : path_(std::move(settingsPath)), makeFolder_(makeFolder) {}
 
 void SettingsSession::Load(AppState& state, WindowPlace& place, const std::string& executablePath) {
     settingsFile_ = IniFile();
@@ -89,6 +91,8 @@ void SettingsSession::Save(const AppState& state, WindowPlace place) {
 
     settingsFile_.WriteString(kProgram, "Version", state.programVersion);
 
+    if (makeFolder_)
+        MakeFoldersFor(path_);
     // Replaced atomically: a failure (OperationFailure) leaves the old file as it was, and the
     // caller keeps the window open so that a later close tries again.
     fs::ReplaceFile(path_, settingsFile_.Serialize());

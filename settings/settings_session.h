@@ -21,7 +21,9 @@ public:
     // ".ini" (or ".ini" appended).
     static std::string PathForExecutable(const std::string& executablePath);
 
-    explicit SettingsSession(std::string settingsPath);
+    // With makeFolder set, Save first creates the folders missing above the file (for a file
+    // in the user's configuration folder); without it a missing folder fails the write.
+    explicit SettingsSession(std::string settingsPath, bool makeFolder = false);
 
     // The start-up steps: reads the file (a missing file, or a folder of that name, gives every
     // default) and sets lastFile, lastFolder, the five options, the window's place,
@@ -42,6 +44,7 @@ private:
     std::string path_;
     IniFile settingsFile_;
     bool writable_ = true;
+    bool makeFolder_ = false;
 };
 
 // Copy all five options into state.savedOptions, and back.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/settings/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
@@ -15,6 +16,7 @@ namespace {
 using testing::Exists;
 using testing::MakeFolder;
 using testing::ReadBytes;
+using testing::ScopedEnvironment;
 using testing::TempFolder;
 using testing::WriteBytes;
 
@@ -24,10 +26,12 @@ struct CliRun {
     std::string err;
 };
 
-// Runs the front end in-process as if installed in `programFolder`.
-CliRun RunIn(const std::string& programFolder, const std::vector<std::string>& params) {
+// Runs the front end in-process as if installed in `programFolder`; a portable copy unless
+// xdgSettings is set.
+CliRun RunIn(const std::string& programFolder, const std::vector<std::string>& params,
+             bool xdgSettings = false) {
     std::ostringstream out, err;
-    int status = RunCli(params, programFolder + "/pixanote-cli", out, err);
+    int status = RunCli(params, programFolder + "/pixanote-cli", out, err, false, xdgSettings);
     return {status, out.str(), err.str()};
 }
 
@@ -107,6 +111,62 @@ TEST_F(CliTest, RunsAsAProgram) {
     EXPECT_EQ(ReadBytes(program / "out"), "");
     EXPECT_EQ(ReadBytes(program / "err"), "");
     EXPECT_EQ(ReadBytes(images / "a.texture.txt"), "Primary=a.bmp\r\nTile=st\r\n");
+}
+
+TEST_F(CliTest, HelpAndVersionAloneAnswerOnStandardOutput) {
+    CliRun help = RunIn(program.path(), {"--help"});
+    CliRun usage = RunIn(program.path(), {});
+    EXPECT_EQ(help.status, kCliDone);
+    EXPECT_EQ(help.out, usage.err);
+    EXPECT_NE(help.out.find("pixanote-cli --help|--version\n"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+
+    CliRun version = RunIn(program.path(), {"--version"});
+    EXPECT_EQ(version.status, kCliDone);
+    EXPECT_EQ(version.out, "pixanote-cli 1.01\n");
+    EXPECT_EQ(version.err, "");
+}
+
+TEST_F(CliTest, OtherSpellingsOrCompanyKeepTheCommandLineForms) {
+    struct Case {
+        std::vector<std::string> params;
+        std::string err;
+    } cases[] = {
+        {{"--Help"}, "File or Folder Not Found\n"},
+        {{"-version"}, "File or Folder Not Found\n"},
+        {{"--help", images.path()}, "Incorrect Switch \"--help\"\n"},
+        {{"-onefolder", "--version", images.path()}, "Incorrect launch parameters\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.params[0]);
+        CliRun run = RunIn(program.path(), c.params);
+        EXPECT_EQ(run.status, kCliRefused);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST_F(CliTest, APackagedCopyReadsTheWindowsSettingsInTheConfigFolderAndNeverWritesThem) {
+    TempFolder config;
+    ScopedEnvironment xdg("XDG_CONFIG_HOME", config.path().c_str());
+    // Beside the program: would allow the run, and must be ignored.
+    WriteBytes(program / "pixanote.ini", "[Options]\r\nDoBMPs=1\r\n");
+    const std::string settings = "[Options]\r\nDoBMPs=0\r\nDoJPGs=0\r\nDoTGAs=0\r\n";
+    MakeFolder(config / "pixanote");
+    WriteBytes(config / "pixanote/pixanote.ini", settings);
+
+    CliRun run = RunIn(program.path(), {images.path()}, /*xdgSettings=*/true);
+    EXPECT_EQ(run.status, kCliRefused);
+    EXPECT_EQ(run.err, "DoJPGs, DoBMPs, and DoTGAs are not SET\n");
+    EXPECT_EQ(ReadBytes(config / "pixanote/pixanote.ini"), settings);
+
+    // Without a settings file it runs on the defaults and makes no folder.
+    TempFolder emptyConfig;
+    ScopedEnvironment otherXdg("XDG_CONFIG_HOME", emptyConfig.path().c_str());
+    run = RunIn(program.path(), {"-onefolder", images.path()}, /*xdgSettings=*/true);
+    EXPECT_EQ(run.status, kCliDone);
+    EXPECT_EQ(run.out, images / "a.bmp\n");
+    EXPECT_FALSE(Exists(emptyConfig / "pixanote"));
 }
 
 }  // namespace

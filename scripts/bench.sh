@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The performance benchmark, in one command:
+#
+#   bash scripts/bench.sh            # the medium corpus (1.6 GB), about 5 minutes
+#   bash scripts/bench.sh --small    # the small corpus, for CI: about 2 minutes with the build
+#
+# Builds a release with the benchmark (build/bench), generates the corpora on tmpfs
+# (pixanote-bench under /dev/shm or $PIXANOTE_BENCH_DIR), checks that pixanote-cli and both
+# reference programs write byte-identical descriptors and logs, then times
+# `pixanote-cli -subfolders` against the references in alternating rounds, measures peak memory
+# on the large cases and runs the microbenchmarks. The tables go to standard output and to
+# build/bench/results.md. The exit status is 1 when the outputs differ or a program fails; the
+# timing targets are reported, not enforced.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+small=0
+for arg in "$@"; do
+  case "$arg" in
+    --small) small=1 ;;
+    *) echo "usage: bash scripts/bench.sh [--small]" >&2; exit 2 ;;
+  esac
+done
+
+bash scripts/setup.sh
+
+build=build/bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXANOTE_BENCH=ON \
+  -DPIXANOTE_GUI=OFF -DBUILD_TESTING=OFF -DPIXANOTE_XDG_SETTINGS=OFF >/dev/null
+cmake --build "$build" -j "${PIXANOTE_BENCH_JOBS:-2}" --target pixanote-cli pixanote_make_corpus \
+  pixanote_ref_literal pixanote_ref_floor pixanote_bench_pairs pixanote_microbench
+
+cli=$build/app/pixanote-cli
+floor=$build/bench/pixanote_ref_floor
+literal=$build/bench/pixanote_ref_literal
+pairs=$build/bench/pixanote_bench_pairs
+make_corpus=$build/bench/pixanote_make_corpus
+results=$build/results.md
+
+# The options the window's settings would give, pinned: every kind, Overwrite on, so that every
+# run rewrites every descriptor.
+printf '[Options]\r\nDoBMPs=1\r\nDoJPGs=1\r\nDoTGAs=1\r\nOverwrite=1\r\nScanSubFolders=0\r\n' \
+  >"$build/app/pixanote.ini"
+
+# A folder of our own under the chosen one: it is removed whole at the end.
+root=${PIXANOTE_BENCH_DIR:-/dev/shm}/pixanote-bench
+if [ "$small" -eq 1 ]; then
+  profile=small rounds=6 few=1000 many=10000 min_time=0.05 needed_mb=200
+else
+  profile=medium rounds=18 few=10000 many=100000 min_time=0.5 needed_mb=2700
+fi
+rm -rf "$root"
+mkdir -p "$root"
+# On tmpfs every small file takes a whole page: 100,000 BMPs and their descriptors take 800 MB.
+available_mb=$(df --output=avail -B1M "$root" | tail -1)
+if [ "$available_mb" -lt "$needed_mb" ]; then
+  echo "bench: $root has $available_mb MB free, the $profile run needs $needed_mb MB;" \
+    "set PIXANOTE_BENCH_DIR to a folder with more room (tmpfs for comparable figures)" >&2
+  exit 1
+fi
+trap 'rm -rf "$root"' EXIT
+echo "== generating the corpora in $root"
+corpus=$root/$profile
+echo "$profile: $("$make_corpus" "$profile" "$corpus")"
+echo "bmps: $("$make_corpus" bmps "$few" "$root/bmps-$few")"
+echo "bmps: $("$make_corpus" bmps "$many" "$root/bmps-$many")"
+echo "huge: $("$make_corpus" huge-tga "$root/huge")"
+
+# Runs one program over the corpus from a corpus without descriptors; keeps its log and the
+# digest of every descriptor it wrote.
+outputs() {
+  local name=$1
+  shift
+  find "$corpus" -name '*.texture.txt' -delete
+  "$@" -subfolders "$corpus" >"$root/$name.log"
+  (cd "$corpus" && find . -name '*.texture.txt' -type f | LC_ALL=C sort |
+    xargs -d '\n' sha256sum) >"$root/$name.descriptors"
+}
+echo "== checking that the three programs agree"
+outputs pixanote "$cli"
+outputs floor "$floor"
+outputs literal "$literal"
+for name in floor literal; do
+  if ! cmp -s "$root/pixanote.log" "$root/$name.log" ||
+    ! cmp -s "$root/pixanote.descriptors" "$root/$name.descriptors"; then
+    echo "bench: pixanote-cli and the $name reference disagree:" >&2
+    diff "$root/pixanote.log" "$root/$name.log" | head -20 >&2 || true
+    diff "$root/pixanote.descriptors" "$root/$name.descriptors" | head -20 >&2 || true
+    exit 1
+  fi
+done
+echo "identical: $(wc -l <"$root/pixanote.descriptors") descriptors, $(wc -l <"$root/pixanote.log") log lines"
+
+# Others' work skews every figure: wait (up to 15 minutes) for a quiet machine on a full run.
+load() { cut -d' ' -f1 /proc/loadavg; }
+if [ "$small" -eq 0 ]; then
+  for _ in $(seq 30); do
+    awk -v l="$(load)" 'BEGIN { exit !(l > 1.3) }' || break
+    echo "load $(load): waiting for a quieter machine"
+    sleep 30
+  done
+fi
+load_before=$(load)
+
+{
+  echo "### Whole runs: \`-subfolders\` over the $profile corpus ($rounds rounds)"
+  echo
+  "$pairs" --warmup 2 "$rounds" pixanote "$cli" -subfolders "$corpus" ::: \
+    floor "$floor" -subfolders "$corpus" ::: literal "$literal" -subfolders "$corpus"
+  echo
+  echo "### Peak memory and cost per file"
+  echo
+  "$pairs" 3 "pixanote/huge-tga" "$cli" -subfolders "$root/huge" ::: \
+    "floor/huge-tga" "$floor" -subfolders "$root/huge"
+  echo
+  "$pairs" 3 "pixanote/$few-bmps" "$cli" -subfolders "$root/bmps-$few" ::: \
+    "floor/$few-bmps" "$floor" -subfolders "$root/bmps-$few"
+  echo
+  "$pairs" 3 "pixanote/$many-bmps" "$cli" -subfolders "$root/bmps-$many" ::: \
+    "floor/$many-bmps" "$floor" -subfolders "$root/bmps-$many"
+  echo
+  echo "### Microbenchmarks (median of 5)"
+  echo
+  "$build/bench/pixanote_microbench" --benchmark_min_time="$min_time" \
+    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv 2>/dev/null | awk -F, '
+      $1 ~ /_median"$/ {
+        name = $1; gsub(/"|_median/, "", name)
+        if ($6 != "") rate[name] = $6 / 1e9  # bytes_per_second
+        else per[name] = $4 / 1000           # cpu_time in ns
+      }
+      END {
+        print "| benchmark | 256 KiB (in cache) | 256 MiB (memory) |"
+        print "|---|---:|---:|"
+        a = "BM_AlphaClassification/"; m = "BM_Memchr/"
+        printf "| alpha classification | %.1f GB/s | %.1f GB/s |\n", rate[a 262144], rate[a 268435456]
+        printf "| memchr, same bytes | %.1f GB/s | %.1f GB/s |\n", rate[m 262144], rate[m 268435456]
+        printf "| ratio | %.2fx | %.2fx |\n", rate[a 262144] / rate[m 262144],
+               rate[a 268435456] / rate[m 268435456]
+        print ""
+        print "| JPEG check of one 1024x768 file | plain | 256 KiB of metadata first |"
+        print "|---|---:|---:|"
+        printf "| TestJPG (header only, 4 KiB reads) | %.1f us | %.1f us |\n", per["BM_TestJPG/0"], per["BM_TestJPG/256"]
+        printf "| whole file copied, then the header | %.1f us | %.1f us |\n", per["BM_JpegWholeCopy/0"], per["BM_JpegWholeCopy/256"]
+      }'
+  echo
+  echo "Load average (1 min) before the runs: $load_before; after: $(load)."
+} | tee "$results.tmp"
+
+# The targets, from the "result" lines of the tables.
+awk -v few="$few" -v many="$many" -v small="$small" '
+  $1 == "result" { time[$2] = $3; ratio[$2] = $4; rss[$2] = $5 / 1024 }
+  /^\| ratio \|/ { gsub(/[x|]/, " "); cache = $2; memory = $3 }
+  function check(ok, text) { printf "%s  %s\n", ok ? "met   " : "MISSED", text }
+  END {
+    print ""
+    print "### Targets"
+    print ""
+    if (small)
+      print "(the small corpus: a check that the bench works; its timings say little)\n"
+    check(1 / ratio["floor"] <= 1.1, sprintf("pixanote <= 1.1x the floor: %.2fx", 1 / ratio["floor"]))
+    check(ratio["literal"] >= 2, sprintf("literal >= 2x pixanote: %.2fx", ratio["literal"]))
+    check(rss["pixanote"] <= 16, sprintf("peak RSS on the corpus <= 16 MiB: %.1f MiB", rss["pixanote"]))
+    check(rss["pixanote/huge-tga"] <= 16, sprintf("peak RSS on the 16384x16384 TGA <= 16 MiB: %.1f MiB", rss["pixanote/huge-tga"]))
+    check(rss["pixanote/" many "-bmps"] <= 16, sprintf("peak RSS on %d BMPs <= 16 MiB: %.1f MiB", many, rss["pixanote/" many "-bmps"]))
+    check(cache >= 0.8 && memory >= 0.8, sprintf("alpha classification >= 0.8x memchr: %.2fx, %.2fx", cache, memory))
+    perFile = (time["pixanote/" many "-bmps"] / many) / (time["pixanote/" few "-bmps"] / few)
+    check(perFile <= 1.3, sprintf("time per file, %d BMPs over %d: %.2fx (<= 1.3x)", many, few, perFile))
+  }' "$results.tmp" >"$root/targets"
+cat "$root/targets"
+cat "$root/targets" >>"$results.tmp"
+grep -v '^result ' "$results.tmp" >"$results"
+rm -f "$results.tmp"
+echo
+echo "bench: tables written to $results"

@@ -1,0 +1,360 @@
+// The descriptor writer and the inspections against a hostile disk: full disks, targets that
+// cannot be created, images that change while they are read, names that would break a line.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/operation_failure.h"
+#include "descriptor/jpeg_check.h"
+#include "descriptor/make_pixanote.h"
+#include "descriptor/tga_inspection.h"
+#include "platform/file_system.h"
+#include "platform/path_rules.h"
+#include "tests/support/fake_ui.h"
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tga_builder.h"
+
+namespace pixanote {
+namespace {
+
+using testing::Exists;
+using testing::FakeUserInterface;
+using testing::MakeFolder;
+using testing::MakeJpeg;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::TgaBuilder;
+using testing::WriteBytes;
+
+using Lines = std::vector<std::string>;
+
+std::string FailureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const OperationFailure& failure) {
+        return failure.what();
+    }
+    return "(no failure)";
+}
+
+Lines NamesIn(const std::string& folder) {
+    Lines names;
+    for (const fs::FolderEntry& entry : fs::ListFolder(folder))
+        names.push_back(entry.name);
+    return names;
+}
+
+// Every file of the folder with its bytes, to show that nothing else was touched.
+std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& folder) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& name : NamesIn(folder))
+        files.emplace_back(name, ReadBytes(folder + "/" + name));
+    return files;
+}
+
+// Runs `action` in a child process whose files may not grow past `limit` bytes (a full disk, as
+// a write sees it) and returns the failure message it met, "(no failure)" or "(crashed)".
+std::string FailureWithFileLimit(rlim_t limit, const std::function<void()>& action) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return "(no pipe)";
+    pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        fs::IgnoreFileSizeSignal();
+        rlimit rl{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &rl);
+        std::string message = FailureOf(action);
+        ssize_t ignored = write(pipeFds[1], message.data(), message.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    std::string message;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        message.append(buffer, static_cast<size_t>(got));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "(crashed)";
+    return message;
+}
+
+TEST(DescriptorOnAFullDisk, FailsWithStreamWriteErrorAndKeepsTheOldDescriptorByteForByte) {
+    const std::string old = "Primary=old.tga\r\nTile=st\r\nkept by a full disk\r\n";
+    const std::string fourLines =
+        "Primary=t.tga\r\nAlpha=t.tga\r\nTile=st\r\nAlphaHint=semitransparent\r\n";
+    struct Case {
+        const char* name;
+        rlim_t limit;
+        bool hasOld;
+        std::string message;
+    } cases[] = {
+        {"no room at all", 0, true, "Stream write error"},
+        {"room for one byte", 1, true, "Stream write error"},
+        {"one byte short", fourLines.size() - 1, true, "Stream write error"},
+        {"one byte short, no old descriptor", fourLines.size() - 1, false, "Stream write error"},
+        {"just enough room", fourLines.size(), true, "(no failure)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        WriteBytes(dir / "t.tga", TgaBuilder().Size(2, 2).Depth(32).SetAlpha(2, 9).Bytes());
+        if (c.hasOld)
+            WriteBytes(dir / "t.texture.txt", old);
+        const auto before = Snapshot(dir.path());
+
+        std::string message = FailureWithFileLimit(c.limit, [&] {
+            AppState state;
+            FakeUserInterface ui;
+            MakePixanote(state, ui, dir / "t.tga", true);
+        });
+        EXPECT_EQ(message, c.message);
+        if (message == "(no failure)") {
+            EXPECT_EQ(ReadBytes(dir / "t.texture.txt"), fourLines);
+            continue;
+        }
+        // Not a byte lost, and no temporary file left beside the descriptor.
+        EXPECT_EQ(Snapshot(dir.path()), before);
+    }
+}
+
+// Tries to describe `image` (a BMP, relative to the folder) with Overwrite on, expecting the
+// "Cannot create file" failure for `descriptor` and not a byte changed in the folder's tree.
+void ExpectCannotCreate(const TempFolder& dir, const std::string& image,
+                        const std::string& descriptor, const std::string& reason) {
+    const auto before = Snapshot(dir.path());
+    const auto lockedBefore = Snapshot(dir / "locked");
+    AppState state;
+    state.conversionOptions.Overwrite = true;
+    FakeUserInterface ui;
+    EXPECT_EQ(FailureOf([&] { MakePixanote(state, ui, dir / image, false); }),
+              "Cannot create file \"" + dir / descriptor + "\". " + reason);
+    EXPECT_TRUE(ui.log.empty());
+    EXPECT_EQ(Snapshot(dir.path()), before);
+    EXPECT_EQ(Snapshot(dir / "locked"), lockedBefore);
+}
+
+class DescriptorTargets : public ::testing::Test {
+protected:
+    DescriptorTargets() {
+        MakeFolder(dir / "locked");
+        WriteBytes(dir / "locked/wall.bmp", "");
+        WriteBytes(dir / "ro.bmp", "");
+        WriteBytes(dir / "ro.texture.txt", "read-only descriptor");
+        chmod((dir / "ro.texture.txt").c_str(), 0444);
+        chmod((dir / "locked").c_str(), 0555);
+    }
+    TempFolder dir;
+};
+
+TEST_F(DescriptorTargets, InAMissingFolderOrReadOnlyAreNamedByTheirAbsolutePath) {
+    {
+        SCOPED_TRACE("a missing folder");
+        ExpectCannotCreate(dir, "gone/wall.bmp", "gone/wall.texture.txt",
+                           "No such file or directory");
+    }
+    {
+        SCOPED_TRACE("a read-only descriptor");
+        ExpectCannotCreate(dir, "ro.bmp", "ro.texture.txt", "Permission denied");
+    }
+}
+
+TEST_F(DescriptorTargets, InAReadOnlyFolderAreNamedByTheirAbsolutePath) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into a read-only folder";
+    ExpectCannotCreate(dir, "locked/wall.bmp", "locked/wall.texture.txt", "Permission denied");
+}
+
+// A real file read through InputFile, with something done to the file on disk right after a
+// given read (the first one reads the header).
+class ChangingFile final : public ByteSource {
+public:
+    ChangingFile(fs::InputFile file, size_t afterRead, std::function<void()> change)
+        : file_(std::move(file)), afterRead_(afterRead), change_(std::move(change)) {}
+    uint64_t Size() const override { return file_.Size(); }
+    size_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
+        size_t got = file_.ReadAt(offset, buffer, size);
+        if (++reads_ == afterRead_)
+            change_();
+        return got;
+    }
+
+private:
+    fs::InputFile file_;
+    size_t afterRead_;
+    size_t reads_ = 0;
+    std::function<void()> change_;
+};
+
+TEST(ImagesThatChangeWhileRead, AreRefusedOrJudgedWholeNeverMisread) {
+    const uint16_t side = 512;  // 1 MiB of 32-bit pixels: four chunks
+    const TgaBuilder masked = TgaBuilder().Size(side, side).Depth(32);
+    const std::string image = masked.Bytes();
+    const off_t pixelsStart = static_cast<off_t>(masked.PixelOffset());
+    struct Case {
+        const char* name;
+        size_t afterRead;
+        std::function<void(const std::string& path, const TempFolder& dir)> change;
+        bool passed;
+        AlphaKind alphaKind;
+    } cases[] = {
+        {"cut to its header", 1,
+         [&](const std::string& path, const TempFolder&) {
+             ASSERT_EQ(truncate(path.c_str(), pixelsStart), 0);
+         },
+         false, AlphaKind::None},
+        {"emptied", 1,
+         [](const std::string& path, const TempFolder&) {
+             ASSERT_EQ(truncate(path.c_str(), 0), 0);
+         },
+         false, AlphaKind::None},
+        {"cut inside its third chunk", 3,
+         [&](const std::string& path, const TempFolder&) {
+             ASSERT_EQ(truncate(path.c_str(), pixelsStart + 2 * kTgaChunkBytes + 100), 0);
+         },
+         false, AlphaKind::None},
+        {"replaced by another file", 1,
+         [](const std::string& path, const TempFolder& dir) {
+             WriteBytes(dir / "other.tga", TgaBuilder().Size(1, 1).Depth(32).FillAlpha(7).Bytes());
+             ASSERT_EQ(rename((dir / "other.tga").c_str(), path.c_str()), 0);
+         },
+         true, AlphaKind::Masked},  // the open file is still the old one
+        {"rewritten in place", 2,
+         [&](const std::string& path, const TempFolder&) {
+             int fd = open(path.c_str(), O_WRONLY);
+             ASSERT_GE(fd, 0);
+             const char alpha = static_cast<char>(128);
+             EXPECT_EQ(pwrite(fd, &alpha, 1, pixelsStart + 2 * kTgaChunkBytes + 3), 1);
+             close(fd);
+         },
+         true, AlphaKind::Semitransparent},  // read as it is when the read comes
+        {"grown", 1,
+         [](const std::string& path, const TempFolder&) {
+             FILE* file = std::fopen(path.c_str(), "ab");
+             ASSERT_NE(file, nullptr);
+             std::fputs("trailing bytes", file);
+             std::fclose(file);
+         },
+         true, AlphaKind::Masked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir / "t.tga";
+        WriteBytes(path, image);
+        std::optional<fs::InputFile> file = fs::InputFile::Open(path);
+        ASSERT_TRUE(file);
+        ChangingFile source(std::move(*file), c.afterRead, [&] { c.change(path, dir); });
+
+        TgaVerdict verdict = InspectTga(source, "t.tga");
+        EXPECT_EQ(verdict.passed, c.passed);
+        EXPECT_EQ(verdict.refusal, c.passed ? "" : "Couldn't read file \"t.tga\".");
+        EXPECT_EQ(verdict.alphaKind, c.alphaKind);
+    }
+}
+
+TEST(ImagesThatChangeWhileRead, AJpegCutAfterItsFirstChunkIsPassedOverSilently) {
+    // An APP1 segment of 6000 bytes puts the frame header beyond the first 4096-byte read.
+    std::string jpeg = MakeJpeg(16, 16);
+    std::string segment = "\xFF\xE1";
+    segment += static_cast<char>(6002 >> 8);
+    segment += static_cast<char>(6002 & 0xFF);
+    segment.append(6000, 'x');
+    jpeg = jpeg.substr(0, 2) + segment + jpeg.substr(2);
+    for (off_t cut : {off_t{0}, off_t{4096}, off_t{6004}}) {
+        SCOPED_TRACE(cut);
+        TempFolder dir;
+        const std::string path = dir / "p.jpg";
+        WriteBytes(path, jpeg);
+        std::optional<fs::InputFile> file = fs::InputFile::Open(path);
+        ASSERT_TRUE(file);
+        ChangingFile source(std::move(*file), 1,
+                            [&] { ASSERT_EQ(truncate(path.c_str(), cut), 0); });
+        EXPECT_FALSE(JpegHeaderAccepted(source));
+    }
+}
+
+TEST(NamesWithALineBreak, GetALogLineInsteadOfADescriptor) {
+    const std::string passes = TgaBuilder().Size(1, 1).Depth(32).Bytes();
+    const std::string refused = TgaBuilder().Type(10).Bytes();
+    struct Case {
+        const char* name;
+        std::string image;
+        bool isTga;
+        std::string bytes;
+        Lines log;  // "PATH" stands for the image's path
+    } cases[] = {
+        {"LF in a BMP",
+         "a\nb.bmp",
+         false,
+         "",
+         {"Couldn't describe \"a?b.bmp\". Its name holds a line break."}},
+        {"CR LF in a JPG",
+         "\r\nphoto.jpg",
+         false,
+         "",
+         {"Couldn't describe \"??photo.jpg\". Its name holds a line break."}},
+        {"CR in a TGA that passes",
+         "cr\r.tga",
+         true,
+         passes,
+         {"PATH", "Couldn't describe \"cr?.tga\". Its name holds a line break."}},
+        {"LF in a TGA that is refused",
+         "bad\n.tga",
+         true,
+         refused,
+         {"PATH", "Compressed TGAs not supported \"bad\n.tga\"."}},
+    };
+    for (const Case& c : cases) {
+        for (bool overwrite : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (overwrite ? ", Overwrite on" : ", Overwrite off"));
+            TempFolder dir;
+            const std::string path = dir / c.image;
+            WriteBytes(path, c.bytes);
+            // With Overwrite off an old descriptor is there; either way none is written.
+            if (!overwrite)
+                WriteBytes(path::DescriptorPathFor(path), "old");
+            const auto before = Snapshot(dir.path());
+            AppState state;
+            state.conversionOptions.Overwrite = overwrite;
+            FakeUserInterface ui;
+
+            MakePixanote(state, ui, path, c.isTga);
+            Lines expected = c.log;
+            for (std::string& line : expected)
+                if (line == "PATH")
+                    line = path;
+            EXPECT_EQ(ui.log, expected);
+            EXPECT_EQ(Snapshot(dir.path()), before);
+        }
+    }
+}
+
+TEST(NamesWithALineBreak, InAFolderNameDoNotStopTheDescriptor) {
+    TempFolder dir;
+    MakeFolder(dir / "two\nlines");
+    AppState state;
+    FakeUserInterface ui;
+    MakePixanote(state, ui, dir / "two\nlines/wall.bmp", false);
+    EXPECT_TRUE(ui.log.empty());
+    EXPECT_EQ(ReadBytes(dir / "two\nlines/wall.texture.txt"), "Primary=wall.bmp\r\nTile=st\r\n");
+}
+
+}  // namespace
+}  // namespace pixanote

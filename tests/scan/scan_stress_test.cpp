@@ -1,0 +1,370 @@
+// Folder scans over trees nobody would make on purpose: huge and deep folders, links that lead
+// in circles, pipes and sockets named like images, folders that cannot be listed or vanish,
+// images that change between the listing and the reading, strange names and a full disk. Each
+// image is described once, the scan never hangs, and no file descriptor is left open.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/app_state.h"
+#include "core/operation_failure.h"
+#include "platform/file_system.h"
+#include "scan/find_images.h"
+#include "tests/support/fake_ui.h"
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tga_builder.h"
+
+namespace pixanote {
+namespace {
+
+using testing::Exists;
+using testing::FakeUserInterface;
+using testing::MakeFolder;
+using testing::MakeJpeg;
+using testing::OpenDescriptorCount;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::TgaBuilder;
+using testing::WriteBytes;
+
+using Lines = std::vector<std::string>;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+std::string PlainDescriptor(const std::string& imageName) {
+    return "Primary=" + imageName + "\r\nTile=st\r\n";
+}
+
+// Records like the fake, and lets a test act on the disk the moment a line is logged: for a TGA
+// that is after the listing and before the file is opened.
+class WatchingUserInterface : public FakeUserInterface {
+public:
+    std::function<void(const std::string& line)> onLog;
+    void AppendLog(std::string_view line) override {
+        FakeUserInterface::AppendLog(line);
+        if (onLog)
+            onLog(std::string(line));
+    }
+};
+
+void MakeSocket(const std::string& path) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+}
+
+class ScanStressTest : public ::testing::Test {
+protected:
+    ScanStressTest() {
+        state.conversionOptions = ConversionOptions{};  // all kinds, overwrite, no sub-folders
+        state.batchAccepted = true;
+    }
+
+    std::string At(const std::string& relative) const { return root + relative; }
+    // Scans, and checks that the scan gave back every descriptor it opened.
+    void Scan() {
+        const int before = OpenDescriptorCount();
+        FindImages(state, ui, root);
+        EXPECT_EQ(OpenDescriptorCount(), before) << "descriptors left open";
+    }
+
+    TempFolder dir;
+    std::string root = dir.path() + "/";
+    AppState state;
+    WatchingUserInterface ui;
+};
+
+// The name of the i-th of the many images: 000000.bmp, 000001.bmp, ...
+std::string NumberedName(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%06d.bmp", i);
+    return name;
+}
+
+// Holds no log: checks each line, as it comes, against the path of the next numbered image.
+class CheckingUserInterface : public FakeUserInterface {
+public:
+    CheckingUserInterface(std::string folder, int count)
+        : folder_(std::move(folder)), count_(count) {}
+    void AppendLog(std::string_view line) override {
+        inOrder_ = inOrder_ && next_ < count_ && line == folder_ + NumberedName(next_);
+        ++next_;
+    }
+    bool AllSeen() const { return inOrder_ && next_ == count_; }
+
+private:
+    std::string folder_;
+    int count_;
+    int next_ = 0;
+    bool inOrder_ = true;
+};
+
+TEST_F(ScanStressTest, DescribesEachOf100000FilesInOneFolderOnceInBoundedMemory) {
+    constexpr int kFiles = 100000;
+    for (int i = 0; i < kFiles; ++i) {
+        int fd = open(At(NumberedName(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << i;
+        close(fd);
+    }
+
+    // The scan runs in a child, so that its peak memory can be measured on its own. Freed
+    // memory is held back under AddressSanitizer, so the bound means something only without
+    // it. The listing of 100,000 names takes a few MiB; keeping 200 bytes an image would break
+    // the bound.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CheckingUserInterface checking(root, kFiles);
+        const int before = OpenDescriptorCount();
+        rusage start{};
+        getrusage(RUSAGE_SELF, &start);
+        FindImages(state, checking, root);
+        rusage end{};
+        getrusage(RUSAGE_SELF, &end);
+        const long growthKiB = end.ru_maxrss - start.ru_maxrss;
+        _exit(!checking.AllSeen()                           ? 1
+              : OpenDescriptorCount() != before             ? 2
+              : !kAddressSanitizer && growthKiB > 16 * 1024 ? 3
+                                                            : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the log was not each path once in order; "
+                                         "2: descriptors left open; 3: peak memory grew by "
+                                         "more than 16 MiB";
+
+    size_t descriptors = 0;
+    for (const fs::FolderEntry& entry : fs::ListFolder(root))
+        descriptors += entry.name.ends_with(".texture.txt");
+    EXPECT_EQ(descriptors, size_t{kFiles});
+    EXPECT_EQ(ReadBytes(At("000000.texture.txt")), PlainDescriptor("000000.bmp"));
+    EXPECT_EQ(ReadBytes(At("099999.texture.txt")), PlainDescriptor("099999.bmp"));
+}
+
+TEST_F(ScanStressTest, WalksAChainOf300NestedFoldersDeepestFirst) {
+    state.conversionOptions.ScanSubFolders = true;
+    Lines expected;
+    std::string folder;
+    for (int depth = 0; depth <= 300; ++depth) {
+        if (depth > 0) {
+            folder += "d/";
+            MakeFolder(At(folder));
+        }
+        WriteBytes(At(folder + "x.bmp"), "");
+        expected.insert(expected.begin(), At(folder + "x.bmp"));
+    }
+    Scan();
+    EXPECT_EQ(ui.log, expected);
+    EXPECT_EQ(ReadBytes(At(folder + "x.texture.txt")), PlainDescriptor("x.bmp"));
+    EXPECT_EQ(ReadBytes(At("x.texture.txt")), PlainDescriptor("x.bmp"));
+}
+
+TEST_F(ScanStressTest, NeitherHangsOnNorFollowsLinksPipesAndSockets) {
+    state.conversionOptions.ScanSubFolders = true;
+    WriteBytes(At("real.tga"), TgaBuilder().Size(1, 1).Bytes());
+    ASSERT_EQ(symlink(dir.path().c_str(), At("loop").c_str()), 0);  // back to the top
+    ASSERT_EQ(symlink("self.tga", At("self.tga").c_str()), 0);      // a link to itself
+    ASSERT_EQ(symlink("nowhere.jpg", At("gone.jpg").c_str()), 0);   // a dangling link
+    for (const char* name : {"pipe.bmp", "pipe.jpg", "pipe.tga"})
+        ASSERT_EQ(mkfifo(At(name).c_str(), 0644), 0);
+    for (const char* name : {"sock.bmp", "sock.jpg", "sock.tga"})
+        MakeSocket(At(name));
+    MakeFolder(At("sub"));
+    WriteBytes(At("sub/s.bmp"), "");
+    ASSERT_EQ(symlink("..", At("sub/up").c_str()), 0);
+    Scan();
+
+    // A BMP is described from its name alone, whatever the entry is; a TGA that cannot be
+    // opened as a regular file is not found; a JPG that cannot be read is passed over.
+    EXPECT_EQ(ui.log, (Lines{At("sub/s.bmp"), At("pipe.bmp"), At("pipe.tga"),
+                             "File not found : \"pipe.tga\"", At("real.tga"), At("self.tga"),
+                             "File not found : \"self.tga\"", At("sock.bmp"), At("sock.tga"),
+                             "File not found : \"sock.tga\""}));
+    EXPECT_EQ(ReadBytes(At("pipe.texture.txt")), PlainDescriptor("pipe.bmp"));
+    EXPECT_EQ(ReadBytes(At("sock.texture.txt")), PlainDescriptor("sock.bmp"));
+    EXPECT_EQ(ReadBytes(At("real.texture.txt")), PlainDescriptor("real.tga"));
+    EXPECT_FALSE(Exists(At("gone.texture.txt")));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ScanStressTest, PassesOverAFolderThatVanishesBeforeItIsListed) {
+    state.conversionOptions.ScanSubFolders = true;
+    MakeFolder(At("a"));
+    WriteBytes(At("a/1.bmp"), "");
+    MakeFolder(At("b"));
+    WriteBytes(At("b/2.bmp"), "");
+    WriteBytes(At("z.bmp"), "");
+    ui.onLog = [&](const std::string& line) {
+        if (line == At("a/1.bmp")) {
+            std::remove(At("b/2.bmp").c_str());
+            std::remove(At("b").c_str());
+        }
+    };
+    Scan();
+    EXPECT_EQ(ui.log, (Lines{At("a/1.bmp"), At("z.bmp")}));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(state.batchAccepted);
+}
+
+TEST_F(ScanStressTest, PassesOverAFolderThatCannotBeListed) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root lists any folder";
+    state.conversionOptions.ScanSubFolders = true;
+    MakeFolder(At("closed"));
+    WriteBytes(At("closed/c.bmp"), "");
+    WriteBytes(At("open.bmp"), "");
+    ASSERT_EQ(chmod(At("closed").c_str(), 0), 0);
+    Scan();
+    EXPECT_EQ(ui.log, Lines{At("open.bmp")});
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ScanStressTest, RefusesOrDescribesImagesChangedBetweenListingAndReading) {
+    const std::string semitransparent = TgaBuilder().Size(2, 1).Depth(32).SetAlpha(1, 5).Bytes();
+    const std::map<std::string, std::function<void(const std::string&)>> changes = {
+        {"cut.tga", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 10), 0); }},
+        {"deleted.tga", [](const std::string& path) { std::remove(path.c_str()); }},
+        {"folder.tga",
+         [](const std::string& path) {
+             std::remove(path.c_str());
+             MakeFolder(path);
+         }},
+        {"pipe.tga",
+         [](const std::string& path) {
+             std::remove(path.c_str());
+             ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+         }},
+        {"loop.tga",
+         [](const std::string& path) {
+             std::remove(path.c_str());
+             ASSERT_EQ(symlink("loop.tga", path.c_str()), 0);
+         }},
+        {"swapped.tga", [&](const std::string& path) { WriteBytes(path, semitransparent); }},
+        {"vanished.bmp", [](const std::string& path) { std::remove(path.c_str()); }},
+    };
+    for (const auto& [name, change] : changes)
+        WriteBytes(At(name), TgaBuilder().Size(2, 1).Bytes());
+    ui.onLog = [&](const std::string& line) {
+        for (const auto& [name, change] : changes)
+            if (line == At(name))
+                change(line);
+    };
+    Scan();
+
+    EXPECT_EQ(ui.log,
+              (Lines{At("cut.tga"), "File not found : \"cut.tga\"", At("deleted.tga"),
+                     "File not found : \"deleted.tga\"", At("folder.tga"),
+                     "File not found : \"folder.tga\"", At("loop.tga"),
+                     "File not found : \"loop.tga\"", At("pipe.tga"),
+                     "File not found : \"pipe.tga\"", At("swapped.tga"), At("vanished.bmp")}));
+    EXPECT_EQ(ReadBytes(At("swapped.texture.txt")),
+              "Primary=swapped.tga\r\nAlpha=swapped.tga\r\nTile=st\r\n"
+              "AlphaHint=semitransparent\r\n");
+    EXPECT_EQ(ReadBytes(At("vanished.texture.txt")), PlainDescriptor("vanished.bmp"));
+    for (const char* refused : {"cut", "deleted", "folder", "loop", "pipe"})
+        EXPECT_FALSE(Exists(At(std::string(refused) + ".texture.txt"))) << refused;
+}
+
+TEST_F(ScanStressTest, DescribesImagesWithStrangeNamesByteForByte) {
+    const Lines names = {
+        "with space.bmp",   "quote\".bmp",     "it's.tga",   "\xFF\xFE \xE9t\xE9.jpg", "-dash.bmp",
+        "--subfolders.bmp", "back\\slash.bmp", "star*?.bmp", "new\nline.bmp",          "cr\r.tga"};
+    for (const std::string& name : names) {
+        if (name.ends_with(".jpg"))
+            WriteBytes(At(name), MakeJpeg(8, 8));
+        else if (name.ends_with(".tga"))
+            WriteBytes(At(name), TgaBuilder().Size(1, 1).Bytes());
+        else
+            WriteBytes(At(name), "");
+    }
+    Scan();
+
+    Lines expected;
+    for (const fs::FolderEntry& entry : fs::ListFolder(root)) {
+        const std::string& name = entry.name;
+        if (name.ends_with(".texture.txt"))
+            continue;
+        expected.push_back(At(name));
+        if (name.find_first_of("\r\n") == std::string::npos) {
+            EXPECT_EQ(ReadBytes(At(name.substr(0, name.size() - 4) + ".texture.txt")),
+                      PlainDescriptor(name))
+                << name;
+            continue;
+        }
+        std::string shown = name;
+        for (char& c : shown)
+            if (c == '\r' || c == '\n')
+                c = '?';
+        expected.push_back("Couldn't describe \"" + shown + "\". Its name holds a line break.");
+        EXPECT_FALSE(Exists(At(name.substr(0, name.size() - 4) + ".texture.txt"))) << name;
+    }
+    EXPECT_EQ(ui.log, expected);
+    // Ten images, eight descriptors: nothing else was written.
+    EXPECT_EQ(fs::ListFolder(root).size(), names.size() + 8);
+}
+
+// A full disk, made with a file-size limit in a child process: the scan ends at the first
+// descriptor that does not fit, those written before stay, the old one is intact, and no
+// temporary file is left.
+TEST_F(ScanStressTest, EndsOnAFullDiskAndKeepsEverythingWrittenBefore) {
+    const std::string longName = std::string(40, 'b');
+    WriteBytes(At("a.bmp"), "");
+    WriteBytes(At(longName + ".bmp"), "");
+    WriteBytes(At(longName + ".texture.txt"), "old");
+    WriteBytes(At("z.bmp"), "");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        fs::IgnoreFileSizeSignal();
+        rlimit limit{30, 30};  // a.bmp's descriptor takes 24 bytes, the long name's 59
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            FindImages(state, ui, root);
+        } catch (const OperationFailure& failure) {
+            _exit(std::string(failure.what()) == fs::kStreamWriteError ? 0 : 1);
+        }
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(At("a.texture.txt")), PlainDescriptor("a.bmp"));
+    EXPECT_EQ(ReadBytes(At(longName + ".texture.txt")), "old");
+    Lines names;
+    for (const fs::FolderEntry& entry : fs::ListFolder(root))
+        names.push_back(entry.name);
+    EXPECT_EQ(names, (Lines{"a.bmp", "a.texture.txt", longName + ".bmp", longName + ".texture.txt",
+                            "z.bmp"}));
+}
+
+}  // namespace
+}  // namespace pixanote

@@ -1,0 +1,119 @@
+#include "settings/settings_location.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "core/app_state.h"
+#include "core/operation_failure.h"
+#include "settings/settings_session.h"
+#include "tests/settings/scoped_environment.h"
+#include "tests/support/temp_folder.h"
+
+namespace pixanote {
+namespace {
+
+using testing::Exists;
+using testing::MakeFolder;
+using testing::ReadBytes;
+using testing::ScopedEnvironment;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+TEST(XdgSettingsPath, TakesXdgConfigHomeThenHomeAndIgnoresRelativeFolders) {
+    struct Case {
+        const char* xdgConfigHome;
+        const char* home;
+        std::string expected;
+    } cases[] = {
+        {"/cfg", "/home/u", "/cfg/pixanote/pixanote.ini"},
+        {"/cfg/", "/home/u", "/cfg/pixanote/pixanote.ini"},
+        {nullptr, "/home/u", "/home/u/.config/pixanote/pixanote.ini"},
+        {"", "/home/u", "/home/u/.config/pixanote/pixanote.ini"},
+        {"cfg", "/home/u/", "/home/u/.config/pixanote/pixanote.ini"},
+        {nullptr, "home/u", ""},
+        {nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xdgConfigHome ? c.xdgConfigHome : "(unset)") + " " +
+                     (c.home ? c.home : "(unset)"));
+        EXPECT_EQ(XdgSettingsPath(c.xdgConfigHome, c.home), c.expected);
+    }
+}
+
+TEST(SettingsPathFor, PortableIsBesideTheExecutableAndXdgFollowsTheEnvironment) {
+    TempFolder config;
+    ScopedEnvironment xdg("XDG_CONFIG_HOME", config.path().c_str());
+    ScopedEnvironment home("HOME", "/nonexistent-home");
+    EXPECT_EQ(SettingsPathFor("/opt/pixanote/bin/pixanote", false),
+              "/opt/pixanote/bin/pixanote.ini");
+    EXPECT_EQ(SettingsPathFor("/usr/bin/pixanote", true), config / "pixanote/pixanote.ini");
+
+    ScopedEnvironment noXdg("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ(SettingsPathFor("/usr/bin/pixanote", true),
+              "/nonexistent-home/.config/pixanote/pixanote.ini");
+}
+
+class XdgSessionTest : public ::testing::Test {
+protected:
+    // Saves the defaults of a first start to `ini`, as the window's close does.
+    static void LoadAndSave(const std::string& ini, bool makeFolder = true) {
+        SettingsSession session(ini, makeFolder);
+        AppState state;
+        WindowPlace place;
+        session.Load(state, place, "/usr/bin/pixanote");
+        session.Save(state, place);
+    }
+    TempFolder home;
+};
+
+TEST_F(XdgSessionTest, TheFirstCloseCreatesTheMissingFoldersForTheOwnerAlone) {
+    const std::string ini = home / ".config/pixanote/pixanote.ini";
+    LoadAndSave(ini);
+    for (const char* folder : {".config", ".config/pixanote"}) {
+        SCOPED_TRACE(folder);
+        struct stat st {};
+        ASSERT_EQ(stat((home / folder).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+    // The same file as a portable copy writes beside itself.
+    LoadAndSave(home / "pixanote.ini", /*makeFolder=*/false);
+    EXPECT_EQ(ReadBytes(ini), ReadBytes(home / "pixanote.ini"));
+    // The next run finds the folders there and writes the file again.
+    LoadAndSave(ini);
+    EXPECT_EQ(ReadBytes(ini), ReadBytes(home / "pixanote.ini"));
+}
+
+TEST_F(XdgSessionTest, AFolderThatCannotBeMadeIsACannotCreateFileFailure) {
+    WriteBytes(home / ".config", "a file in the way");
+    const std::string ini = home / ".config/pixanote/pixanote.ini";
+    try {
+        LoadAndSave(ini);
+        ADD_FAILURE() << "the save went through";
+    } catch (const OperationFailure& failure) {
+        EXPECT_STREQ(failure.what(),
+                     ("Cannot create file \"" + ini + "\". Not a directory").c_str());
+    }
+    EXPECT_EQ(ReadBytes(home / ".config"), "a file in the way");
+}
+
+TEST_F(XdgSessionTest, AFolderWithoutWritePermissionIsACannotCreateFileFailure) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into any folder";
+    MakeFolder(home / ".config");
+    ASSERT_EQ(chmod((home / ".config").c_str(), 0500), 0);
+    const std::string ini = home / ".config/pixanote/pixanote.ini";
+    try {
+        LoadAndSave(ini);
+        ADD_FAILURE() << "the save went through";
+    } catch (const OperationFailure& failure) {
+        EXPECT_STREQ(failure.what(),
+                     ("Cannot create file \"" + ini + "\". Permission denied").c_str());
+    }
+    EXPECT_FALSE(Exists(home / ".config/pixanote"));
+}
+
+}  // namespace
+}  // namespace pixanote
