@@ -1,11 +1,61 @@
 #!/usr/bin/env bash
-# Builds Pixanote and runs every test. Installs what is missing first (see setup.sh).
+# Runs every test of Pixanote, installing what is missing first (see setup.sh):
+#   1. the whole suite in the normal debug build;
+#   2. the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. a short run of every fuzz target (scripts/fuzz.sh; the long runs are documented there);
+#   4. the Debian package built, installed and checked (scripts/check-install.sh);
+#   5. the benchmark on its small corpus, to keep it working (scripts/bench.sh --small).
+# Stages can be picked with PIXANOTE_TEST_STAGES, e.g. "unit sanitize".
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+stages=${PIXANOTE_TEST_STAGES:-unit sanitize fuzz install bench}
+wants() { [[ " $stages " == *" $1 "* ]]; }
+step() { printf '\n===== %s\n' "$*"; }
 
 bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 
-cmake --preset default
-cmake --build --preset default
-ctest --preset default
+# Adds up what each ctest run passed, for the one closing line.
+passed=0
+count_ctest() {
+  local out=$1 n
+  n=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9][0-9]*\).*/\1/p' "$out" | tail -n 1)
+  passed=$((passed + ${n:-0}))
+}
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+if wants unit; then
+  step "unit: the whole suite, debug build"
+  cmake --preset default
+  cmake --build --preset default
+  ctest --preset default | tee "$log"
+  count_ctest "$log"
+fi
+
+if wants sanitize; then
+  step "sanitize: the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+  cmake --preset sanitize
+  cmake --build --preset sanitize
+  ctest --preset sanitize | tee "$log"
+  count_ctest "$log"
+fi
+
+if wants fuzz; then
+  step "fuzz: every target for 30 seconds"
+  bash scripts/fuzz.sh 30
+fi
+
+if wants install; then
+  step "install: build, install and check the Debian package"
+  bash scripts/check-install.sh
+fi
+
+if wants bench; then
+  step "bench: the small corpus"
+  bash scripts/bench.sh --small
+fi
+
+step "all stages passed: $stages"
+echo "tests: $passed passed, 0 failed"
