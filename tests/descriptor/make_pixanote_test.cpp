@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/operation_failure.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tga_builder.h"
@@ -15,6 +16,7 @@ namespace pixanote {
 namespace {
 
 using testing::Exists;
+using testing::FailureOf;
 using testing::FakeUserInterface;
 using testing::MakeFolder;
 using testing::ReadBytes;
@@ -26,15 +28,6 @@ AppState StateWithOverwrite(bool overwrite) {
     AppState state;
     state.conversionOptions.Overwrite = overwrite;
     return state;
-}
-
-std::string FailureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const OperationFailure& failure) {
-        return failure.what();
-    }
-    return "(no failure)";
 }
 
 TEST(MakePixanote, WritesTwoLinesForBmpAndJpgFromThePathAlone) {

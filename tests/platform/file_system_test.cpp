@@ -11,37 +11,24 @@
 #include <gtest/gtest.h>
 
 #include "core/operation_failure.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote::fs {
 namespace {
 
 using testing::Exists;
+using testing::FailureOf;
 using testing::MakeFolder;
+using testing::NamesIn;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
 
-std::string FailureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const OperationFailure& failure) {
-        return failure.what();
-    }
-    return "(no failure)";
-}
-
-std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const FolderEntry& entry : ListFolder(folder))
-        names.push_back(entry.name);
-    return names;
-}
-
 TEST(ListFolder, OrdersNamesAsWindowsFoldersDo) {
     TempFolder dir;
-    for (const char* name : {"b.bmp", "a.bmp", "A.bmp", "_x.tga", "10.bmp", "9.bmp", "Z.jpg",
-                             "\xC3\xA9.bmp"})
+    for (const char* name :
+         {"b.bmp", "a.bmp", "A.bmp", "_x.tga", "10.bmp", "9.bmp", "Z.jpg", "\xC3\xA9.bmp"})
         WriteBytes(dir / name, "");
     // '_' (0x5F) sorts after the letters folded to upper case; A.bmp before a.bmp by raw bytes.
     EXPECT_EQ(NamesIn(dir.path()),

@@ -11,12 +11,15 @@
 
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
 namespace {
 
+using testing::FailureOf;
 using testing::MakeFolder;
+using testing::NamesIn;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
@@ -41,24 +44,8 @@ constexpr const char* kFirstFile =
     "Version=1.01\r\n"
     "\r\n";
 
-std::string FailureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const OperationFailure& failure) {
-        return failure.what();
-    }
-    return "(no failure)";
-}
-
-std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const fs::FolderEntry& entry : fs::ListFolder(folder))
-        names.push_back(entry.name);
-    return names;
-}
-
 class SettingsSessionTest : public ::testing::Test {
-  protected:
+protected:
     // Values unlike every default, so that a value Load forgets to set shows.
     SettingsSessionTest() {
         state.conversionOptions = {false, false, false, false, true};
