@@ -30,7 +30,10 @@ for target in "${targets[@]}"; do
   findings=build/fuzz/findings/$target
   mkdir -p "$corpus" "$findings"
   cp tests/fuzz/corpus/"$target"/* "$corpus"/
-  find tests/fuzz/regressions/"$target" -type f ! -name '*.md' -exec cp {} "$corpus"/ \;
+  # Empty folders do not survive a clone: a target may have no kept inputs yet.
+  if [ -d tests/fuzz/regressions/"$target" ]; then
+    find tests/fuzz/regressions/"$target" -type f ! -name '*.md' -exec cp {} "$corpus"/ \;
+  fi
 
   echo "== fuzz_$target for $seconds s"
   log=$scratch/$target.log
