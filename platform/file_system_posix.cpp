@@ -58,11 +58,13 @@ bool WriteAll(int fd, std::string_view text) {
 }
 
 // Overwrites the regular file `expected` describes, which holds as many bytes as `contents`,
-// in place. Its blocks are there already, so a full disk cannot cut the text short, and the
-// file keeps its inode, mode and links; rewriting a descriptor with the same text, the usual
-// case, costs no more than writing it. False, with nothing written, when the file is no longer
-// the one described or the process's file-size limit would cut the write short: the caller
-// then takes the temporary file's road. Throws "Stream write error" if the write fails anyway.
+// in place, when it holds exactly these bytes already: a write that fails part-way (a
+// copy-on-write or network file system out of room, a failing device) then still leaves every
+// byte as it was, and the file keeps its inode, mode and links; rewriting a descriptor with the
+// same text, the usual case, costs no more than writing it. False, with nothing written, when
+// the file is no longer the one described, holds other bytes, or the process's file-size limit
+// would cut the write short: the caller then takes the temporary file's road. Throws "Stream
+// write error" if the write fails anyway.
 bool OverwriteInPlace(const std::string& target, const struct stat& expected,
                       std::string_view contents) {
     rlimit limit;
@@ -71,13 +73,16 @@ bool OverwriteInPlace(const std::string& target, const struct stat& expected,
         return false;
     // O_NONBLOCK and O_NOFOLLOW: whatever took the file's place since it was measured (a FIFO,
     // a link) is refused here or by the check below, never waited on or followed.
-    int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    int fd = open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
     FdCloser closer(fd);
     struct stat now;
     if (fstat(fd, &now) != 0 || now.st_dev != expected.st_dev || now.st_ino != expected.st_ino ||
         !S_ISREG(now.st_mode) || now.st_size != expected.st_size)
+        return false;
+    std::string old(contents.size(), '\0');
+    if (pread(fd, old.data(), old.size(), 0) != static_cast<ssize_t>(old.size()) || old != contents)
         return false;
     if (!WriteAll(fd, contents) || close(closer.release()) != 0)
         throw OperationFailure(kStreamWriteError);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "descriptor/tga_inspection.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -29,32 +31,17 @@
 namespace pixanote {
 namespace {
 
-using testing::Exists;
+using testing::FailureOf;
 using testing::FakeUserInterface;
 using testing::MakeFolder;
 using testing::MakeJpeg;
+using testing::NamesIn;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::TgaBuilder;
 using testing::WriteBytes;
 
 using Lines = std::vector<std::string>;
-
-std::string FailureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const OperationFailure& failure) {
-        return failure.what();
-    }
-    return "(no failure)";
-}
-
-Lines NamesIn(const std::string& folder) {
-    Lines names;
-    for (const fs::FolderEntry& entry : fs::ListFolder(folder))
-        names.push_back(entry.name);
-    return names;
-}
 
 // Every file of the folder with its bytes, to show that nothing else was touched.
 std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& folder) {

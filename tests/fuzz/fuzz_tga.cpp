@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/operation_failure.h"
 #include "descriptor/tga_inspection.h"

@@ -113,25 +113,24 @@ ino_t InodeOf(const std::string& path) {
     return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-TEST(ReplaceFile, RewritesAFileOfTheSameSizeInPlaceAndAnyOtherBesideIt) {
+TEST(ReplaceFile, RewritesTheSameTextInPlaceAndAnyOtherBesideIt) {
     TempFolder dir;
     const std::string target = dir / "wall.texture.txt";
     WriteBytes(target, "Primary=wall.bmp\r\nTile=st\r\n");
     ASSERT_EQ(link(target.c_str(), (dir / "twin.txt").c_str()), 0);
     const ino_t before = InodeOf(target);
 
-    // Same size: the same file, so a second name for it sees the new text.
+    // The same text: the same file, rewritten where it lies.
+    ReplaceFile(target, "Primary=wall.bmp\r\nTile=st\r\n");
+    EXPECT_EQ(ReadBytes(target), "Primary=wall.bmp\r\nTile=st\r\n");
+    EXPECT_EQ(InodeOf(target), before);
+
+    // Other bytes, even of the same size: a new file renamed into place, so that a write that
+    // fails part-way leaves the old one; the second name keeps the old text.
     ReplaceFile(target, "Primary=Wall.bmp\r\nTile=st\r\n");
     EXPECT_EQ(ReadBytes(target), "Primary=Wall.bmp\r\nTile=st\r\n");
-    EXPECT_EQ(InodeOf(target), before);
-    EXPECT_EQ(ReadBytes(dir / "twin.txt"), "Primary=Wall.bmp\r\nTile=st\r\n");
-
-    // Another size: a new file renamed into place, the second name keeps the old text.
-    ReplaceFile(target, "Primary=wall.tga\r\nAlpha=wall.tga\r\nTile=st\r\nAlphaHint=masked\r\n");
-    EXPECT_EQ(ReadBytes(target),
-              "Primary=wall.tga\r\nAlpha=wall.tga\r\nTile=st\r\nAlphaHint=masked\r\n");
     EXPECT_NE(InodeOf(target), before);
-    EXPECT_EQ(ReadBytes(dir / "twin.txt"), "Primary=Wall.bmp\r\nTile=st\r\n");
+    EXPECT_EQ(ReadBytes(dir / "twin.txt"), "Primary=wall.bmp\r\nTile=st\r\n");
 }
 
 TEST(ReplaceFile, NeverCutsARewriteOfTheSameSizeShortUnderAFileSizeLimit) {

@@ -3,6 +3,7 @@
 // images that change between the listing and the reading, strange names and a full disk. Each
 // image is described once, the scan never hangs, and no file descriptor is left open.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -161,12 +162,25 @@ TEST_F(ScanStressTest, DescribesEachOf100000FilesInOneFolderOnceInBoundedMemory)
                                          "2: descriptors left open; 3: peak memory grew by "
                                          "more than 16 MiB";
 
-    size_t descriptors = 0;
-    for (const fs::FolderEntry& entry : fs::ListFolder(root))
-        descriptors += entry.name.ends_with(".texture.txt");
-    EXPECT_EQ(descriptors, size_t{kFiles});
     EXPECT_EQ(ReadBytes(At("000000.texture.txt")), PlainDescriptor("000000.bmp"));
     EXPECT_EQ(ReadBytes(At("099999.texture.txt")), PlainDescriptor("099999.bmp"));
+    // Counted, and then removed, straight through the folder's descriptor: no sorting and no
+    // look at each entry keeps the test quick under the sanitizers.
+    int folder = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    DIR* listing = fdopendir(dup(folder));
+    ASSERT_NE(listing, nullptr);
+    int descriptors = 0;
+    while (const dirent* entry = readdir(listing))
+        descriptors += std::string_view(entry->d_name).ends_with(".texture.txt");
+    closedir(listing);
+    EXPECT_EQ(descriptors, kFiles);
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string image = NumberedName(i);
+        unlinkat(folder, image.c_str(), 0);
+        unlinkat(folder, (image.substr(0, 6) + ".texture.txt").c_str(), 0);
+    }
+    close(folder);
 }
 
 TEST_F(ScanStressTest, WalksAChainOf300NestedFoldersDeepestFirst) {
