@@ -17,6 +17,7 @@
 namespace {
 
 using pixanote::reference::Alpha;
+using pixanote::reference::Fd;
 using pixanote::reference::TgaOutcome;
 
 constexpr size_t kPiece = 256 * 1024;
@@ -36,21 +37,6 @@ size_t ReadAt(int fd, uint64_t offset, unsigned char* buffer, size_t count) {
     }
     return total;
 }
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 int OpenRegular(const std::string& path, uint64_t& size) {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -16,6 +16,7 @@
 namespace {
 
 using pixanote::reference::Alpha;
+using pixanote::reference::Fd;
 using pixanote::reference::TgaOutcome;
 
 // Reads up to `count` bytes, counting what arrives; a failed read ends the run.
@@ -33,21 +34,6 @@ size_t ReadCounting(int fd, unsigned char* buffer, size_t count) {
     }
     return total;
 }
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Opens a regular file for reading, or gives -1.
 int OpenRegular(const std::string& path, uint64_t* size) {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/settings/scoped_environment.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {

@@ -8,7 +8,7 @@
 #include "core/app_state.h"
 #include "core/operation_failure.h"
 #include "settings/settings_session.h"
-#include "tests/settings/scoped_environment.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
