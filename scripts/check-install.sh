@@ -17,10 +17,10 @@ fail() {
 }
 step() { echo "== $*"; }
 
-# What building needs, then what checking the installed copy needs.
+# What building needs, then what packaging (cpack reads the binaries with file and dpkg-shlibdeps) and checking the installed copy need.
 bash scripts/setup.sh
 missing=()
-for p in desktop-file-utils man-db dpkg-dev; do
+for p in desktop-file-utils man-db dpkg-dev file; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' ||
     missing+=("$p")
 done
