@@ -17,7 +17,8 @@ fail() {
 }
 step() { echo "== $*"; }
 
-# What building needs, then what packaging (cpack reads the binaries with file and dpkg-shlibdeps) and checking the installed copy need.
+# What building needs, then what packaging needs (cpack works out the dependencies with file
+# and dpkg-shlibdeps) and what checking the installed copy needs.
 bash scripts/setup.sh
 missing=()
 for p in desktop-file-utils man-db dpkg-dev file; do
