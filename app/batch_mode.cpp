@@ -2,6 +2,7 @@
 
 #include "core/scope_exit.h"
 #include "descriptor/make_pixanote.h"
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
 #include "scan/find_images.h"
@@ -12,7 +13,7 @@ namespace pixanote {
 namespace {
 
 bool ApplyScanMode(ConversionOptions& options, const std::string& switchText) {
-    std::string lowered = path::LowerAscii(switchText);
+    std::string lowered = ascii::Lowered(switchText);
     if (lowered == "-subfolders") {
         options.ScanSubFolders = true;
         return true;
@@ -25,12 +26,12 @@ bool ApplyScanMode(ConversionOptions& options, const std::string& switchText) {
 }
 
 bool IsScanMode(const std::string& switchText) {
-    std::string lowered = path::LowerAscii(switchText);
+    std::string lowered = ascii::Lowered(switchText);
     return lowered == "-subfolders" || lowered == "-onefolder";
 }
 
 bool ApplyImageKind(ConversionOptions& options, const std::string& switchText) {
-    std::string lowered = path::LowerAscii(switchText);
+    std::string lowered = ascii::Lowered(switchText);
     bool bmp = lowered == "-bmp", jpg = lowered == "-jpg", tga = lowered == "-tga";
     if (!bmp && !jpg && !tga)
         return false;
@@ -59,7 +60,7 @@ BatchOutcome OneParameter(AppState& state, UserInterface& ui, const std::string&
     if (!fs::IsExistingFile(target))
         return Stop(ui, "File or Folder Not Found");
 
-    std::string extension = path::LowerAscii(path::ExtensionOf(target));
+    std::string extension = ascii::Lowered(path::ExtensionOf(target));
     if (extension != ".tga" && extension != ".jpg" && extension != ".bmp")
         return Stop(ui, "File type \"" + extension + "\" not supported");
     SaveOptions(state);

@@ -1,12 +1,14 @@
 #include "app/help_command.h"
 
 #include "platform/file_system.h"
+#include "platform/path_rules.h"
 
 namespace pixanote {
 
 std::optional<std::string> HelpFileFor(const std::string& programFolder) {
     // The help sub-folder wins over the copy beside the executable.
-    for (const char* candidate : {"help/Pixanote.chm", "Pixanote.chm"}) {
+    const std::string inHelpFolder = std::string("help") + path::kSeparator + "Pixanote.chm";
+    for (const std::string& candidate : {inHelpFolder, std::string("Pixanote.chm")}) {
         std::string path = programFolder + candidate;
         if (fs::IsExistingFile(path))
             return path;

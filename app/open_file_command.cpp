@@ -5,6 +5,7 @@
 
 #include "core/scope_exit.h"
 #include "descriptor/make_pixanote.h"
+#include "platform/ascii_case.h"
 #include "platform/path_rules.h"
 
 namespace pixanote {
@@ -15,7 +16,7 @@ void OpenFile1Click(AppState& state, UserInterface& ui) {
         return;
     const std::string& imagePath = *chosen;
     state.lastFolder = std::string(path::FolderPart(imagePath));
-    bool isTga = path::LowerAscii(path::ExtensionOf(imagePath)) == ".tga";
+    bool isTga = ascii::Lowered(path::ExtensionOf(imagePath)) == ".tga";
 
     bool rememberedOverwrite = state.conversionOptions.Overwrite;
     state.conversionOptions.Overwrite = true;

@@ -21,23 +21,24 @@ bool IsExistingFile(const std::string& path);
 bool IsExistingFolder(const std::string& path);
 
 struct FolderEntry {
-    std::string name;        // bytes as the file system reports them; never "." or ".."
+    std::string name;        // as the file system reports it (UTF-8 on Windows); never . or ..
     bool isFolder = false;   // a folder, or a symbolic link that leads to one
-    bool isHidden = false;   // the name begins with "."
-    bool isSymlink = false;  // the entry itself is a symbolic link
+    bool isHidden = false;   // Linux: the name begins with "."; Windows: hidden or system
+    bool isSymlink = false;  // a symbolic link, or on Windows any reparse point (a junction)
 };
 
-// A snapshot of one folder, read whole and closed before returning, in the order that Windows
-// file systems keep: bytes compared unsigned with a-z folded to A-Z, ties broken by the raw
-// bytes. A folder that cannot be listed yields no entries.
+// A snapshot of one folder, read whole and closed before returning. Windows lists in the file
+// system's own order (FindFirstFileW); Linux has no such order, so the snapshot is sorted the
+// way Windows file systems keep their folders: bytes compared unsigned with a-z folded to A-Z,
+// ties broken by the raw bytes. A folder that cannot be listed yields no entries.
 std::vector<FolderEntry> ListFolder(const std::string& folder);
 
-// Order used by ListFolder; exposed for tests.
+// The Linux listing order; exposed for tests.
 bool ListsBefore(std::string_view a, std::string_view b);
 
 // The same snapshot as ListFolder, packed for folders of any size: the names share large
-// blocks, and an entry costs 6 bytes besides its name, so 200,000 entries take a few MB. The
-// views it hands out live as long as the snapshot.
+// blocks, and an entry costs 12 bytes besides its name, so 200,000 entries take a few MB. A
+// name may have any length. The views it hands out live as long as the snapshot.
 class FolderSnapshot {
 public:
     struct Entry {
@@ -48,6 +49,9 @@ public:
     };
 
     static FolderSnapshot Take(const std::string& folder);
+    // A snapshot of the given entries, sorted into the Linux order: for tests, which cannot
+    // make every name a file system may hand out (a name of more than 255 bytes, say).
+    static FolderSnapshot Of(const std::vector<FolderEntry>& entries);
 
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
@@ -55,13 +59,13 @@ public:
 
 private:
     struct Packed {
+        uint32_t offset;  // where in its block the name starts
+        uint32_t length;  // bytes
         uint16_t block;   // which block holds the name
-        uint16_t offset;  // where in it
-        uint8_t length;   // a name has at most 255 bytes
         uint8_t flags;
     };
-    // Blocks grow from 4 KiB (a small folder costs little) to 64 KiB, and their number must fit
-    // 16 bits: room for 4 GiB of names.
+    // Blocks grow from 4 KiB (a small folder costs little) to 64 KiB, or to the size of one
+    // longer name, and their number must fit 16 bits: room for 4 GiB of names.
     static constexpr size_t kFirstBlockBytes = 4 * 1024;
     static constexpr size_t kLargestBlockBytes = 64 * 1024;
     static constexpr size_t kMaxBlocks = 65536;
@@ -70,8 +74,11 @@ private:
     static constexpr uint8_t kSymlinkFlag = 4;
 
     std::string_view NameOf(const Packed& entry) const;
-    // Copies the name into the last block, or a new one if it is full.
-    Packed Store(std::string_view name, uint8_t flags);
+    // Copies the name into the last block, or a new one if it is full. False, with nothing
+    // stored, when no block is left.
+    bool Store(std::string_view name, uint8_t flags);
+    // Sorts the entries into the Linux listing order.
+    void SortByName();
 
     std::vector<std::unique_ptr<char[]>> blocks_;
     size_t blockSize_ = 0;  // of the last block
@@ -79,12 +86,14 @@ private:
     std::vector<Packed> entries_;
 };
 
-// An open, regular file for reading, closed by the destructor. Others may read or write the
-// file meanwhile.
+// An open, regular file for reading, closed by the destructor. Others may read the file
+// meanwhile. On Linux they may also write it; on Windows a file that another program holds
+// open for writing is refused, and nobody can open it for writing while we read.
 class InputFile final : public ByteSource {
 public:
-    // Opens a regular file. FIFOs, sockets, devices and folders are refused without blocking.
-    // On failure returns nothing and leaves the reason in *error (an errno value) if given.
+    // Opens a regular file. FIFOs, sockets, devices (CON, NUL, COM1 on Windows) and folders are
+    // refused without blocking. On failure returns nothing and leaves the system's error code
+    // (errno, or GetLastError() on Windows) in *error if given.
     static std::optional<InputFile> Open(const std::string& path, int* error = nullptr);
 
     InputFile(InputFile&& other) noexcept;
@@ -94,12 +103,18 @@ public:
     ~InputFile() override;
 
     uint64_t Size() const override { return size_; }
-    // Throws OperationFailure with the system's reason when the read fails.
+    // Throws OperationFailure with the system's reason (and its code) when the read fails.
     size_t ReadAt(uint64_t offset, void* buffer, size_t size) override;
 
 private:
-    InputFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
-    int fd_ = -1;
+    // A file descriptor on Linux, a HANDLE on Windows; -1 is "none" on both.
+    using NativeHandle = intptr_t;
+    static constexpr NativeHandle kNoHandle = -1;
+
+    InputFile(NativeHandle handle, uint64_t size) : handle_(handle), size_(size) {}
+    void Close();
+
+    NativeHandle handle_ = kNoHandle;
     uint64_t size_ = 0;
 };
 
@@ -121,8 +136,8 @@ void ReplaceFile(const std::string& path, std::string_view contents);
 // The full path of the running executable; empty if it cannot be found out.
 std::string ExecutablePath();
 
-// The system's description of an errno value, without trailing blanks, control characters and
-// full stops.
+// The system's description of an error code (errno, or GetLastError() on Windows), without
+// trailing blanks, control characters and full stops.
 std::string SystemReason(int error);
 // "Cannot create file \"<absolute path>\". <reason>"
 std::string CannotCreateFileMessage(std::string_view path, int error);
@@ -132,6 +147,7 @@ inline constexpr const char* kStreamWriteError = "Stream write error";
 
 // Stops a file-size limit from killing the process: a write past it then fails with EFBIG,
 // which the writers report as "Stream write error". Each front end calls it once at start.
+// Windows has no such signal.
 void IgnoreFileSizeSignal();
 
 }  // namespace pixanote::fs

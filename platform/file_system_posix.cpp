@@ -41,10 +41,6 @@ struct FreeDeleter {
     void operator()(char* text) const { free(text); }
 };
 
-char FoldToUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool WriteAll(int fd, std::string_view text) {
     while (!text.empty()) {
         ssize_t written = write(fd, text.data(), text.size());
@@ -126,14 +122,6 @@ std::string SystemReason(int error) {
     return reason;
 }
 
-std::string CannotCreateFileMessage(std::string_view path, int error) {
-    return "Cannot create file \"" + path::AbsolutePath(path) + "\". " + SystemReason(error);
-}
-
-std::string CannotOpenFileMessage(std::string_view path, int error) {
-    return "Cannot open file \"" + path::AbsolutePath(path) + "\". " + SystemReason(error);
-}
-
 bool IsExistingFile(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
@@ -142,26 +130,6 @@ bool IsExistingFile(const std::string& path) {
 bool IsExistingFolder(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool ListsBefore(std::string_view a, std::string_view b) {
-    size_t common = std::min(a.size(), b.size());
-    // Equal bytes fold to equal letters, so a shared prefix (tile_0001, tile_0002, ...) is
-    // passed over unfolded; folding starts at the first byte that differs.
-    size_t first = 0;
-    while (first < common && a[first] == b[first])
-        ++first;
-    for (size_t i = first; i < common; ++i) {
-        auto x = static_cast<unsigned char>(FoldToUpper(a[i]));
-        auto y = static_cast<unsigned char>(FoldToUpper(b[i]));
-        if (x != y)
-            return x < y;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    // Same length and equal once folded: the raw bytes decide, at the first that differs.
-    return first < common &&
-           static_cast<unsigned char>(a[first]) < static_cast<unsigned char>(b[first]);
 }
 
 FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
@@ -177,9 +145,6 @@ FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        // A name has at most 255 bytes, and 4 GiB of names is more than any folder holds.
-        if (name.size() > 255 || snapshot.blocks_.size() >= kMaxBlocks)
-            break;
         uint8_t flags = name.front() == '.' ? kHiddenFlag : 0;
         unsigned char type = entry->d_type;
         if (type == DT_UNKNOWN) {
@@ -195,49 +160,12 @@ FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
             if (fstatat(dirFd, entry->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode))
                 flags |= kFolderFlag;
         }
-        snapshot.entries_.push_back(snapshot.Store(name, flags));
+        // 4 GiB of names is more than any folder holds.
+        if (!snapshot.Store(name, flags))
+            break;
     }
-    std::sort(snapshot.entries_.begin(), snapshot.entries_.end(),
-              [&snapshot](const Packed& a, const Packed& b) {
-                  return ListsBefore(snapshot.NameOf(a), snapshot.NameOf(b));
-              });
+    snapshot.SortByName();
     return snapshot;
-}
-
-FolderSnapshot::Packed FolderSnapshot::Store(std::string_view name, uint8_t flags) {
-    if (blocks_.empty() || blockUsed_ + name.size() > blockSize_) {
-        blockSize_ =
-            blocks_.empty() ? kFirstBlockBytes : std::min(2 * blockSize_, kLargestBlockBytes);
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
-        blockUsed_ = 0;
-    }
-    std::memcpy(blocks_.back().get() + blockUsed_, name.data(), name.size());
-    Packed entry{static_cast<uint16_t>(blocks_.size() - 1), static_cast<uint16_t>(blockUsed_),
-                 static_cast<uint8_t>(name.size()), flags};
-    blockUsed_ += name.size();
-    return entry;
-}
-
-std::string_view FolderSnapshot::NameOf(const Packed& entry) const {
-    return std::string_view(blocks_[entry.block].get() + entry.offset, entry.length);
-}
-
-FolderSnapshot::Entry FolderSnapshot::operator[](size_t index) const {
-    const Packed& entry = entries_[index];
-    return {NameOf(entry), (entry.flags & kFolderFlag) != 0, (entry.flags & kHiddenFlag) != 0,
-            (entry.flags & kSymlinkFlag) != 0};
-}
-
-std::vector<FolderEntry> ListFolder(const std::string& folder) {
-    const FolderSnapshot snapshot = FolderSnapshot::Take(folder);
-    std::vector<FolderEntry> entries;
-    entries.reserve(snapshot.size());
-    for (size_t i = 0; i < snapshot.size(); ++i) {
-        FolderSnapshot::Entry entry = snapshot[i];
-        entries.push_back(
-            {std::string(entry.name), entry.isFolder, entry.isHidden, entry.isSymlink});
-    }
-    return entries;
 }
 
 std::optional<InputFile> InputFile::Open(const std::string& path, int* error) {
@@ -264,58 +192,43 @@ std::optional<InputFile> InputFile::Open(const std::string& path, int* error) {
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
+    : handle_(std::exchange(other.handle_, kNoHandle)), size_(other.size_) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0)
-            close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
+        Close();
+        handle_ = std::exchange(other.handle_, kNoHandle);
         size_ = other.size_;
     }
     return *this;
 }
 
 InputFile::~InputFile() {
-    if (fd_ >= 0)
-        close(fd_);
+    Close();
+}
+
+void InputFile::Close() {
+    if (handle_ != kNoHandle)
+        close(static_cast<int>(std::exchange(handle_, kNoHandle)));
 }
 
 size_t InputFile::ReadAt(uint64_t offset, void* buffer, size_t size) {
     auto* out = static_cast<char*>(buffer);
     size_t total = 0;
     while (total < size) {
-        ssize_t got = pread(fd_, out + total, size - total, static_cast<off_t>(offset + total));
+        ssize_t got = pread(static_cast<int>(handle_), out + total, size - total,
+                            static_cast<off_t>(offset + total));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0)
-            throw OperationFailure(SystemReason(errno));
+        if (got < 0) {
+            int error = errno;
+            throw OperationFailure(SystemReason(error), error);
+        }
         if (got == 0)
             break;
         total += static_cast<size_t>(got);
     }
     return total;
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    int error = 0;
-    std::optional<InputFile> file = InputFile::Open(path, &error);
-    if (!file)
-        throw OperationFailure(CannotOpenFileMessage(path, error));
-    std::string text;
-    char chunk[64 * 1024];
-    for (;;) {
-        size_t got = 0;
-        try {
-            got = file->ReadAt(text.size(), chunk, sizeof chunk);
-        } catch (const OperationFailure&) {
-            throw OperationFailure(CannotOpenFileMessage(path, errno));
-        }
-        if (got == 0)
-            break;
-        text.append(chunk, got);
-    }
-    return text;
 }
 
 void ReplaceFile(const std::string& path, std::string_view contents) {

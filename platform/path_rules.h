@@ -3,14 +3,20 @@
 #include <string>
 #include <string_view>
 
-// Every rule about the shape of a path lives here, so that a Windows build changes one file.
-// Paths are byte strings: nothing here decodes or re-encodes a name.
+// Every rule about the shape of a path lives here: the rules that differ between platforms in
+// path_rules_posix.cpp and path_rules_win32.cpp, the rest in path_rules.cpp. Paths are byte
+// strings (UTF-8 on Windows): nothing here decodes or re-encodes a name.
 namespace pixanote::path {
 
-// The separator that callers append to a folder ("/" here, "\" on Windows).
+// The separator that callers append to a folder.
+#ifdef _WIN32
+inline constexpr char kSeparator = '\\';
+#else
 inline constexpr char kSeparator = '/';
+#endif
 
-// True for a byte that ends a path's folder part: "/" here; "\" and ":" on Windows.
+// True for a byte that ends a path's folder part: "/" on Linux; "\" and ":" on Windows, so
+// "C:wall.bmp" names "wall.bmp".
 bool EndsFolderPart(char c);
 
 // The text after the last separator; the whole path when there is none.
@@ -23,9 +29,6 @@ std::string_view FolderPart(std::string_view path);
 // empty when the name has no dot.
 std::string_view ExtensionOf(std::string_view path);
 
-// Maps A-Z to a-z and leaves every other byte as it is.
-std::string LowerAscii(std::string_view text);
-
 // The texture descriptor beside an image: the path less its last four bytes, whatever they
 // are, plus ".texture.txt". A path shorter than four bytes loses all of them.
 std::string DescriptorPathFor(std::string_view imagePath);
@@ -34,10 +37,18 @@ std::string DescriptorPathFor(std::string_view imagePath);
 // newExtension appended when the name has no dot.
 std::string ReplaceExtension(std::string_view path, std::string_view newExtension);
 
-// A path typed with forward slashes, in the platform's own separators (unchanged here).
+// A path typed with forward slashes, in the platform's own separators (unchanged on Linux;
+// every "/" becomes "\" on Windows).
 std::string WithNativeSeparators(std::string path);
 
-// The path made absolute against the current folder; already absolute paths are unchanged.
+// True for a path that does not depend on the current folder: "/..." on Linux; "X:\...",
+// "X:/..." or a UNC path ("\\server\share\...") on Windows.
+bool IsAbsolute(std::string_view path);
+
+// The full path, as messages name a file: made absolute against the current folder, with "."
+// and ".." resolved and runs of separators taken as one. Linux does this by the text alone and
+// keeps ".." at the root; Windows asks the system (GetFullPathNameW), which also drops the
+// trailing dots and blanks of a name. A trailing separator is kept.
 std::string AbsolutePath(std::string_view path);
 
 }  // namespace pixanote::path

@@ -2,72 +2,72 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/path_rules.h"
 
 namespace pixanote::path {
 
-bool EndsFolderPart(char c) { return c == '/'; }
-
-static size_t FileNameStart(std::string_view path) {
-    for (size_t i = path.size(); i > 0; --i)
-        if (EndsFolderPart(path[i - 1]))
-            return i;
-    return 0;
+bool EndsFolderPart(char c) {
+    return c == '/';
 }
 
-std::string_view FileNamePart(std::string_view path) { return path.substr(FileNameStart(path)); }
-
-std::string_view FolderPart(std::string_view path) {
-    return path.substr(0, FileNameStart(path));
+std::string WithNativeSeparators(std::string path) {
+    return path;
 }
 
-std::string_view ExtensionOf(std::string_view path) {
-    std::string_view name = FileNamePart(path);
-    size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos)
-        return {};
-    return name.substr(dot);
+bool IsAbsolute(std::string_view path) {
+    return !path.empty() && path.front() == '/';
 }
 
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
+namespace {
 
-std::string DescriptorPathFor(std::string_view imagePath) {
-    std::string_view stem = imagePath.substr(0, imagePath.size() < 4 ? 0 : imagePath.size() - 4);
-    std::string descriptor(stem);
-    descriptor += ".texture.txt";
-    return descriptor;
-}
-
-std::string ReplaceExtension(std::string_view path, std::string_view newExtension) {
-    std::string_view extension = ExtensionOf(path);
-    std::string replaced(path.substr(0, path.size() - extension.size()));
-    replaced += newExtension;
-    return replaced;
-}
-
-std::string WithNativeSeparators(std::string path) { return path; }
-
-std::string AbsolutePath(std::string_view path) {
-    if (!path.empty() && path.front() == '/')
-        return std::string(path);
+std::string CurrentFolder() {
     // getcwd with a null buffer sizes the answer itself, so deep folders are no problem.
     struct FreeDeleter {
         void operator()(char* text) const { free(text); }
     };
     std::unique_ptr<char, FreeDeleter> cwd(getcwd(nullptr, 0));
-    if (!cwd)
-        return std::string(path);
-    std::string absolute(cwd.get());
-    if (absolute.empty() || absolute.back() != '/')
+    return cwd ? std::string(cwd.get()) : std::string();
+}
+
+}  // namespace
+
+std::string AbsolutePath(std::string_view path) {
+    std::string joined;
+    if (!IsAbsolute(path)) {
+        joined = CurrentFolder();
+        // Without a current folder there is nothing to resolve against: keep the text.
+        if (!IsAbsolute(joined))
+            return std::string(path);
+        joined += '/';
+    }
+    joined += path;
+
+    // Resolved by the text alone: a link named before ".." is not followed, as a full path on
+    // Windows is not.
+    std::vector<std::string_view> names;
+    std::string_view rest = joined;
+    while (!rest.empty()) {
+        size_t slash = rest.find('/');
+        std::string_view name = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (name.empty() || name == ".")
+            continue;
+        if (name == "..") {
+            if (!names.empty())
+                names.pop_back();
+            continue;
+        }
+        names.push_back(name);
+    }
+    std::string absolute;
+    for (std::string_view name : names) {
         absolute += '/';
-    absolute += path;
+        absolute += name;
+    }
+    if (absolute.empty() || (!path.empty() && path.back() == '/'))
+        absolute += '/';
     return absolute;
 }
 

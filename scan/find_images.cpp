@@ -4,6 +4,7 @@
 
 #include "descriptor/jpeg_check.h"
 #include "descriptor/make_pixanote.h"
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
 
@@ -15,7 +16,7 @@ namespace {
 // Entries are judged by name alone, so a folder called x.bmp is described like a file.
 void HandOn(AppState& state, UserInterface& ui, const std::string& imagePath) {
     const ConversionOptions& options = state.conversionOptions;
-    std::string extension = path::LowerAscii(path::ExtensionOf(imagePath));
+    std::string extension = ascii::Lowered(path::ExtensionOf(imagePath));
     if (options.DoJPGs && extension == ".jpg") {
         // TestJPG logs the path itself, and only when it accepts the file.
         if (TestJPG(ui, imagePath))

@@ -1,5 +1,6 @@
 #include "settings/ini_file.h"
 
+#include "platform/ascii_case.h"
 #include "settings/ini_values.h"
 
 namespace pixanote {
@@ -19,19 +20,6 @@ std::string_view Strip(std::string_view text) {
     return text;
 }
 
-char FoldCase(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i]))
-            return false;
-    return true;
-}
-
 // The line's entry name, or nothing for a line that holds no "=".
 std::optional<std::string_view> EntryName(std::string_view line) {
     size_t equals = line.find('=');
@@ -44,7 +32,7 @@ std::optional<std::string_view> EntryName(std::string_view line) {
 std::optional<size_t> FindEntry(const IniFile::Section& section, std::string_view name) {
     for (size_t i = section.lines.size(); i > 0; --i) {
         std::optional<std::string_view> entry = EntryName(section.lines[i - 1]);
-        if (entry && SameName(*entry, name))
+        if (entry && ascii::SameFolded(*entry, name))
             return i - 1;
     }
     return std::nullopt;
@@ -102,7 +90,7 @@ IniFile IniFile::Parse(std::string_view text) {
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
     for (size_t i = sections_.size(); i > 0; --i)
-        if (SameName(sections_[i - 1].name, name))
+        if (ascii::SameFolded(sections_[i - 1].name, name))
             return &sections_[i - 1];
     return nullptr;
 }

@@ -8,26 +8,22 @@
 namespace pixanote {
 
 // True when this build was configured to keep its settings in the user's configuration folder
-// (the PIXANOTE_XDG_SETTINGS build option); false for the portable rule.
+// (the PIXANOTE_XDG_SETTINGS build option: $XDG_CONFIG_HOME on Linux, %APPDATA% on Windows);
+// false for the portable rule.
 bool XdgSettingsBuild();
 
-// "<xdgConfigHome>/pixanote/pixanote.ini", or "<home>/.config/pixanote/pixanote.ini" when
-// xdgConfigHome is null, empty or relative (the base-directory rules ignore a relative one).
-// Empty when neither gives an absolute folder.
-std::string XdgSettingsPath(const char* xdgConfigHome, const char* home);
-
-// The same from the environment: XDG_CONFIG_HOME, then HOME, then the home folder of the
-// user's account.
-std::string XdgSettingsPath();
+// "<user's configuration folder>/pixanote/pixanote.ini" ("...\Pixanote\pixanote.ini" on
+// Windows), from fs::UserConfigFolder(); empty when there is no such folder.
+std::string UserSettingsPath();
 
 // The settings file of the program at executablePath. Portable: the executable's path with
-// ".ini" for its extension. XDG: XdgSettingsPath(), or the portable file when no home folder
+// ".ini" for its extension. XDG: UserSettingsPath(), or the portable file when no home folder
 // can be found at all.
 std::string SettingsPathFor(const std::string& executablePath, bool xdg);
 
-// Creates the missing folders above filePath, each readable by its owner only. Throws
-// OperationFailure "Cannot create file \"<absolute filePath>\". <reason>" when one cannot be
-// made (a file in the way, a folder without write permission).
+// Creates the missing folders above filePath (on Linux, each readable by its owner only).
+// Throws OperationFailure "Cannot create file \"<absolute filePath>\". <reason>" when one cannot
+// be made (a file in the way, a folder without write permission).
 void MakeFoldersFor(const std::string& filePath);
 
 }  // namespace pixanote

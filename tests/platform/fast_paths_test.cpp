@@ -108,6 +108,36 @@ TEST(FolderSnapshot, HoldsNamesOverManyBlocksInListingOrder) {
     }
 }
 
+TEST(FolderSnapshot, KeepsNamesOfAnyLengthAndEveryEntryAfterThem) {
+    // Windows names reach 765 bytes of UTF-8, and file systems over FUSE or CIFS hand out
+    // names Linux could not make: a long name must neither be cut nor end the listing.
+    const std::string cyrillic255 = [] {
+        std::string name;
+        for (int i = 0; i < 255; ++i)
+            name += "\xD0\x96";  // Zhe, two bytes
+        return name;
+    }();
+    std::vector<FolderEntry> entries = {
+        {"a.bmp", false, false, false},
+        {std::string(300, 'b'), true, false, false},
+        {cyrillic255, false, false, false},
+        {std::string(70000, 'c'), false, false, false},  // more than one whole block
+        {"d.tga", false, true, false},
+        {"e.jpg", false, false, true},
+    };
+    const FolderSnapshot snapshot = FolderSnapshot::Of(entries);
+    // The Cyrillic name sorts last, after every ASCII letter.
+    std::rotate(entries.begin() + 2, entries.begin() + 3, entries.end());
+    ASSERT_EQ(snapshot.size(), entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(snapshot[i].name, entries[i].name);
+        EXPECT_EQ(snapshot[i].isFolder, entries[i].isFolder);
+        EXPECT_EQ(snapshot[i].isHidden, entries[i].isHidden);
+        EXPECT_EQ(snapshot[i].isSymlink, entries[i].isSymlink);
+    }
+}
+
 ino_t InodeOf(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;

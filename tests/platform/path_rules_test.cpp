@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ascii_case.h"
+
 namespace pixanote::path {
 namespace {
 
@@ -12,14 +14,24 @@ TEST(PathRules, SplitsAtTheLastSeparator) {
         const char* name;
         const char* extension;
     } cases[] = {
+#ifdef _WIN32
+        {"C:\\routes\\Wall.BMP", "C:\\routes\\", "Wall.BMP", ".BMP"},
+        {"C:wall.bmp", "C:", "wall.bmp", ".bmp"},  // the drive's own current folder
+        {"\\\\server\\share\\a.tga", "\\\\server\\share\\", "a.tga", ".tga"},
+        {"C:\\a\\\\b.tga", "C:\\a\\\\", "b.tga", ".tga"},
+        {"C:/a/b.tga", "", "C:/a/b.tga", ".tga"},  // "/" separates only once made native
+        {"a.b\\noext", "a.b\\", "noext", ""},
+#else
         {"/routes/Wall.BMP", "/routes/", "Wall.BMP", ".BMP"},
-        {"wall.bmp", "", "wall.bmp", ".bmp"},
         {"/a.b/noext", "/a.b/", "noext", ""},
         {"/a//b.tga", "/a//", "b.tga", ".tga"},
         {"/folder/", "/folder/", "", ""},
+        {"C:wall.bmp", "", "C:wall.bmp", ".bmp"},  // no drive letters here
+        {"a\\b.tga", "", "a\\b.tga", ".tga"},
+#endif
+        {"wall.bmp", "", "wall.bmp", ".bmp"},
         {"archive.tar.gz", "", "archive.tar.gz", ".gz"},
         {".hidden", "", ".hidden", ".hidden"},
-        {"C:wall.bmp", "", "C:wall.bmp", ".bmp"},  // no drive letters here
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -30,8 +42,10 @@ TEST(PathRules, SplitsAtTheLastSeparator) {
 }
 
 TEST(PathRules, LowerCasesOnlyAsciiLetters) {
-    EXPECT_EQ(LowerAscii(".TGA"), ".tga");
-    EXPECT_EQ(LowerAscii("\xC3\x89.JpG"), "\xC3\x89.jpg");  // other bytes untouched
+    EXPECT_EQ(ascii::Lowered(".TGA"), ".tga");
+    EXPECT_EQ(ascii::Lowered("\xC3\x89.JpG"), "\xC3\x89.jpg");  // other bytes untouched
+    EXPECT_TRUE(ascii::SameFolded("DoBMPs", "dobmps"));
+    EXPECT_FALSE(ascii::SameFolded("\xC3\x89", "\xC3\xA9"));
 }
 
 TEST(PathRules, DescriptorPathCutsExactlyFourBytes) {
@@ -46,13 +60,55 @@ TEST(PathRules, ReplacesOrAppendsTheExtension) {
     EXPECT_EQ(ReplaceExtension("/opt/pix.d/pixanote", ".ini"), "/opt/pix.d/pixanote.ini");
 }
 
-TEST(PathRules, AbsolutePathKeepsAbsolutePathsAndPrefixesTheCurrentFolder) {
-    EXPECT_EQ(AbsolutePath("/x/y"), "/x/y");
-    std::string relative = AbsolutePath("x.texture.txt");
-    ASSERT_FALSE(relative.empty());
-    EXPECT_EQ(relative.front(), '/');
+#ifndef _WIN32
+TEST(PathRules, AbsolutePathResolvesDotsAndRunsOfSeparatorsByTheText) {
+    struct Case {
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"/x/y", "/x/y"},    {"/x/./y/../z.bmp", "/x/z.bmp"},
+        {"/x//y/", "/x/y/"}, {"/../..", "/"},
+        {"/x/y/..", "/x"},   {"/x/.hidden/..name", "/x/.hidden/..name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(AbsolutePath(c.path), c.expected);
+    }
+    std::string relative = AbsolutePath("./sub/../x.texture.txt");
+    ASSERT_TRUE(IsAbsolute(relative));
+    EXPECT_EQ(FileNamePart(relative), "x.texture.txt");
+    EXPECT_EQ(relative.find("/."), std::string::npos) << relative;
+}
+#else
+TEST(PathRules, AbsolutePathIsTheSystemsFullPath) {
+    struct Case {
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"C:\\x\\.\\y\\..\\z.bmp", "C:\\x\\z.bmp"},
+        {"C:\\x\\\\y\\", "C:\\x\\y\\"},
+        {"C:/x/y.tga", "C:\\x\\y.tga"},
+        {"\\\\server\\share\\a\\..\\b", "\\\\server\\share\\b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(AbsolutePath(c.path), c.expected);
+    }
+    std::string relative = AbsolutePath(".\\sub\\..\\x.texture.txt");
+    ASSERT_TRUE(IsAbsolute(relative));
     EXPECT_EQ(FileNamePart(relative), "x.texture.txt");
 }
+
+TEST(PathRules, NativeSeparatorsAndAbsolutePathsOnWindows) {
+    EXPECT_EQ(WithNativeSeparators("C:/routes/a.bmp"), "C:\\routes\\a.bmp");
+    EXPECT_TRUE(IsAbsolute("C:\\a"));
+    EXPECT_TRUE(IsAbsolute("c:/a"));
+    EXPECT_TRUE(IsAbsolute("\\\\server\\share"));
+    EXPECT_FALSE(IsAbsolute("C:a"));
+    EXPECT_FALSE(IsAbsolute("\\a"));
+    EXPECT_FALSE(IsAbsolute("a\\b"));
+}
+#endif
 
 }  // namespace
 }  // namespace pixanote::path

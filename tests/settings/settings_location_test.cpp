@@ -21,27 +21,6 @@ using testing::ScopedEnvironment;
 using testing::TempFolder;
 using testing::WriteBytes;
 
-TEST(XdgSettingsPath, TakesXdgConfigHomeThenHomeAndIgnoresRelativeFolders) {
-    struct Case {
-        const char* xdgConfigHome;
-        const char* home;
-        std::string expected;
-    } cases[] = {
-        {"/cfg", "/home/u", "/cfg/pixanote/pixanote.ini"},
-        {"/cfg/", "/home/u", "/cfg/pixanote/pixanote.ini"},
-        {nullptr, "/home/u", "/home/u/.config/pixanote/pixanote.ini"},
-        {"", "/home/u", "/home/u/.config/pixanote/pixanote.ini"},
-        {"cfg", "/home/u/", "/home/u/.config/pixanote/pixanote.ini"},
-        {nullptr, "home/u", ""},
-        {nullptr, nullptr, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.xdgConfigHome ? c.xdgConfigHome : "(unset)") + " " +
-                     (c.home ? c.home : "(unset)"));
-        EXPECT_EQ(XdgSettingsPath(c.xdgConfigHome, c.home), c.expected);
-    }
-}
-
 TEST(SettingsPathFor, PortableIsBesideTheExecutableAndXdgFollowsTheEnvironment) {
     TempFolder config;
     ScopedEnvironment xdg("XDG_CONFIG_HOME", config.path().c_str());

@@ -1,0 +1,121 @@
+// The parts of the file-system layer that are the same on every platform: the packed folder
+// snapshot, the Linux listing order, whole-file reads and the file messages.
+#include <algorithm>
+#include <cstring>
+
+#include "core/operation_failure.h"
+#include "platform/ascii_case.h"
+#include "platform/file_system.h"
+#include "platform/path_rules.h"
+
+namespace pixanote::fs {
+
+std::string CannotCreateFileMessage(std::string_view path, int error) {
+    return "Cannot create file \"" + path::AbsolutePath(path) + "\". " + SystemReason(error);
+}
+
+std::string CannotOpenFileMessage(std::string_view path, int error) {
+    return "Cannot open file \"" + path::AbsolutePath(path) + "\". " + SystemReason(error);
+}
+
+bool ListsBefore(std::string_view a, std::string_view b) {
+    size_t common = std::min(a.size(), b.size());
+    // Equal bytes fold to equal letters, so a shared prefix (tile_0001, tile_0002, ...) is
+    // passed over unfolded; folding starts at the first byte that differs.
+    size_t first = 0;
+    while (first < common && a[first] == b[first])
+        ++first;
+    for (size_t i = first; i < common; ++i) {
+        auto x = static_cast<unsigned char>(ascii::ToUpper(a[i]));
+        auto y = static_cast<unsigned char>(ascii::ToUpper(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    // Same length and equal once folded: the raw bytes decide, at the first that differs.
+    return first < common &&
+           static_cast<unsigned char>(a[first]) < static_cast<unsigned char>(b[first]);
+}
+
+void FolderSnapshot::SortByName() {
+    std::sort(entries_.begin(), entries_.end(), [this](const Packed& a, const Packed& b) {
+        return ListsBefore(NameOf(a), NameOf(b));
+    });
+}
+
+FolderSnapshot FolderSnapshot::Of(const std::vector<FolderEntry>& entries) {
+    FolderSnapshot snapshot;
+    for (const FolderEntry& entry : entries) {
+        uint8_t flags = (entry.isFolder ? kFolderFlag : 0) | (entry.isHidden ? kHiddenFlag : 0) |
+                        (entry.isSymlink ? kSymlinkFlag : 0);
+        if (!snapshot.Store(entry.name, flags))
+            break;
+    }
+    snapshot.SortByName();
+    return snapshot;
+}
+
+bool FolderSnapshot::Store(std::string_view name, uint8_t flags) {
+    if (blocks_.empty() || blockUsed_ + name.size() > blockSize_) {
+        if (blocks_.size() >= kMaxBlocks)
+            return false;
+        size_t next =
+            blocks_.empty() ? kFirstBlockBytes : std::min(2 * blockSize_, kLargestBlockBytes);
+        blockSize_ = std::max(next, name.size());
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
+        blockUsed_ = 0;
+    }
+    if (!name.empty())
+        std::memcpy(blocks_.back().get() + blockUsed_, name.data(), name.size());
+    entries_.push_back({static_cast<uint32_t>(blockUsed_), static_cast<uint32_t>(name.size()),
+                        static_cast<uint16_t>(blocks_.size() - 1), flags});
+    blockUsed_ += name.size();
+    return true;
+}
+
+std::string_view FolderSnapshot::NameOf(const Packed& entry) const {
+    return std::string_view(blocks_[entry.block].get() + entry.offset, entry.length);
+}
+
+FolderSnapshot::Entry FolderSnapshot::operator[](size_t index) const {
+    const Packed& entry = entries_[index];
+    return {NameOf(entry), (entry.flags & kFolderFlag) != 0, (entry.flags & kHiddenFlag) != 0,
+            (entry.flags & kSymlinkFlag) != 0};
+}
+
+std::vector<FolderEntry> ListFolder(const std::string& folder) {
+    const FolderSnapshot snapshot = FolderSnapshot::Take(folder);
+    std::vector<FolderEntry> entries;
+    entries.reserve(snapshot.size());
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        FolderSnapshot::Entry entry = snapshot[i];
+        entries.push_back(
+            {std::string(entry.name), entry.isFolder, entry.isHidden, entry.isSymlink});
+    }
+    return entries;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    int error = 0;
+    std::optional<InputFile> file = InputFile::Open(path, &error);
+    if (!file)
+        throw OperationFailure(CannotOpenFileMessage(path, error), error);
+    std::string text;
+    char chunk[64 * 1024];
+    for (;;) {
+        size_t got = 0;
+        try {
+            got = file->ReadAt(text.size(), chunk, sizeof chunk);
+        } catch (const OperationFailure& failure) {
+            throw OperationFailure(CannotOpenFileMessage(path, failure.systemError()),
+                                   failure.systemError());
+        }
+        if (got == 0)
+            break;
+        text.append(chunk, got);
+    }
+    return text;
+}
+
+}  // namespace pixanote::fs

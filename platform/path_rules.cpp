@@ -1,0 +1,42 @@
+#include "platform/path_rules.h"
+
+namespace pixanote::path {
+
+static size_t FileNameStart(std::string_view path) {
+    for (size_t i = path.size(); i > 0; --i)
+        if (EndsFolderPart(path[i - 1]))
+            return i;
+    return 0;
+}
+
+std::string_view FileNamePart(std::string_view path) {
+    return path.substr(FileNameStart(path));
+}
+
+std::string_view FolderPart(std::string_view path) {
+    return path.substr(0, FileNameStart(path));
+}
+
+std::string_view ExtensionOf(std::string_view path) {
+    std::string_view name = FileNamePart(path);
+    size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos)
+        return {};
+    return name.substr(dot);
+}
+
+std::string DescriptorPathFor(std::string_view imagePath) {
+    std::string_view stem = imagePath.substr(0, imagePath.size() < 4 ? 0 : imagePath.size() - 4);
+    std::string descriptor(stem);
+    descriptor += ".texture.txt";
+    return descriptor;
+}
+
+std::string ReplaceExtension(std::string_view path, std::string_view newExtension) {
+    std::string_view extension = ExtensionOf(path);
+    std::string replaced(path.substr(0, path.size() - extension.size()));
+    replaced += newExtension;
+    return replaced;
+}
+
+}  // namespace pixanote::path

@@ -1,0 +1,71 @@
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/path_rules.h"
+#include "platform/user_folders.h"
+
+namespace pixanote::fs {
+
+namespace {
+
+bool IsAbsoluteFolder(const char* folder) {
+    return folder != nullptr && path::IsAbsolute(folder);
+}
+
+std::string WithoutTrailingSeparators(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+// The home folder of the account running us, for a process started without HOME.
+std::string AccountHome() {
+    long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr || !IsAbsoluteFolder(found->pw_dir))
+        return "";
+    return found->pw_dir;
+}
+
+}  // namespace
+
+std::string ConfigFolderFrom(const char* xdgConfigHome, const char* home) {
+    if (IsAbsoluteFolder(xdgConfigHome))
+        return WithoutTrailingSeparators(xdgConfigHome);
+    if (IsAbsoluteFolder(home)) {
+        std::string folder = WithoutTrailingSeparators(home);
+        if (folder.back() != '/')
+            folder += '/';
+        return folder + ".config";
+    }
+    return "";
+}
+
+std::string UserConfigFolder() {
+    const char* home = std::getenv("HOME");
+    if (IsAbsoluteFolder(home))
+        return ConfigFolderFrom(std::getenv("XDG_CONFIG_HOME"), home);
+    const std::string accountHome = AccountHome();
+    return ConfigFolderFrom(std::getenv("XDG_CONFIG_HOME"),
+                            accountHome.empty() ? nullptr : accountHome.c_str());
+}
+
+int MakeFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0700) == 0)
+        return 0;
+    int error = errno;
+    if (error != EEXIST)
+        return error;
+    return IsExistingFolder(path) ? 0 : ENOTDIR;
+}
+
+}  // namespace pixanote::fs

@@ -1,0 +1,138 @@
+#include "platform/wide_text.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace pixanote::wide {
+
+namespace {
+
+constexpr wchar_t kReplacement = 0xFFFD;
+
+bool IsHighSurrogate(uint32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(uint32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+void AppendUtf8(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+void AppendWide(std::wstring& out, uint32_t code) {
+    if (code < 0x10000) {
+        out += static_cast<wchar_t>(code);
+        return;
+    }
+    code -= 0x10000;
+    out += static_cast<wchar_t>(0xD800 + (code >> 10));
+    out += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
+}
+
+// Decodes one sequence at text[i]: its code point (a lone surrogate allowed) and length, or
+// length 0 when the bytes there begin no valid sequence.
+struct Decoded {
+    uint32_t code = 0;
+    size_t length = 0;
+};
+
+Decoded DecodeAt(std::string_view text, size_t i) {
+    auto byte = [&](size_t at) { return static_cast<uint8_t>(text[at]); };
+    uint8_t lead = byte(i);
+    if (lead < 0x80)
+        return {lead, 1};
+    size_t length = 0;
+    uint32_t code = 0;
+    uint32_t lowest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, code = lead & 0x1Fu, lowest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, code = lead & 0x0Fu, lowest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, code = lead & 0x07u, lowest = 0x10000;
+    } else {
+        return {};
+    }
+    if (text.size() - i < length)
+        return {};
+    for (size_t k = 1; k < length; ++k) {
+        uint8_t next = byte(i + k);
+        if ((next & 0xC0) != 0x80)
+            return {};
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    if (code < lowest || code > 0x10FFFF)
+        return {};
+    return {code, length};
+}
+
+}  // namespace
+
+std::string Utf8FromWide(std::wstring_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t unit = static_cast<uint16_t>(text[i]);
+        if (IsHighSurrogate(unit) && i + 1 < text.size() &&
+            IsLowSurrogate(static_cast<uint16_t>(text[i + 1]))) {
+            uint32_t low = static_cast<uint16_t>(text[++i]);
+            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+            continue;
+        }
+        AppendUtf8(out, unit);
+    }
+    return out;
+}
+
+std::wstring WideFromUtf8(std::string_view text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        Decoded decoded = DecodeAt(text, i);
+        if (decoded.length == 0) {
+            out += kReplacement;
+            ++i;
+            continue;
+        }
+        AppendWide(out, decoded.code);
+        i += decoded.length;
+    }
+    return out;
+}
+
+std::wstring WidePath(std::string_view path) {
+    std::wstring wide = WideFromUtf8(path);
+    // CreateDirectoryW's limit is the lowest (MAX_PATH less room for an 8.3 name).
+    constexpr size_t kClassicLimit = MAX_PATH - 12;
+    if (wide.size() < kClassicLimit || wide.starts_with(L"\\\\?\\"))
+        return wide;
+    DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return wide;
+    std::wstring full(needed, L'\0');
+    DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed)
+        return wide;
+    full.resize(length);
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+}  // namespace pixanote::wide

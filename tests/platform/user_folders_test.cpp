@@ -1,0 +1,49 @@
+#include "platform/user_folders.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/file_system.h"
+#include "tests/support/temp_folder.h"
+
+namespace pixanote::fs {
+namespace {
+
+using testing::TempFolder;
+using testing::WriteBytes;
+
+#ifndef _WIN32
+TEST(ConfigFolderFrom, TakesXdgConfigHomeThenHomeAndIgnoresRelativeFolders) {
+    struct Case {
+        const char* xdgConfigHome;
+        const char* home;
+        std::string expected;
+    } cases[] = {
+        {"/cfg", "/home/u", "/cfg"},
+        {"/cfg/", "/home/u", "/cfg"},
+        {nullptr, "/home/u", "/home/u/.config"},
+        {"", "/home/u", "/home/u/.config"},
+        {"cfg", "/home/u/", "/home/u/.config"},
+        {nullptr, "/", "/.config"},
+        {nullptr, "home/u", ""},
+        {nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xdgConfigHome ? c.xdgConfigHome : "(unset)") + " " +
+                     (c.home ? c.home : "(unset)"));
+        EXPECT_EQ(ConfigFolderFrom(c.xdgConfigHome, c.home), c.expected);
+    }
+}
+#endif
+
+TEST(MakeFolder, MakesOneFolderAndTakesAnExistingOneButNotAFile) {
+    TempFolder dir;
+    EXPECT_EQ(MakeFolder(dir / "new"), 0);
+    EXPECT_TRUE(IsExistingFolder(dir / "new"));
+    EXPECT_EQ(MakeFolder(dir / "new"), 0);
+    WriteBytes(dir / "file", "x");
+    EXPECT_NE(MakeFolder(dir / "file"), 0);
+    EXPECT_NE(MakeFolder(dir / "missing" + std::string(1, '/') + "below"), 0);
+}
+
+}  // namespace
+}  // namespace pixanote::fs
