@@ -1,0 +1,324 @@
+#include <windows.h>
+
+#include <atomic>
+#include <cstring>
+#include <utility>
+
+#include "core/operation_failure.h"
+#include "platform/ascii_case.h"
+#include "platform/file_system.h"
+#include "platform/path_rules.h"
+#include "platform/wide_text.h"
+
+namespace pixanote::fs {
+
+namespace {
+
+// Closes a handle on every road out of a scope.
+class HandleCloser {
+public:
+    explicit HandleCloser(HANDLE handle) : handle_(handle) {}
+    HandleCloser(const HandleCloser&) = delete;
+    HandleCloser& operator=(const HandleCloser&) = delete;
+    ~HandleCloser() {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+    }
+    HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+
+private:
+    HANDLE handle_;
+};
+
+int LastError() { return static_cast<int>(GetLastError()); }
+
+// Symbolic links and junctions; other reparse points (cloud placeholders, deduplicated files)
+// are ordinary files and folders to us.
+bool IsLinkTag(DWORD tag) {
+    return tag == IO_REPARSE_TAG_SYMLINK || tag == IO_REPARSE_TAG_MOUNT_POINT;
+}
+
+// Names that Windows may take for a device whatever folder they stand in ("CON", "nul.tga",
+// "COM1.jpg"). Such a path is refused before it is opened: a serial port or the console must
+// never hold a scan up.
+bool NamesADevice(std::string_view path) {
+    std::string_view name = path::FileNamePart(path);
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && (name.back() == ' '))
+        name.remove_suffix(1);
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (ascii::SameFolded(name, device))
+            return true;
+    if (name.size() == 4 && (ascii::SameFolded(name.substr(0, 3), "COM") ||
+                             ascii::SameFolded(name.substr(0, 3), "LPT")))
+        return name[3] >= '1' && name[3] <= '9';
+    return false;
+}
+
+bool WriteAll(HANDLE handle, std::string_view text) {
+    while (!text.empty()) {
+        DWORD chunk = text.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(text.size());
+        DWORD written = 0;
+        if (!WriteFile(handle, text.data(), chunk, &written, nullptr) || written == 0)
+            return false;
+        text.remove_prefix(written);
+    }
+    return true;
+}
+
+// Overwrites the regular file `target` in place when it already holds exactly `contents`
+// (see the Linux sibling for why). The file is opened without sharing, as a save opens it,
+// and never through a link. False, with nothing written, when it is no longer such a file or
+// holds other bytes; throws "Stream write error" if the write fails anyway.
+bool OverwriteInPlace(const std::wstring& target, std::string_view contents) {
+    HANDLE handle = CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    HandleCloser closer(handle);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+        GetFileType(handle) != FILE_TYPE_DISK ||
+        ((static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow) !=
+            contents.size())
+        return false;
+    std::string old(contents.size(), '\0');
+    DWORD got = 0;
+    if (!old.empty() &&
+        (!ReadFile(handle, old.data(), static_cast<DWORD>(old.size()), &got, nullptr) ||
+         got != old.size() || old != contents))
+        return false;
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(handle, start, nullptr, FILE_BEGIN))
+        return false;
+    if (!WriteAll(handle, contents) || !CloseHandle(closer.release()))
+        throw OperationFailure(kStreamWriteError);
+    return true;
+}
+
+// A name for the temporary file beside `target` that is unlikely to exist; CREATE_NEW decides.
+std::string TemporaryNameBeside(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    unsigned long long mix = GetCurrentProcessId() * 2654435761ull ^ GetTickCount64() ^
+                             (counter++ * 40503ull);
+    static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name(path::FolderPart(target));
+    name += ".pixanote-";
+    for (int i = 0; i < 8; ++i) {
+        name += kDigits[mix % 36];
+        mix /= 36;
+    }
+    name += ".tmp";
+    return name;
+}
+
+}  // namespace
+
+std::string SystemReason(int error) {
+    wchar_t* buffer = nullptr;
+    DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+            FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string reason;
+    if (length > 0 && buffer != nullptr)
+        reason = wide::Utf8FromWide(std::wstring_view(buffer, length));
+    LocalFree(buffer);
+    while (!reason.empty()) {
+        unsigned char last = static_cast<unsigned char>(reason.back());
+        if (last > ' ' && last != '.' && last != 127)
+            break;
+        reason.pop_back();
+    }
+    if (reason.empty())
+        reason = "Unknown error " + std::to_string(error);
+    return reason;
+}
+
+bool IsExistingFile(const std::string& path) {
+    DWORD attributes = GetFileAttributesW(wide::WidePath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsExistingFolder(const std::string& path) {
+    DWORD attributes = GetFileAttributesW(wide::WidePath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
+    FolderSnapshot snapshot;
+    // "*.*" matches every entry, names without a dot included.
+    const std::wstring pattern = wide::WidePath(folder + "*.*");
+    WIN32_FIND_DATAW found;
+    HANDLE listing = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                      FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (listing == INVALID_HANDLE_VALUE)
+        return snapshot;
+    struct FindCloser {
+        HANDLE handle;
+        ~FindCloser() { FindClose(handle); }
+    } closer{listing};
+    do {
+        std::wstring_view wideName = found.cFileName;
+        if (wideName == L"." || wideName == L"..")
+            continue;
+        DWORD attributes = found.dwFileAttributes;
+        uint8_t flags = 0;
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            flags |= kFolderFlag;
+        if (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+            flags |= kHiddenFlag;
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsLinkTag(found.dwReserved0))
+            flags |= kSymlinkFlag;
+        // 4 GiB of names is more than any folder holds.
+        if (!snapshot.Store(wide::Utf8FromWide(wideName), flags))
+            break;
+    } while (FindNextFileW(listing, &found));
+    // The file system's own order: NTFS keeps its folders sorted, and the scan takes them so.
+    return snapshot;
+}
+
+std::optional<InputFile> InputFile::Open(const std::string& path, int* error) {
+    auto fail = [error](int code) -> std::optional<InputFile> {
+        if (error)
+            *error = code;
+        return std::nullopt;
+    };
+    if (NamesADevice(path))
+        return fail(ERROR_FILE_NOT_FOUND);
+    // Others may read along, but a file that another program holds open for writing (a JPG
+    // still being saved) is refused with a sharing violation, and cannot be opened for writing
+    // while we read it.
+    HANDLE handle = CreateFileW(wide::WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return fail(LastError());
+    HandleCloser closer(handle);
+    if (GetFileType(handle) != FILE_TYPE_DISK)
+        return fail(ERROR_FILE_NOT_FOUND);
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(handle, &size))
+        return fail(LastError());
+    return InputFile(reinterpret_cast<NativeHandle>(closer.release()),
+                     static_cast<uint64_t>(size.QuadPart));
+}
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNoHandle)), size_(other.size_) {}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle_ = std::exchange(other.handle_, kNoHandle);
+        size_ = other.size_;
+    }
+    return *this;
+}
+
+InputFile::~InputFile() { Close(); }
+
+void InputFile::Close() {
+    if (handle_ != kNoHandle)
+        CloseHandle(reinterpret_cast<HANDLE>(std::exchange(handle_, kNoHandle)));
+}
+
+size_t InputFile::ReadAt(uint64_t offset, void* buffer, size_t size) {
+    auto* out = static_cast<char*>(buffer);
+    size_t total = 0;
+    while (total < size) {
+        const uint64_t at = offset + total;
+        OVERLAPPED position{};
+        position.Offset = static_cast<DWORD>(at);
+        position.OffsetHigh = static_cast<DWORD>(at >> 32);
+        const size_t left = size - total;
+        DWORD want = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+        DWORD got = 0;
+        if (!ReadFile(reinterpret_cast<HANDLE>(handle_), out + total, want, &got, &position)) {
+            int error = LastError();
+            if (error == ERROR_HANDLE_EOF)
+                break;
+            throw OperationFailure(SystemReason(error), error);
+        }
+        if (got == 0)
+            break;
+        total += got;
+    }
+    return total;
+}
+
+void ReplaceFile(const std::string& path, std::string_view contents) {
+    const std::wstring target = wide::WidePath(path);
+    WIN32_FILE_ATTRIBUTE_DATA existing;
+    const bool exists =
+        GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &existing) != 0;
+    DWORD keepAttributes = 0;
+    if (exists) {
+        const DWORD attributes = existing.dwFileAttributes;
+        // The read-only attribute is honoured by its own test, so it holds whoever we run as,
+        // Wine's root included. A folder of that name cannot be replaced either.
+        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+            throw OperationFailure(CannotCreateFileMessage(path, ERROR_ACCESS_DENIED),
+                                   ERROR_ACCESS_DENIED);
+        const bool isLink = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        if (!isLink) {
+            keepAttributes = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+            const uint64_t size =
+                (static_cast<uint64_t>(existing.nFileSizeHigh) << 32) | existing.nFileSizeLow;
+            if (size == contents.size() && OverwriteInPlace(target, contents))
+                return;
+        }
+    }
+
+    std::wstring temporary;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    int error = 0;
+    for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = wide::WidePath(TemporaryNameBeside(path));
+        handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        error = LastError();
+        if (handle == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS &&
+            error != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    if (handle == INVALID_HANDLE_VALUE)
+        throw OperationFailure(CannotCreateFileMessage(path, error), error);
+
+    bool written = WriteAll(handle, contents);
+    if (!CloseHandle(handle))
+        written = false;
+    if (!written) {
+        DeleteFileW(temporary.c_str());
+        throw OperationFailure(kStreamWriteError);
+    }
+    if (keepAttributes != 0)
+        SetFileAttributesW(temporary.c_str(), keepAttributes);
+    // The rename replaces a link of the descriptor's name, never what it points to.
+    if (!MoveFileExW(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = LastError();
+        DeleteFileW(temporary.c_str());
+        throw OperationFailure(CannotCreateFileMessage(path, error), error);
+    }
+}
+
+std::string ExecutablePath() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return {};
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return wide::Utf8FromWide(buffer);
+        }
+        if (buffer.size() >= 32768)
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+void IgnoreFileSizeSignal() {}
+
+}  // namespace pixanote::fs
