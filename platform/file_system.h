@@ -15,7 +15,8 @@
 namespace pixanote::fs {
 
 // True when the path names something that exists and is not a folder (a file, but also a
-// FIFO or a device: the test must not open it).
+// FIFO or a device: the test must not open it). A symbolic link counts as what it leads to: a
+// dangling one, or one to a folder, is no existing file.
 bool IsExistingFile(const std::string& path);
 // True when the path names an existing folder (a symbolic link to one counts).
 bool IsExistingFolder(const std::string& path);
