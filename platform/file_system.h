@@ -108,7 +108,7 @@ private:
 // when it cannot be opened or read.
 std::string ReadWholeFile(const std::string& path);
 
-// What ReplaceFile does when the last part of its path is a symbolic link (on Windows, any
+// What ReplaceFile does when the last name in its path is a symbolic link (on Windows, any
 // reparse point: a symbolic link or a junction). Links among the folders above are followed
 // either way.
 enum class AtLink {
