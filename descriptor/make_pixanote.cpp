@@ -51,11 +51,14 @@ void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePa
     }
     const std::string text = DescriptorText(imageName, isTga, state.alphaKind);
 
-    // Only a file counts as an existing descriptor: a folder of that name is no reason to skip,
-    // and replacing it then fails with "Cannot create file".
+    // Only a file counts as an existing descriptor, and a link counts as what it leads to: a
+    // link to a file is kept; a folder of that name is no reason to skip, and replacing it then
+    // fails with "Cannot create file"; a dangling link, or one to a folder, is replaced.
     if (!state.conversionOptions.Overwrite && fs::IsExistingFile(descriptorPath))
         return;
-    fs::ReplaceFile(descriptorPath, text);
+    // The descriptor's name comes from the tree being scanned, which may come from anywhere:
+    // a link of that name must not steer the write to a file outside it.
+    fs::ReplaceFile(descriptorPath, text, fs::AtLink::ReplaceLink);
 }
 
 }  // namespace pixanote

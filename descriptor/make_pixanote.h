@@ -13,6 +13,8 @@ namespace pixanote {
 // state.lastErrorText logged instead and nothing is written. An image whose file name holds a
 // CR or LF gets the log line "Couldn't describe \"<name>\". Its name holds a line break." (each
 // CR and LF shown as "?") and no descriptor. A BMP or JPG is never opened.
+// A symbolic link with the descriptor's name is replaced by the descriptor, never written
+// through; with Overwrite off, a link that leads to a file counts as an existing descriptor.
 // Throws OperationFailure when the descriptor cannot be created or written, or when reading a
 // TGA fails after its header.
 void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePath, bool isTga);

@@ -15,7 +15,8 @@
 namespace pixanote::fs {
 
 // True when the path names something that exists and is not a folder (a file, but also a
-// FIFO or a device: the test must not open it).
+// FIFO or a device: the test must not open it). A symbolic link counts as what it leads to: a
+// dangling one, or one to a folder, is no existing file.
 bool IsExistingFile(const std::string& path);
 // True when the path names an existing folder (a symbolic link to one counts).
 bool IsExistingFolder(const std::string& path);
@@ -122,16 +123,31 @@ private:
 // when it cannot be opened or read.
 std::string ReadWholeFile(const std::string& path);
 
+// What ReplaceFile does when the last name in its path is a symbolic link (on Windows, any
+// reparse point: a symbolic link or a junction). Links among the folders above are followed
+// either way.
+enum class AtLink {
+    // The file the link leads to is replaced and the link stays, as an ordinary open would do:
+    // for a path the user chose, such as a settings file kept in managed dotfiles. A dangling
+    // link is replaced by a regular file.
+    WriteThrough,
+    // The link itself is replaced by a regular file with the default mode. Whatever it leads to
+    // (a file, a read-only file, a folder, nothing) is never opened for writing, and is no
+    // reason to refuse: for a path named by the files being scanned, such as a descriptor
+    // beside an image, where a link from an unpacked archive may lead anywhere.
+    ReplaceLink,
+};
+
 // Replaces (or creates) the file at `path` with `contents`. The text goes to a temporary file
 // beside the target, which is renamed over the target only once everything is written, so a
 // failure part-way leaves the old file as it was and no temporary file behind. A regular file
 // that already holds exactly as many bytes (a descriptor rewritten with the same text) is
 // overwritten in place instead: no space needs finding, so a full disk cannot cut it short.
-// Throws OperationFailure:
+// That in-place road never opens a link, whatever `atLink` says. Throws OperationFailure:
 //  - "Cannot create file \"<absolute path>\". <reason>" when the target cannot be created or
 //    replaced (a read-only file, a folder of that name, a missing or read-only folder);
 //  - "Stream write error" when the text cannot be written in full (a full disk).
-void ReplaceFile(const std::string& path, std::string_view contents);
+void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLink);
 
 // The full path of the running executable; empty if it cannot be found out.
 std::string ExecutablePath();

@@ -231,16 +231,20 @@ size_t InputFile::ReadAt(uint64_t offset, void* buffer, size_t size) {
     return total;
 }
 
-void ReplaceFile(const std::string& path, std::string_view contents) {
+void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLink) {
     std::string target = path;
     struct stat st;
     bool exists = lstat(path.c_str(), &st) == 0;
     if (exists && S_ISLNK(st.st_mode)) {
-        // Write through a link, as an ordinary open would, instead of replacing the link.
-        std::unique_ptr<char, FreeDeleter> resolved(realpath(path.c_str(), nullptr));
-        if (resolved)
-            target = resolved.get();
-        exists = stat(target.c_str(), &st) == 0;
+        // A link to be replaced counts as no file at all: its target's mode is neither checked
+        // nor kept, and rename() below puts the new file in the link's place.
+        exists = false;
+        if (atLink == AtLink::WriteThrough) {
+            std::unique_ptr<char, FreeDeleter> resolved(realpath(path.c_str(), nullptr));
+            if (resolved)
+                target = resolved.get();
+            exists = stat(target.c_str(), &st) == 0;
+        }
     }
     mode_t keepMode = 0;
     if (exists) {

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <optional>
 #include <cstring>
 #include <utility>
 
@@ -95,6 +96,28 @@ bool OverwriteInPlace(const std::wstring& target, std::string_view contents) {
     if (!WriteAll(handle, contents) || !CloseHandle(closer.release()))
         throw OperationFailure(kStreamWriteError);
     return true;
+}
+
+// The final path of the file a link leads to, or nothing for a dangling link.
+std::optional<std::wstring> LinkTarget(const std::wstring& link) {
+    HANDLE handle = CreateFileW(link.c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    HandleCloser closer(handle);
+    std::wstring final(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = GetFinalPathNameByHandleW(handle, final.data(),
+                                                 static_cast<DWORD>(final.size()), 0);
+        if (length == 0)
+            return std::nullopt;
+        if (length < final.size()) {
+            final.resize(length);
+            return final;
+        }
+        final.resize(length);
+    }
 }
 
 // A name for the temporary file beside `target` that is unlikely to exist; CREATE_NEW decides.
@@ -247,11 +270,25 @@ size_t InputFile::ReadAt(uint64_t offset, void* buffer, size_t size) {
     return total;
 }
 
-void ReplaceFile(const std::string& path, std::string_view contents) {
-    const std::wstring target = wide::WidePath(path);
+void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLink) {
+    std::wstring target = wide::WidePath(path);
+    // The temporary file goes beside whatever is replaced: the link, or the file it leads to.
+    std::string temporaryFolderOf = path;
     WIN32_FILE_ATTRIBUTE_DATA existing;
-    const bool exists =
-        GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &existing) != 0;
+    bool exists = GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &existing) != 0;
+    if (exists && (existing.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        // A link to be replaced counts as no file at all; MoveFileExW below puts the new file
+        // in the link's place and never opens what it leads to.
+        exists = false;
+        if (atLink == AtLink::WriteThrough) {
+            if (std::optional<std::wstring> final = LinkTarget(target)) {
+                target = *final;
+                temporaryFolderOf = wide::Utf8FromWide(target);
+                exists = GetFileAttributesExW(target.c_str(), GetFileExInfoStandard,
+                                              &existing) != 0;
+            }
+        }
+    }
     DWORD keepAttributes = 0;
     if (exists) {
         const DWORD attributes = existing.dwFileAttributes;
@@ -260,21 +297,18 @@ void ReplaceFile(const std::string& path, std::string_view contents) {
         if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
             throw OperationFailure(CannotCreateFileMessage(path, ERROR_ACCESS_DENIED),
                                    ERROR_ACCESS_DENIED);
-        const bool isLink = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        if (!isLink) {
-            keepAttributes = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-            const uint64_t size =
-                (static_cast<uint64_t>(existing.nFileSizeHigh) << 32) | existing.nFileSizeLow;
-            if (size == contents.size() && OverwriteInPlace(target, contents))
-                return;
-        }
+        keepAttributes = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+        const uint64_t size =
+            (static_cast<uint64_t>(existing.nFileSizeHigh) << 32) | existing.nFileSizeLow;
+        if (size == contents.size() && OverwriteInPlace(target, contents))
+            return;
     }
 
     std::wstring temporary;
     HANDLE handle = INVALID_HANDLE_VALUE;
     int error = 0;
     for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = wide::WidePath(TemporaryNameBeside(path));
+        temporary = wide::WidePath(TemporaryNameBeside(temporaryFolderOf));
         handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
         error = LastError();

@@ -94,8 +94,9 @@ void SettingsSession::Save(const AppState& state, WindowPlace place) {
     if (makeFolder_)
         MakeFoldersFor(path_);
     // Replaced atomically: a failure (OperationFailure) leaves the old file as it was, and the
-    // caller keeps the window open so that a later close tries again.
-    fs::ReplaceFile(path_, settingsFile_.Serialize());
+    // caller keeps the window open so that a later close tries again. A settings file kept
+    // elsewhere through a link (managed dotfiles) is written where the link leads.
+    fs::ReplaceFile(path_, settingsFile_.Serialize(), fs::AtLink::WriteThrough);
 }
 
 void SaveOptions(AppState& state) {

@@ -9,6 +9,7 @@
 #include "core/operation_failure.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/fake_ui.h"
+#include "tests/support/pack_beside_outside.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tga_builder.h"
 
@@ -18,7 +19,9 @@ namespace {
 using testing::Exists;
 using testing::FailureOf;
 using testing::FakeUserInterface;
+using testing::FolderState;
 using testing::MakeFolder;
+using testing::PackBesideOutside;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::TgaBuilder;
@@ -110,6 +113,38 @@ TEST(MakePixanote, OverwriteOffKeepsAnExistingDescriptorAndOnReplacesItWhole) {
     MakePixanote(replace, ui, dir / "b.bmp", false);
     EXPECT_EQ(ReadBytes(dir / "a.texture.txt"), "Primary=a.tga\r\nTile=st\r\n");
     EXPECT_EQ(ReadBytes(dir / "b.texture.txt"), "Primary=b.bmp\r\nTile=st\r\n");
+}
+
+// A link with the descriptor's name, leading out of the pack. With Overwrite off a link counts
+// as what it leads to: one to a file is an existing descriptor and stays; any other is
+// replaced. With Overwrite on every such link is replaced. Nothing outside is ever written.
+TEST(MakePixanote, ReplacesALinkWithTheDescriptorsNameAndNeverWritesThroughIt) {
+    const struct {
+        const char* target;
+        bool keptWithoutOverwrite;
+    } cases[] = {
+        {"../outside/file", true},  {"../outside/readonly", true}, {"../outside/folder", false},
+        {"../outside/none", false}, {"a.texture.txt", false},  // a link to itself
+    };
+    for (bool overwrite : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.target) +
+                         (overwrite ? ", Overwrite on" : ", Overwrite off"));
+            PackBesideOutside fixture;
+            fixture.Link("a.texture.txt", c.target);
+            const std::vector<std::string> outside = FolderState(fixture.outside);
+            AppState state = StateWithOverwrite(overwrite);
+            FakeUserInterface ui;
+
+            MakePixanote(state, ui, fixture.pack + "/a.bmp", false);
+            const std::string descriptor = !overwrite && c.keptWithoutOverwrite
+                                               ? std::string("link to ") + c.target
+                                               : "file Primary=a.bmp\r\nTile=st\r\n";
+            EXPECT_EQ(FolderState(fixture.pack),
+                      std::vector<std::string>{"a.texture.txt: " + descriptor});
+            EXPECT_EQ(FolderState(fixture.outside), outside);
+        }
+    }
 }
 
 TEST(MakePixanote, ARefusedTgaLogsItsErrorUnderItsPathAndWritesNothing) {

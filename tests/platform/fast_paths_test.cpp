@@ -151,13 +151,13 @@ TEST(ReplaceFile, RewritesTheSameTextInPlaceAndAnyOtherBesideIt) {
     const ino_t before = InodeOf(target);
 
     // The same text: the same file, rewritten where it lies.
-    ReplaceFile(target, "Primary=wall.bmp\r\nTile=st\r\n");
+    ReplaceFile(target, "Primary=wall.bmp\r\nTile=st\r\n", AtLink::ReplaceLink);
     EXPECT_EQ(ReadBytes(target), "Primary=wall.bmp\r\nTile=st\r\n");
     EXPECT_EQ(InodeOf(target), before);
 
     // Other bytes, even of the same size: a new file renamed into place, so that a write that
     // fails part-way leaves the old one; the second name keeps the old text.
-    ReplaceFile(target, "Primary=Wall.bmp\r\nTile=st\r\n");
+    ReplaceFile(target, "Primary=Wall.bmp\r\nTile=st\r\n", AtLink::ReplaceLink);
     EXPECT_EQ(ReadBytes(target), "Primary=Wall.bmp\r\nTile=st\r\n");
     EXPECT_NE(InodeOf(target), before);
     EXPECT_EQ(ReadBytes(dir / "twin.txt"), "Primary=wall.bmp\r\nTile=st\r\n");
@@ -176,7 +176,7 @@ TEST(ReplaceFile, NeverCutsARewriteOfTheSameSizeShortUnderAFileSizeLimit) {
         rlimit limit{10, 10};  // room for "Primary=Wa" only
         setrlimit(RLIMIT_FSIZE, &limit);
         try {
-            ReplaceFile(target, "Primary=Wall.bmp\r\nTile=st\r\n");
+            ReplaceFile(target, "Primary=Wall.bmp\r\nTile=st\r\n", AtLink::ReplaceLink);
         } catch (const OperationFailure& failure) {
             _exit(std::string(failure.what()) == kStreamWriteError ? 0 : 1);
         }

@@ -12,6 +12,7 @@
 
 #include "core/operation_failure.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/pack_beside_outside.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote::fs {
@@ -19,8 +20,10 @@ namespace {
 
 using testing::Exists;
 using testing::FailureOf;
+using testing::FolderState;
 using testing::MakeFolder;
 using testing::NamesIn;
+using testing::PackBesideOutside;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
@@ -100,7 +103,7 @@ TEST(ReplaceFile, WritesTheExactBytesAndReplacesALongerFileWhole) {
     TempFolder dir;
     std::string target = dir / "x.texture.txt";
     WriteBytes(target, "a much longer old text that must not survive");
-    ReplaceFile(target, "Primary=x.bmp\r\nTile=st\r\n");
+    ReplaceFile(target, "Primary=x.bmp\r\nTile=st\r\n", AtLink::ReplaceLink);
     EXPECT_EQ(ReadBytes(target), "Primary=x.bmp\r\nTile=st\r\n");
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"x.texture.txt"});
 }
@@ -110,21 +113,49 @@ TEST(ReplaceFile, KeepsTheModeOfTheFileItReplaces) {
     std::string target = dir / "x.ini";
     WriteBytes(target, "old");
     ASSERT_EQ(chmod(target.c_str(), 0640), 0);
-    ReplaceFile(target, "new");
+    ReplaceFile(target, "new", AtLink::WriteThrough);
     struct stat st;
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST(ReplaceFile, WritesThroughASymbolicLink) {
+TEST(ReplaceFile, WritesThroughASymbolicLinkWhenToldTo) {
     TempFolder dir;
     WriteBytes(dir / "real.txt", "old");
     ASSERT_EQ(symlink("real.txt", (dir / "link.txt").c_str()), 0);
-    ReplaceFile(dir / "link.txt", "new");
-    EXPECT_EQ(ReadBytes(dir / "real.txt"), "new");
-    struct stat st;
-    ASSERT_EQ(lstat((dir / "link.txt").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ReplaceFile(dir / "link.txt", "new", AtLink::WriteThrough);
+    EXPECT_EQ(FolderState(dir.path()),
+              (std::vector<std::string>{"link.txt: link to real.txt", "real.txt: file new"}));
+}
+
+// A link with the file's name, as a pack unpacked from an archive may hold, leading out of it:
+// whatever it leads to, the link alone is replaced and nothing outside is written. A file
+// holding the very text to write would tempt the in-place rewrite to follow the link.
+TEST(ReplaceFile, ReplacesALinkItselfWhenToldToAndNeverWritesWhereItLeads) {
+    const std::string text = "Primary=a.bmp\r\nTile=st\r\n";
+    const struct {
+        const char* leadsTo;
+        const char* target;
+    } cases[] = {
+        {"a file", "../outside/file"},
+        {"a read-only file", "../outside/readonly"},
+        {"a file holding the very same text", "../outside/same"},
+        {"a folder", "../outside/folder"},
+        {"nothing", "../outside/none"},
+        {"itself", "a.texture.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leadsTo);
+        PackBesideOutside fixture;
+        WriteBytes(fixture.outside + "/same", text);
+        fixture.Link("a.texture.txt", c.target);
+        const std::vector<std::string> outside = FolderState(fixture.outside);
+
+        ReplaceFile(fixture.pack + "/a.texture.txt", text, AtLink::ReplaceLink);
+        EXPECT_EQ(FolderState(fixture.pack),
+                  std::vector<std::string>{"a.texture.txt: file " + text});
+        EXPECT_EQ(FolderState(fixture.outside), outside);
+    }
 }
 
 TEST(ReplaceFile, RefusesTargetsThatCannotBeCreatedAndTouchesNothing) {
@@ -133,12 +164,16 @@ TEST(ReplaceFile, RefusesTargetsThatCannotBeCreatedAndTouchesNothing) {
     WriteBytes(dir / "readonly.txt", "keep me");
     ASSERT_EQ(chmod((dir / "readonly.txt").c_str(), 0444), 0);
 
-    EXPECT_EQ(FailureOf([&] { ReplaceFile(dir / "folder.txt", "x"); }),
-              "Cannot create file \"" + dir.path() + "/folder.txt\". Is a directory");
-    EXPECT_EQ(FailureOf([&] { ReplaceFile(dir / "readonly.txt", "x"); }),
-              "Cannot create file \"" + dir.path() + "/readonly.txt\". Permission denied");
-    EXPECT_EQ(FailureOf([&] { ReplaceFile(dir / "missing/x.txt", "x"); }),
-              "Cannot create file \"" + dir.path() + "/missing/x.txt\". No such file or directory");
+    for (AtLink atLink : {AtLink::WriteThrough, AtLink::ReplaceLink}) {
+        SCOPED_TRACE(atLink == AtLink::WriteThrough ? "write through" : "replace link");
+        EXPECT_EQ(FailureOf([&] { ReplaceFile(dir / "folder.txt", "x", atLink); }),
+                  "Cannot create file \"" + dir.path() + "/folder.txt\". Is a directory");
+        EXPECT_EQ(FailureOf([&] { ReplaceFile(dir / "readonly.txt", "x", atLink); }),
+                  "Cannot create file \"" + dir.path() + "/readonly.txt\". Permission denied");
+        EXPECT_EQ(
+            FailureOf([&] { ReplaceFile(dir / "missing/x.txt", "x", atLink); }),
+            "Cannot create file \"" + dir.path() + "/missing/x.txt\". No such file or directory");
+    }
     EXPECT_EQ(ReadBytes(dir / "readonly.txt"), "keep me");
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"folder.txt", "readonly.txt"}));
 }
@@ -147,7 +182,7 @@ TEST(ReplaceFile, NamesARelativeTargetByItsAbsolutePath) {
     TempFolder dir;
     char* saved = getcwd(nullptr, 0);
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    std::string message = FailureOf([] { ReplaceFile("missing/x.txt", "x"); });
+    std::string message = FailureOf([] { ReplaceFile("missing/x.txt", "x", AtLink::ReplaceLink); });
     ASSERT_EQ(chdir(saved), 0);
     free(saved);
     EXPECT_EQ(message,
@@ -166,7 +201,8 @@ TEST(ReplaceFile, AShortWriteIsAStreamWriteErrorAndLeavesTheOldFile) {
         IgnoreFileSizeSignal();
         rlimit limit{10, 10};
         setrlimit(RLIMIT_FSIZE, &limit);
-        std::string message = FailureOf([&] { ReplaceFile(target, std::string(100, 'x')); });
+        std::string message =
+            FailureOf([&] { ReplaceFile(target, std::string(100, 'x'), AtLink::ReplaceLink); });
         _exit(message == kStreamWriteError ? 0 : 1);
     }
     int status = 0;

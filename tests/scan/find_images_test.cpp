@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/jpeg_fixture.h"
+#include "tests/support/pack_beside_outside.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tga_builder.h"
 
@@ -22,8 +23,10 @@ namespace {
 
 using testing::Exists;
 using testing::FakeUserInterface;
+using testing::FolderState;
 using testing::MakeFolder;
 using testing::MakeJpeg;
+using testing::PackBesideOutside;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::TgaBuilder;
@@ -257,6 +260,37 @@ TEST_F(FindImagesTest, WritesDescriptorsOnlyOnceWithoutOverwrite) {
     EXPECT_EQ(ui.log, firstLog);
     for (const char* descriptor : {"a.texture.txt", "b.texture.txt", "c.texture.txt"})
         EXPECT_EQ(ReadBytes(At(descriptor)), "edited") << descriptor;
+}
+
+// An asset pack unpacked from an archive made elsewhere, whose descriptor names are links out
+// of it: the scan replaces each link it writes (with Overwrite off, only the one that leads
+// nowhere) and changes nothing outside the pack.
+TEST_F(FindImagesTest, ReplacesDescriptorLinksThatLeadOutOfThePackAndWritesNothingThere) {
+    for (bool overwrite : {true, false}) {
+        SCOPED_TRACE(overwrite ? "Overwrite on" : "Overwrite off");
+        PackBesideOutside fixture;
+        for (const char* image : {"a.bmp", "b.bmp", "c.bmp"})
+            WriteBytes(fixture.pack + "/" + image, "BM");
+        fixture.Link("a.texture.txt", "../outside/file");
+        fixture.Link("b.texture.txt", "../outside/readonly");
+        fixture.Link("c.texture.txt", "../outside/none");
+        const Lines outside = FolderState(fixture.outside);
+        state.conversionOptions.Overwrite = overwrite;
+        ui = FakeUserInterface();
+
+        FindImages(state, ui, fixture.pack + "/");
+        EXPECT_EQ(ui.log.size(), 3u);
+        EXPECT_TRUE(ui.messages.empty());
+        const std::string a =
+            overwrite ? "file " + PlainDescriptor("a.bmp") : "link to ../outside/file";
+        const std::string b =
+            overwrite ? "file " + PlainDescriptor("b.bmp") : "link to ../outside/readonly";
+        EXPECT_EQ(
+            FolderState(fixture.pack),
+            (Lines{"a.bmp: file BM", "a.texture.txt: " + a, "b.bmp: file BM", "b.texture.txt: " + b,
+                   "c.bmp: file BM", "c.texture.txt: file " + PlainDescriptor("c.bmp")}));
+        EXPECT_EQ(FolderState(fixture.outside), outside);
+    }
 }
 
 TEST_F(FindImagesTest, OpenFolderLogsTheChosenFolderAndScansIt) {

@@ -12,12 +12,14 @@
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/pack_beside_outside.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
 namespace {
 
 using testing::FailureOf;
+using testing::FolderState;
 using testing::MakeFolder;
 using testing::NamesIn;
 using testing::ReadBytes;
@@ -331,6 +333,23 @@ TEST_F(SettingsSessionTest, AReadOnlyFileIsRefusedAtEveryCloseUntilItCanBeWritte
     ASSERT_EQ(chmod(ini.c_str(), 0644), 0);
     session.Save(state, place);
     EXPECT_EQ(ReadBytes(ini).substr(0, 22), "[Position]\r\nLeft=2\r\nTo");
+}
+
+// Settings kept in managed dotfiles: the file beside the program is a link to them, and every
+// close writes where it leads. Descriptors replace such a link; settings must not.
+TEST_F(SettingsSessionTest, ASettingsFileThatIsALinkIsWrittenWhereItLeads) {
+    MakeFolder(dir / "dotfiles");
+    WriteBytes(dir / "dotfiles/pixanote.ini", "[Position]\r\nLeft=1\r\n");
+    ASSERT_EQ(symlink("dotfiles/pixanote.ini", ini.c_str()), 0);
+    SettingsSession session = LoadFrom(std::nullopt);
+    EXPECT_EQ(place.left, 1);
+
+    place.left = 2;
+    session.Save(state, place);
+    EXPECT_EQ(FolderState(dir.path()),
+              (std::vector<std::string>{"dotfiles: folder",
+                                        "pixanote.ini: link to dotfiles/pixanote.ini"}));
+    EXPECT_EQ(ReadBytes(dir / "dotfiles/pixanote.ini").substr(0, 22), "[Position]\r\nLeft=2\r\nTo");
 }
 
 // A full disk, made with a file-size limit in a child process: the old file stays byte for
