@@ -1,16 +1,16 @@
-#include <unistd.h>
-
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/cli.h"
 #include "platform/file_system.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) {
     pixanote::fs::IgnoreFileSizeSignal();
+    pixanote::process::PrepareConsoleOutput();
     std::ios::sync_with_stdio(false);
-    std::vector<std::string> params(argv + 1, argv + argc);
+    const std::vector<std::string> params = pixanote::process::CommandLineParameters(argc, argv);
     return pixanote::RunCli(params, pixanote::fs::ExecutablePath(), std::cout, std::cerr,
-                            isatty(STDOUT_FILENO) != 0);
+                            pixanote::process::StandardOutputIsTerminal());
 }

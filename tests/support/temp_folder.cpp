@@ -1,9 +1,14 @@
 #include "tests/support/temp_folder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +16,70 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/path_rules.h"
+
 namespace pixanote::testing {
 
+namespace {
+
+// Fixture paths are UTF-8, as the program's own are; on Windows the standard library must be
+// told so, or it would read them in the ANSI code page.
+std::filesystem::path FsPath(const std::string& path) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+#else
+    return std::filesystem::path(path);
+#endif
+}
+
+}  // namespace
+
+#ifdef _WIN32
+TempFolder::TempFolder() {
+    static std::atomic<unsigned> counter{0};
+    wchar_t base[MAX_PATH + 1];
+    DWORD length = GetTempPathW(MAX_PATH + 1, base);
+    if (length == 0 || length > MAX_PATH)
+        throw std::runtime_error("GetTempPathW failed");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::wstring folder = std::wstring(base, length) + L"pixanote-test-" +
+                              std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(counter++);
+        if (CreateDirectoryW(folder.c_str(), nullptr)) {
+            std::u8string utf8 = std::filesystem::path(folder).u8string();
+            path_.assign(utf8.begin(), utf8.end());
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    // Take the read-only attribute off everything first, so read-only fixtures go too.
+    const std::filesystem::path root = FsPath(path_);
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        SetFileAttributesW(it->path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    std::filesystem::remove_all(root, ignored);
+}
+
+bool Exists(const std::string& path) {
+    return GetFileAttributesW(FsPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void MakeFolder(const std::string& path) {
+    if (!CreateDirectoryW(FsPath(path).c_str(), nullptr))
+        throw std::runtime_error("cannot make folder " + path);
+}
+
+int OpenDescriptorCount() {
+    DWORD count = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &count);
+    return static_cast<int>(count);
+}
+#else
 TempFolder::TempFolder() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/pixanote-test-XXXXXX";
@@ -34,24 +101,6 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempFolder::operator/(std::string_view relative) const {
-    return path_ + "/" + std::string(relative);
-}
-
-void WriteBytes(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write fixture " + path);
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 bool Exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
@@ -71,6 +120,29 @@ int OpenDescriptorCount() {
         count -= 3;  // ".", ".." and the listing's own descriptor
     }
     return count;
+}
+#endif
+
+std::string TempFolder::operator/(std::string_view relative) const {
+    std::string joined = path_ + path::kSeparator;
+    // Fixtures name sub-paths with "/", which become the platform's separators.
+    for (char c : relative)
+        joined += c == '/' ? path::kSeparator : c;
+    return joined;
+}
+
+void WriteBytes(const std::string& path, std::string_view bytes) {
+    std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write fixture " + path);
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(FsPath(path), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace pixanote::testing

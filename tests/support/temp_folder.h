@@ -15,7 +15,7 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& path() const { return path_; }
-    // path() + "/" + relative
+    // path() + the separator + relative, each "/" in relative made the platform's separator
     std::string operator/(std::string_view relative) const;
 
 private:

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What a program's main needs from the system: its parameters, and whether a person is
+// watching its standard output.
+namespace pixanote::process {
+
+// The parameters after the program's own name, as the platform splits the command line. On
+// Linux these are argv's bytes; on Windows the wide command line (CommandLineToArgvW: blanks
+// separate, double quotes group) in UTF-8, so a name outside the user's code page arrives
+// whole. argc and argv are ignored there.
+std::vector<std::string> CommandLineParameters(int argc, char** argv);
+
+// True when standard output is a terminal or a console window.
+bool StandardOutputIsTerminal();
+
+// Lets a Windows console show the UTF-8 text we write (its code page is set to UTF-8 for the
+// run and put back at exit). Nothing on Linux, where terminals take the bytes as they come.
+void PrepareConsoleOutput();
+
+}  // namespace pixanote::process

@@ -1,0 +1,51 @@
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cstdlib>
+
+#include "platform/process.h"
+#include "platform/wide_text.h"
+
+namespace pixanote::process {
+
+namespace {
+
+UINT originalOutputCodePage = 0;
+
+void RestoreOutputCodePage() {
+    if (originalOutputCodePage != 0)
+        SetConsoleOutputCP(originalOutputCodePage);
+}
+
+}  // namespace
+
+std::vector<std::string> CommandLineParameters(int, char**) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> params;
+    if (wide == nullptr)
+        return params;
+    for (int i = 1; i < count; ++i)
+        params.push_back(wide::Utf8FromWide(wide[i]));
+    LocalFree(wide);
+    return params;
+}
+
+bool StandardOutputIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
+void PrepareConsoleOutput() {
+    if (!StandardOutputIsTerminal() || originalOutputCodePage != 0)
+        return;
+    originalOutputCodePage = GetConsoleOutputCP();
+    if (originalOutputCodePage == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8)) {
+        originalOutputCodePage = 0;
+        return;
+    }
+    std::atexit(RestoreOutputCodePage);
+}
+
+}  // namespace pixanote::process
