@@ -1,4 +1,6 @@
 #include <windows.h>
+// windows.h names ReplaceFileA or ReplaceFileW ReplaceFile; ours is our own.
+#undef ReplaceFile
 
 #include <atomic>
 #include <optional>

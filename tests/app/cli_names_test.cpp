@@ -1,7 +1,9 @@
 // pixanote-cli as a real process over images whose names hold line breaks, quotes, a leading
 // dash and bytes that are not UTF-8: standard output keeps one line per log entry.
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <string>
@@ -20,6 +22,7 @@ using testing::TempFolder;
 using testing::TgaBuilder;
 using testing::WriteBytes;
 
+#ifndef _WIN32
 TEST(CliNames, StandardOutputKeepsOneLinePerLogEntry) {
     TempFolder images;
     TempFolder output;
@@ -49,6 +52,7 @@ TEST(CliNames, StandardOutputKeepsOneLinePerLogEntry) {
     EXPECT_FALSE(Exists(images / "new\nline.texture.txt"));
     EXPECT_FALSE(Exists(images / "cr\r.texture.txt"));
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace pixanote

@@ -1,6 +1,8 @@
 #include "app/cli.h"
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <sstream>
@@ -81,6 +83,7 @@ TEST_F(CliTest, NoParameterOrFourPrintUsage) {
     }
 }
 
+#ifndef _WIN32
 TEST_F(CliTest, AFailureEndsTheRunWithStatusOneAndTheBoxText) {
     MakeFolder(images / "a.texture.txt");
     CliRun run = RunIn(program.path(), {"-onefolder", images.path()});
@@ -89,6 +92,7 @@ TEST_F(CliTest, AFailureEndsTheRunWithStatusOneAndTheBoxText) {
     EXPECT_EQ(run.err,
               "Cannot create file \"" + images / "a.texture.txt" + "\". Is a directory.\n");
 }
+#endif  // _WIN32
 
 TEST_F(CliTest, ReadsTheWindowsSettingsBesideItAndNeverWritesThem) {
     const std::string settings = "[Options]\r\nDoBMPs=0\r\nDoJPGs=0\r\nDoTGAs=0\r\n";
@@ -101,6 +105,7 @@ TEST_F(CliTest, ReadsTheWindowsSettingsBesideItAndNeverWritesThem) {
     EXPECT_FALSE(Exists(program / "pixanote-cli.ini"));
 }
 
+#ifndef _WIN32
 // Once as a real process: the streams, the status and the descriptor on disk.
 TEST_F(CliTest, RunsAsAProgram) {
     std::string command = std::string("'") + PIXANOTE_CLI_PATH + "' '" + images / "a.bmp" + "' >'" +
@@ -112,6 +117,7 @@ TEST_F(CliTest, RunsAsAProgram) {
     EXPECT_EQ(ReadBytes(program / "err"), "");
     EXPECT_EQ(ReadBytes(images / "a.texture.txt"), "Primary=a.bmp\r\nTile=st\r\n");
 }
+#endif  // _WIN32
 
 TEST_F(CliTest, HelpAndVersionAloneAnswerOnStandardOutput) {
     CliRun help = RunIn(program.path(), {"--help"});
@@ -146,6 +152,7 @@ TEST_F(CliTest, OtherSpellingsOrCompanyKeepTheCommandLineForms) {
     }
 }
 
+#ifndef _WIN32
 TEST_F(CliTest, APackagedCopyReadsTheWindowsSettingsInTheConfigFolderAndNeverWritesThem) {
     TempFolder config;
     ScopedEnvironment xdg("XDG_CONFIG_HOME", config.path().c_str());
@@ -168,6 +175,7 @@ TEST_F(CliTest, APackagedCopyReadsTheWindowsSettingsInTheConfigFolderAndNeverWri
     EXPECT_EQ(run.out, images / "a.bmp\n");
     EXPECT_FALSE(Exists(emptyConfig / "pixanote"));
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace pixanote

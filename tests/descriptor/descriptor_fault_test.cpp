@@ -1,11 +1,13 @@
 // The descriptor writer and the inspections against a hostile disk: full disks, targets that
 // cannot be created, images that change while they are read, names that would break a line.
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <functional>
@@ -51,6 +53,7 @@ std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& fol
     return files;
 }
 
+#ifndef _WIN32
 // Runs `action` in a child process whose files may not grow past `limit` bytes (a full disk, as
 // a write sees it) and returns the failure message it met, "(no failure)" or "(crashed)".
 std::string FailureWithFileLimit(rlim_t limit, const std::function<void()>& action) {
@@ -81,7 +84,9 @@ std::string FailureWithFileLimit(rlim_t limit, const std::function<void()>& acti
         return "(crashed)";
     return message;
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST(DescriptorOnAFullDisk, FailsWithStreamWriteErrorAndKeepsTheOldDescriptorByteForByte) {
     const std::string old = "Primary=old.tga\r\nTile=st\r\nkept by a full disk\r\n";
     const std::string fourLines =
@@ -120,7 +125,9 @@ TEST(DescriptorOnAFullDisk, FailsWithStreamWriteErrorAndKeepsTheOldDescriptorByt
         EXPECT_EQ(Snapshot(dir.path()), before);
     }
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 // Tries to describe `image` (a BMP, relative to the folder) with Overwrite on, expecting the
 // "Cannot create file" failure for `descriptor` and not a byte changed in the folder's tree.
 void ExpectCannotCreate(const TempFolder& dir, const std::string& image,
@@ -136,7 +143,9 @@ void ExpectCannotCreate(const TempFolder& dir, const std::string& image,
     EXPECT_EQ(Snapshot(dir.path()), before);
     EXPECT_EQ(Snapshot(dir / "locked"), lockedBefore);
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 class DescriptorTargets : public ::testing::Test {
 protected:
     DescriptorTargets() {
@@ -149,7 +158,9 @@ protected:
     }
     TempFolder dir;
 };
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST_F(DescriptorTargets, InAMissingFolderOrReadOnlyAreNamedByTheirAbsolutePath) {
     {
         SCOPED_TRACE("a missing folder");
@@ -161,12 +172,15 @@ TEST_F(DescriptorTargets, InAMissingFolderOrReadOnlyAreNamedByTheirAbsolutePath)
         ExpectCannotCreate(dir, "ro.bmp", "ro.texture.txt", "Permission denied");
     }
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST_F(DescriptorTargets, InAReadOnlyFolderAreNamedByTheirAbsolutePath) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into a read-only folder";
     ExpectCannotCreate(dir, "locked/wall.bmp", "locked/wall.texture.txt", "Permission denied");
 }
+#endif  // _WIN32
 
 // A real file read through InputFile, with something done to the file on disk right after a
 // given read (the first one reads the header).
@@ -189,6 +203,7 @@ private:
     std::function<void()> change_;
 };
 
+#ifndef _WIN32
 TEST(ImagesThatChangeWhileRead, AreRefusedOrJudgedWholeNeverMisread) {
     const uint16_t side = 512;  // 1 MiB of 32-bit pixels: four chunks
     const TgaBuilder masked = TgaBuilder().Size(side, side).Depth(32);
@@ -255,7 +270,9 @@ TEST(ImagesThatChangeWhileRead, AreRefusedOrJudgedWholeNeverMisread) {
         EXPECT_EQ(verdict.alphaKind, c.alphaKind);
     }
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST(ImagesThatChangeWhileRead, AJpegCutAfterItsFirstChunkIsPassedOverSilently) {
     // An APP1 segment of 6000 bytes puts the frame header beyond the first 4096-byte read.
     std::string jpeg = MakeJpeg(16, 16);
@@ -276,6 +293,7 @@ TEST(ImagesThatChangeWhileRead, AJpegCutAfterItsFirstChunkIsPassedOverSilently) 
         EXPECT_FALSE(JpegHeaderAccepted(source));
     }
 }
+#endif  // _WIN32
 
 TEST(NamesWithALineBreak, GetALogLineInsteadOfADescriptor) {
     const std::string passes = TgaBuilder().Size(1, 1).Depth(32).Bytes();

@@ -1,6 +1,8 @@
 #include "descriptor/jpeg_check.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdint>
 #include <string>
@@ -107,6 +109,7 @@ TEST(TestJPG, AcceptsAnEmptyFileAndLogsItsPath) {
     EXPECT_EQ(ui.log, std::vector<std::string>{path});
 }
 
+#ifndef _WIN32
 TEST(TestJPG, RejectsSilentlyWhatCannotBeOpened) {
     TempFolder dir;
     MakeFolder(dir / "folder.jpg");
@@ -119,6 +122,7 @@ TEST(TestJPG, RejectsSilentlyWhatCannotBeOpened) {
         EXPECT_TRUE(ui.messages.empty() && ui.failures.empty());
     }
 }
+#endif  // _WIN32
 
 TEST(JpegHeaderAccepted, RejectsBytesThatHoldNoCompleteHeader) {
     std::string jpeg = MakeJpeg(64, 48);

@@ -1,9 +1,11 @@
 #include "descriptor/tga_inspection.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <functional>
 #include <string>
@@ -37,10 +39,13 @@ AppState StateAfterAnEarlierImage() {
     return state;
 }
 
+#ifndef _WIN32
 std::string Quote(const std::string& name) {
     return "\"" + name + "\"";
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST(LoadTGATexture, RefusesWithTheMessageOfTheFirstRuleBroken) {
     const std::string pngStart("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", 18);
     struct Case {
@@ -122,7 +127,9 @@ TEST(LoadTGATexture, RefusesWithTheMessageOfTheFirstRuleBroken) {
         EXPECT_EQ(OpenDescriptorCount(), openBefore);
     }
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST(LoadTGATexture, PassesUsableImagesAndClassifiesTheirAlpha) {
     constexpr uint16_t kSide = 300;  // 300 x 300 x 4 bytes span two reading chunks
     static_assert(size_t{kSide} * kSide * 4 > kTgaChunkBytes);
@@ -200,6 +207,7 @@ TEST(LoadTGATexture, PassesUsableImagesAndClassifiesTheirAlpha) {
         EXPECT_EQ(OpenDescriptorCount(), openBefore);
     }
 }
+#endif  // _WIN32
 
 TEST(LoadTGATexture, AnnouncesA16BitImageWithThreeLinesAndOneBeep) {
     TempFolder dir;
@@ -344,6 +352,7 @@ TEST(HasPartialAlpha, SeesEveryAlphaFrom1To254InAnyPixelAndNothingElse) {
     EXPECT_FALSE(HasPartialAlpha(pixels.data(), 0));
 }
 
+#ifndef _WIN32
 TEST(LoadTGATexture, Inspects256MiBOfPixelsInLittleMemory) {
     TempFolder dir;
     const std::string path = dir / "huge.tga";
@@ -368,6 +377,7 @@ TEST(LoadTGATexture, Inspects256MiBOfPixelsInLittleMemory) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_LT(usage.ru_maxrss, 32 * 1024) << "peak resident size in KiB";
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace pixanote

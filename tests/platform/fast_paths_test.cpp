@@ -2,10 +2,12 @@
 // comparison that skips a shared prefix, the packed folder snapshot, and the in-place rewrite
 // of a file that keeps its size.
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <string>
@@ -138,11 +140,14 @@ TEST(FolderSnapshot, KeepsNamesOfAnyLengthAndEveryEntryAfterThem) {
     }
 }
 
+#ifndef _WIN32
 ino_t InodeOf(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST(ReplaceFile, RewritesTheSameTextInPlaceAndAnyOtherBesideIt) {
     TempFolder dir;
     const std::string target = dir / "wall.texture.txt";
@@ -162,7 +167,9 @@ TEST(ReplaceFile, RewritesTheSameTextInPlaceAndAnyOtherBesideIt) {
     EXPECT_NE(InodeOf(target), before);
     EXPECT_EQ(ReadBytes(dir / "twin.txt"), "Primary=wall.bmp\r\nTile=st\r\n");
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST(ReplaceFile, NeverCutsARewriteOfTheSameSizeShortUnderAFileSizeLimit) {
     TempFolder dir;
     const std::string target = dir / "wall.texture.txt";
@@ -189,6 +196,7 @@ TEST(ReplaceFile, NeverCutsARewriteOfTheSameSizeShortUnderAFileSizeLimit) {
     EXPECT_EQ(ReadBytes(target), old);
     EXPECT_EQ(ListFolder(dir.path()).size(), 1u) << "a temporary file was left behind";
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace pixanote::fs

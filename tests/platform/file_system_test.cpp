@@ -1,9 +1,11 @@
 #include "platform/file_system.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -28,6 +30,7 @@ using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
 
+#ifndef _WIN32
 TEST(ListFolder, OrdersNamesAsWindowsFoldersDo) {
     TempFolder dir;
     for (const char* name :
@@ -38,7 +41,9 @@ TEST(ListFolder, OrdersNamesAsWindowsFoldersDo) {
               (std::vector<std::string>{"10.bmp", "9.bmp", "A.bmp", "a.bmp", "b.bmp", "Z.jpg",
                                         "_x.tga", "\xC3\xA9.bmp"}));
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST(ListFolder, ReportsFoldersHiddenNamesAndLinks) {
     TempFolder dir;
     MakeFolder(dir / "sub");
@@ -56,6 +61,7 @@ TEST(ListFolder, ReportsFoldersHiddenNamesAndLinks) {
     EXPECT_EQ(entries[3].name, "sub");
     EXPECT_TRUE(entries[3].isFolder && !entries[3].isSymlink);
 }
+#endif  // _WIN32
 
 TEST(ListFolder, YieldsNothingForAFolderThatCannotBeListed) {
     TempFolder dir;
@@ -64,6 +70,7 @@ TEST(ListFolder, YieldsNothingForAFolderThatCannotBeListed) {
     EXPECT_TRUE(ListFolder(dir / "file").empty());
 }
 
+#ifndef _WIN32
 TEST(FileTests, TellFilesFromFolders) {
     TempFolder dir;
     WriteBytes(dir / "f", "");
@@ -76,7 +83,9 @@ TEST(FileTests, TellFilesFromFolders) {
     EXPECT_TRUE(IsExistingFolder(dir / "d"));
     EXPECT_FALSE(IsExistingFolder(dir / "f"));
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST(InputFile, ReadsRegularFilesAndRefusesEverythingElseWithoutBlocking) {
     TempFolder dir;
     WriteBytes(dir / "f", "hello");
@@ -98,6 +107,7 @@ TEST(InputFile, ReadsRegularFilesAndRefusesEverythingElseWithoutBlocking) {
     EXPECT_EQ(error, EISDIR);
     EXPECT_FALSE(InputFile::Open(dir / "pipe", &error));
 }
+#endif  // _WIN32
 
 TEST(ReplaceFile, WritesTheExactBytesAndReplacesALongerFileWhole) {
     TempFolder dir;
@@ -108,6 +118,7 @@ TEST(ReplaceFile, WritesTheExactBytesAndReplacesALongerFileWhole) {
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"x.texture.txt"});
 }
 
+#ifndef _WIN32
 TEST(ReplaceFile, KeepsTheModeOfTheFileItReplaces) {
     TempFolder dir;
     std::string target = dir / "x.ini";
@@ -118,7 +129,9 @@ TEST(ReplaceFile, KeepsTheModeOfTheFileItReplaces) {
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST(ReplaceFile, WritesThroughASymbolicLinkWhenToldTo) {
     TempFolder dir;
     WriteBytes(dir / "real.txt", "old");
@@ -127,7 +140,9 @@ TEST(ReplaceFile, WritesThroughASymbolicLinkWhenToldTo) {
     EXPECT_EQ(FolderState(dir.path()),
               (std::vector<std::string>{"link.txt: link to real.txt", "real.txt: file new"}));
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 // A link with the file's name, as a pack unpacked from an archive may hold, leading out of it:
 // whatever it leads to, the link alone is replaced and nothing outside is written. A file
 // holding the very text to write would tempt the in-place rewrite to follow the link.
@@ -157,7 +172,9 @@ TEST(ReplaceFile, ReplacesALinkItselfWhenToldToAndNeverWritesWhereItLeads) {
         EXPECT_EQ(FolderState(fixture.outside), outside);
     }
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST(ReplaceFile, RefusesTargetsThatCannotBeCreatedAndTouchesNothing) {
     TempFolder dir;
     MakeFolder(dir / "folder.txt");
@@ -177,7 +194,9 @@ TEST(ReplaceFile, RefusesTargetsThatCannotBeCreatedAndTouchesNothing) {
     EXPECT_EQ(ReadBytes(dir / "readonly.txt"), "keep me");
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"folder.txt", "readonly.txt"}));
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST(ReplaceFile, NamesARelativeTargetByItsAbsolutePath) {
     TempFolder dir;
     char* saved = getcwd(nullptr, 0);
@@ -188,7 +207,9 @@ TEST(ReplaceFile, NamesARelativeTargetByItsAbsolutePath) {
     EXPECT_EQ(message,
               "Cannot create file \"" + dir.path() + "/missing/x.txt\". No such file or directory");
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 // A full disk, made with a file-size limit in a child process: the write fails part-way, the old
 // file stays byte for byte, and no temporary file is left.
 TEST(ReplaceFile, AShortWriteIsAStreamWriteErrorAndLeavesTheOldFile) {
@@ -212,7 +233,9 @@ TEST(ReplaceFile, AShortWriteIsAStreamWriteErrorAndLeavesTheOldFile) {
     EXPECT_EQ(ReadBytes(target), "old text");
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"x.texture.txt"});
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST(ReadWholeFile, ReadsEverythingOrSaysWhyNot) {
     TempFolder dir;
     std::string big(200000, 'q');
@@ -221,11 +244,14 @@ TEST(ReadWholeFile, ReadsEverythingOrSaysWhyNot) {
     EXPECT_EQ(FailureOf([&] { ReadWholeFile(dir / "none"); }),
               "Cannot open file \"" + dir.path() + "/none\". No such file or directory");
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST(SystemReason, DropsTrailingStopsAndBlanks) {
     EXPECT_EQ(SystemReason(ENOENT), "No such file or directory");
     EXPECT_EQ(SystemReason(EACCES), "Permission denied");
 }
+#endif  // _WIN32
 
 TEST(ExecutablePath, NamesThisTestProgram) {
     std::string self = ExecutablePath();

@@ -1,7 +1,9 @@
 #include "scan/find_images.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <string>
@@ -183,6 +185,7 @@ TEST_F(FindImagesTest, DescribesAFolderNamedLikeAnImage) {
     EXPECT_EQ(ReadBytes(At("x.texture.txt")), PlainDescriptor("x.bmp"));
 }
 
+#ifndef _WIN32
 TEST_F(FindImagesTest, FollowsNoLinkToAFolder) {
     state.conversionOptions.ScanSubFolders = true;
     Folder("other");
@@ -194,7 +197,9 @@ TEST_F(FindImagesTest, FollowsNoLinkToAFolder) {
     Scan();
     EXPECT_EQ(ui.log, (Lines{At("other/o.bmp"), At("sub/s.bmp")}));
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST_F(FindImagesTest, NeverWaitsOnAFifoNamedLikeAnImage) {
     ASSERT_EQ(mkfifo(At("x.tga").c_str(), 0644), 0);
     ASSERT_EQ(mkfifo(At("x.jpg").c_str(), 0644), 0);
@@ -202,6 +207,7 @@ TEST_F(FindImagesTest, NeverWaitsOnAFifoNamedLikeAnImage) {
     EXPECT_EQ(ui.log, (Lines{At("x.tga"), "File not found : \"x.tga\""}));
     EXPECT_FALSE(Exists(At("x.texture.txt")));
 }
+#endif  // _WIN32
 
 TEST_F(FindImagesTest, RefusesToStartWithNoKindEnabled) {
     state.conversionOptions = {false, false, false, true, true};
@@ -262,6 +268,7 @@ TEST_F(FindImagesTest, WritesDescriptorsOnlyOnceWithoutOverwrite) {
         EXPECT_EQ(ReadBytes(At(descriptor)), "edited") << descriptor;
 }
 
+#ifndef _WIN32
 // An asset pack unpacked from an archive made elsewhere, whose descriptor names are links out
 // of it: the scan replaces each link it writes (with Overwrite off, only the one that leads
 // nowhere) and changes nothing outside the pack.
@@ -292,6 +299,7 @@ TEST_F(FindImagesTest, ReplacesDescriptorLinksThatLeadOutOfThePackAndWritesNothi
         EXPECT_EQ(FolderState(fixture.outside), outside);
     }
 }
+#endif  // _WIN32
 
 TEST_F(FindImagesTest, OpenFolderLogsTheChosenFolderAndScansIt) {
     state.lastFolder = "/before";

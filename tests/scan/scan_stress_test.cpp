@@ -3,6 +3,7 @@
 // images that change between the listing and the reading, strange names and a full disk. Each
 // image is described once, the scan never hangs, and no file descriptor is left open.
 
+#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -201,6 +203,7 @@ TEST_F(ScanStressTest, WalksAChainOf300NestedFoldersDeepestFirst) {
     EXPECT_EQ(ReadBytes(At("x.texture.txt")), PlainDescriptor("x.bmp"));
 }
 
+#ifndef _WIN32
 TEST_F(ScanStressTest, NeitherHangsOnNorFollowsLinksPipesAndSockets) {
     state.conversionOptions.ScanSubFolders = true;
     WriteBytes(At("real.tga"), TgaBuilder().Size(1, 1).Bytes());
@@ -228,6 +231,7 @@ TEST_F(ScanStressTest, NeitherHangsOnNorFollowsLinksPipesAndSockets) {
     EXPECT_FALSE(Exists(At("gone.texture.txt")));
     EXPECT_TRUE(ui.messages.empty());
 }
+#endif  // _WIN32
 
 TEST_F(ScanStressTest, PassesOverAFolderThatVanishesBeforeItIsListed) {
     state.conversionOptions.ScanSubFolders = true;
@@ -248,6 +252,7 @@ TEST_F(ScanStressTest, PassesOverAFolderThatVanishesBeforeItIsListed) {
     EXPECT_TRUE(state.batchAccepted);
 }
 
+#ifndef _WIN32
 TEST_F(ScanStressTest, PassesOverAFolderThatCannotBeListed) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root lists any folder";
@@ -260,7 +265,9 @@ TEST_F(ScanStressTest, PassesOverAFolderThatCannotBeListed) {
     EXPECT_EQ(ui.log, Lines{At("open.bmp")});
     EXPECT_TRUE(ui.messages.empty());
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST_F(ScanStressTest, RefusesOrDescribesImagesChangedBetweenListingAndReading) {
     const std::string semitransparent = TgaBuilder().Size(2, 1).Depth(32).SetAlpha(1, 5).Bytes();
     const std::map<std::string, std::function<void(const std::string&)>> changes = {
@@ -306,6 +313,7 @@ TEST_F(ScanStressTest, RefusesOrDescribesImagesChangedBetweenListingAndReading) 
     for (const char* refused : {"cut", "deleted", "folder", "loop", "pipe"})
         EXPECT_FALSE(Exists(At(std::string(refused) + ".texture.txt"))) << refused;
 }
+#endif  // _WIN32
 
 TEST_F(ScanStressTest, DescribesImagesWithStrangeNamesByteForByte) {
     const Lines names = {
@@ -345,6 +353,7 @@ TEST_F(ScanStressTest, DescribesImagesWithStrangeNamesByteForByte) {
     EXPECT_EQ(fs::ListFolder(root).size(), names.size() + 8);
 }
 
+#ifndef _WIN32
 // A full disk, made with a file-size limit in a child process: the scan ends at the first
 // descriptor that does not fit, those written before stay, the old one is intact, and no
 // temporary file is left.
@@ -379,6 +388,7 @@ TEST_F(ScanStressTest, EndsOnAFullDiskAndKeepsEverythingWrittenBefore) {
     EXPECT_EQ(names, (Lines{"a.bmp", "a.texture.txt", longName + ".bmp", longName + ".texture.txt",
                             "z.bmp"}));
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace pixanote

@@ -1,8 +1,10 @@
 // The settings file in a folder that takes no new files: the close fails with the file's full
 // path and leaves the folder exactly as it was.
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <functional>
 #include <string>
@@ -31,6 +33,7 @@ std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& fol
     return files;
 }
 
+#ifndef _WIN32
 TEST(SettingsInAReadOnlyFolder, FailToBeCreatedAndLeaveTheFolderAsItWas) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into a read-only folder";
@@ -59,6 +62,7 @@ TEST(SettingsInAReadOnlyFolder, FailToBeCreatedAndLeaveTheFolderAsItWas) {
         EXPECT_EQ(Snapshot(dir / "program"), before);
     }
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace pixanote

@@ -1,7 +1,9 @@
 #include "settings/settings_location.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@ using testing::ScopedEnvironment;
 using testing::TempFolder;
 using testing::WriteBytes;
 
+#ifndef _WIN32
 TEST(SettingsPathFor, PortableIsBesideTheExecutableAndXdgFollowsTheEnvironment) {
     TempFolder config;
     ScopedEnvironment xdg("XDG_CONFIG_HOME", config.path().c_str());
@@ -33,6 +36,7 @@ TEST(SettingsPathFor, PortableIsBesideTheExecutableAndXdgFollowsTheEnvironment) 
     EXPECT_EQ(SettingsPathFor("/usr/bin/pixanote", true),
               "/nonexistent-home/.config/pixanote/pixanote.ini");
 }
+#endif  // _WIN32
 
 class XdgSessionTest : public ::testing::Test {
 protected:
@@ -47,6 +51,7 @@ protected:
     TempFolder home;
 };
 
+#ifndef _WIN32
 TEST_F(XdgSessionTest, TheFirstCloseCreatesTheMissingFoldersForTheOwnerAlone) {
     const std::string ini = home / ".config/pixanote/pixanote.ini";
     LoadAndSave(ini);
@@ -64,7 +69,9 @@ TEST_F(XdgSessionTest, TheFirstCloseCreatesTheMissingFoldersForTheOwnerAlone) {
     LoadAndSave(ini);
     EXPECT_EQ(ReadBytes(ini), ReadBytes(home / "pixanote.ini"));
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST_F(XdgSessionTest, AFolderThatCannotBeMadeIsACannotCreateFileFailure) {
     WriteBytes(home / ".config", "a file in the way");
     const std::string ini = home / ".config/pixanote/pixanote.ini";
@@ -77,7 +84,9 @@ TEST_F(XdgSessionTest, AFolderThatCannotBeMadeIsACannotCreateFileFailure) {
     }
     EXPECT_EQ(ReadBytes(home / ".config"), "a file in the way");
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST_F(XdgSessionTest, AFolderWithoutWritePermissionIsACannotCreateFileFailure) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into any folder";
@@ -93,6 +102,7 @@ TEST_F(XdgSessionTest, AFolderWithoutWritePermissionIsACannotCreateFileFailure) 
     }
     EXPECT_FALSE(Exists(home / ".config/pixanote"));
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace pixanote

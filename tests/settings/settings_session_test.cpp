@@ -1,9 +1,11 @@
 #include "settings/settings_session.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <functional>
 
@@ -321,6 +323,7 @@ TEST_F(SettingsSessionTest, EditsMadeByAnotherProgramWhileRunningAreLost) {
     EXPECT_EQ(ReadBytes(ini), kFirstFile);
 }
 
+#ifndef _WIN32
 TEST_F(SettingsSessionTest, AReadOnlyFileIsRefusedAtEveryCloseUntilItCanBeWritten) {
     SettingsSession session = LoadFrom("[Position]\r\nLeft=1\r\n");
     ASSERT_EQ(chmod(ini.c_str(), 0444), 0);
@@ -334,7 +337,9 @@ TEST_F(SettingsSessionTest, AReadOnlyFileIsRefusedAtEveryCloseUntilItCanBeWritte
     session.Save(state, place);
     EXPECT_EQ(ReadBytes(ini).substr(0, 22), "[Position]\r\nLeft=2\r\nTo");
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 // Settings kept in managed dotfiles: the file beside the program is a link to them, and every
 // close writes where it leads. Descriptors replace such a link; settings must not.
 TEST_F(SettingsSessionTest, ASettingsFileThatIsALinkIsWrittenWhereItLeads) {
@@ -351,7 +356,9 @@ TEST_F(SettingsSessionTest, ASettingsFileThatIsALinkIsWrittenWhereItLeads) {
                                         "pixanote.ini: link to dotfiles/pixanote.ini"}));
     EXPECT_EQ(ReadBytes(dir / "dotfiles/pixanote.ini").substr(0, 22), "[Position]\r\nLeft=2\r\nTo");
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 // A full disk, made with a file-size limit in a child process: the old file stays byte for
 // byte and no temporary file is left beside it.
 TEST_F(SettingsSessionTest, AWriteThatStopsPartWayIsAStreamWriteErrorAndKeepsTheOldFile) {
@@ -377,7 +384,9 @@ TEST_F(SettingsSessionTest, AWriteThatStopsPartWayIsAStreamWriteErrorAndKeepsThe
     EXPECT_EQ(ReadBytes(ini), old);
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"pixanote.ini"});
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST_F(SettingsSessionTest, AFileThatCannotBeReadKeepsTheDefaultsAndIsNeverWritten) {
     ASSERT_EQ(mkfifo(ini.c_str(), 0644), 0);
     SettingsSession session(ini);
@@ -392,6 +401,7 @@ TEST_F(SettingsSessionTest, AFileThatCannotBeReadKeepsTheDefaultsAndIsNeverWritt
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"pixanote.ini"});
 }
+#endif  // _WIN32
 
 TEST_F(SettingsSessionTest, WhatOneRunWritesTheNextReadsAndWritesAgainUnchanged) {
     SettingsSession first = LoadFrom(std::nullopt);

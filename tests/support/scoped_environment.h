@@ -21,6 +21,11 @@ public:
 
 private:
     void Set(const char* value) {
+#ifdef _WIN32
+        // An empty value removes the variable.
+        _putenv_s(name_.c_str(), value ? value : "");
+        return;
+#endif
         if (value)
             setenv(name_.c_str(), value, 1);
         else
