@@ -173,8 +173,12 @@ bool IsExistingFolder(const std::string& path) {
 
 FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
     FolderSnapshot snapshot;
-    // "*.*" matches every entry, names without a dot included.
-    const std::wstring pattern = wide::WidePath(folder + "*.*");
+    // "*.*" matches every entry, names without a dot included. Folder strings end in a
+    // separator; a folder named without one is listed all the same, never matched as a name.
+    std::string prefix = folder;
+    if (!prefix.empty() && !path::EndsFolderPart(prefix.back()) && prefix.back() != '/')
+        prefix += path::kSeparator;
+    const std::wstring pattern = wide::WidePath(prefix + "*.*");
     WIN32_FIND_DATAW found;
     HANDLE listing = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
                                       FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);

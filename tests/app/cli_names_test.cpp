@@ -36,7 +36,7 @@ TEST(CliNames, StandardOutputKeepsOneLinePerLogEntry) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
-    const std::string folder = images.path() + "/";
+    const std::string folder = images.folderString();
     EXPECT_EQ(ReadBytes(output / "out"),
               folder + "-dash.bmp\n" +                                               //
                   folder + "cr?.tga\n" +                                             //

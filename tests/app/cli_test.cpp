@@ -33,7 +33,8 @@ struct CliRun {
 CliRun RunIn(const std::string& programFolder, const std::vector<std::string>& params,
              bool xdgSettings = false) {
     std::ostringstream out, err;
-    int status = RunCli(params, programFolder + "/pixanote-cli", out, err, false, xdgSettings);
+    int status = RunCli(params, testing::Joined(programFolder, "pixanote-cli"), out, err, false,
+                        xdgSettings);
     return {status, out.str(), err.str()};
 }
 

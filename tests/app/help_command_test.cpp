@@ -50,13 +50,13 @@ TEST(Help2Click, OpensTheFirstCandidateThatIsAFile) {
         Place(program / "Pixanote.chm", c.besideProgram);
 
         AppState state;
-        state.programFolder = program.path() + "/";
+        state.programFolder = program.folderString();
         std::vector<std::string> opened;
         Help2Click(state, [&](const std::string& path) { opened.push_back(path); });
 
         std::vector<std::string> expected;
         if (*c.opened != '\0')
-            expected.push_back(state.programFolder + c.opened);
+            expected.push_back(state.programFolder + testing::Native(c.opened));
         EXPECT_EQ(opened, expected);
         EXPECT_EQ(HelpFileFor(state.programFolder),
                   expected.empty() ? std::nullopt : std::optional<std::string>(expected[0]));
@@ -66,7 +66,7 @@ TEST(Help2Click, OpensTheFirstCandidateThatIsAFile) {
 TEST(Help2Click, MissingHelpSubFolderFallsBackToTheFileBesideTheProgram) {
     TempFolder program;
     WriteBytes(program / "Pixanote.chm", "ITSF");
-    EXPECT_EQ(HelpFileFor(program.path() + "/"), program / "Pixanote.chm");
+    EXPECT_EQ(HelpFileFor(program.folderString()), program / "Pixanote.chm");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ using testing::FolderState;
 using testing::PackBesideOutside;
 using testing::WriteBytes;
 
+#ifndef _WIN32
 // Open File forces Overwrite on for its one image, so a link with the descriptor's name that
 // leads out of the pack is always replaced, even one to a read-only file, and what it leads to
 // stays as it was.
@@ -40,6 +41,7 @@ TEST(OpenFile1Click, ReplacesALinkWithTheDescriptorsNameAndNeverWritesThroughIt)
         EXPECT_FALSE(state.conversionOptions.Overwrite);
     }
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace pixanote

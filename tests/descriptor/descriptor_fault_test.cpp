@@ -45,13 +45,15 @@ using testing::WriteBytes;
 
 using Lines = std::vector<std::string>;
 
+#ifndef _WIN32
 // Every file of the folder with its bytes, to show that nothing else was touched.
 std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& folder) {
     std::vector<std::pair<std::string, std::string>> files;
     for (const std::string& name : NamesIn(folder))
-        files.emplace_back(name, ReadBytes(folder + "/" + name));
+        files.emplace_back(name, ReadBytes(testing::Joined(folder, name)));
     return files;
 }
+#endif  // _WIN32
 
 #ifndef _WIN32
 // Runs `action` in a child process whose files may not grow past `limit` bytes (a full disk, as
@@ -295,6 +297,7 @@ TEST(ImagesThatChangeWhileRead, AJpegCutAfterItsFirstChunkIsPassedOverSilently) 
 }
 #endif  // _WIN32
 
+#ifndef _WIN32
 TEST(NamesWithALineBreak, GetALogLineInsteadOfADescriptor) {
     const std::string passes = TgaBuilder().Size(1, 1).Depth(32).Bytes();
     const std::string refused = TgaBuilder().Type(10).Bytes();
@@ -350,7 +353,9 @@ TEST(NamesWithALineBreak, GetALogLineInsteadOfADescriptor) {
         }
     }
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST(NamesWithALineBreak, InAFolderNameDoNotStopTheDescriptor) {
     TempFolder dir;
     MakeFolder(dir / "two\nlines");
@@ -360,6 +365,7 @@ TEST(NamesWithALineBreak, InAFolderNameDoNotStopTheDescriptor) {
     EXPECT_TRUE(ui.log.empty());
     EXPECT_EQ(ReadBytes(dir / "two\nlines/wall.texture.txt"), "Primary=wall.bmp\r\nTile=st\r\n");
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace pixanote

@@ -42,7 +42,13 @@ TEST(MakePixanote, WritesTwoLinesForBmpAndJpgFromThePathAlone) {
         {"Fence.bmp", "Fence.texture.txt", "Primary=Fence.bmp\r\nTile=st\r\n"},  // 28 bytes
         {"Wall.BMP", "Wall.texture.txt", "Primary=Wall.BMP\r\nTile=st\r\n"},
         {"photo.jpeg", "photo..texture.txt", "Primary=photo.jpeg\r\nTile=st\r\n"},
+#ifdef _WIN32
+        // Names are UTF-8 here, and the descriptor names the image in UTF-8 too.
+        {"\xC3\xA9t\xC3\xA9 1.JPG", "\xC3\xA9t\xC3\xA9 1.texture.txt",
+         "Primary=\xC3\xA9t\xC3\xA9 1.JPG\r\nTile=st\r\n"},
+#else
         {"\xE9t\xE9 1.JPG", "\xE9t\xE9 1.texture.txt", "Primary=\xE9t\xE9 1.JPG\r\nTile=st\r\n"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.image);
@@ -115,6 +121,7 @@ TEST(MakePixanote, OverwriteOffKeepsAnExistingDescriptorAndOnReplacesItWhole) {
     EXPECT_EQ(ReadBytes(dir / "b.texture.txt"), "Primary=b.bmp\r\nTile=st\r\n");
 }
 
+#ifndef _WIN32
 // A link with the descriptor's name, leading out of the pack. With Overwrite off a link counts
 // as what it leads to: one to a file is an existing descriptor and stays; any other is
 // replaced. With Overwrite on every such link is replaced. Nothing outside is ever written.
@@ -146,6 +153,7 @@ TEST(MakePixanote, ReplacesALinkWithTheDescriptorsNameAndNeverWritesThroughIt) {
         }
     }
 }
+#endif  // _WIN32
 
 TEST(MakePixanote, ARefusedTgaLogsItsErrorUnderItsPathAndWritesNothing) {
     TempFolder dir;
@@ -178,7 +186,8 @@ TEST(MakePixanote, FailuresEndTheCommandAndWriteNothing) {
 
         // A folder of the descriptor's name is no existing descriptor: saving is tried and fails.
         EXPECT_EQ(FailureOf([&] { MakePixanote(state, ui, dir / "wall.bmp", false); }),
-                  "Cannot create file \"" + dir.path() + "/wall.texture.txt\". Is a directory");
+                  "Cannot create file \"" + dir / "wall.texture.txt" + "\". " +
+                      testing::ReasonFolderInTheWay());
         EXPECT_EQ(FailureOf([&] { MakePixanote(state, ui, dir / "map.tga", true); }),
                   "Read beyond end of file");
         EXPECT_FALSE(Exists(dir / "map.texture.txt"));

@@ -100,7 +100,7 @@ TEST(FolderSnapshot, HoldsNamesOverManyBlocksInListingOrder) {
     MakeFolder(dir / names.back());
     std::sort(names.begin(), names.end(), PlainListsBefore);
 
-    const FolderSnapshot snapshot = FolderSnapshot::Take(dir.path() + "/");
+    const FolderSnapshot snapshot = FolderSnapshot::Take(dir.folderString());
     ASSERT_EQ(snapshot.size(), names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(i);

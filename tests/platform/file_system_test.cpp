@@ -50,7 +50,7 @@ TEST(ListFolder, ReportsFoldersHiddenNamesAndLinks) {
     MakeFolder(dir / ".hidden");
     WriteBytes(dir / "file.bmp", "");
     ASSERT_EQ(symlink(dir.path().c_str(), (dir / "loop").c_str()), 0);
-    std::vector<FolderEntry> entries = ListFolder(dir.path() + "/");
+    std::vector<FolderEntry> entries = ListFolder(dir.folderString());
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].name, ".hidden");
     EXPECT_TRUE(entries[0].isHidden && entries[0].isFolder && !entries[0].isSymlink);

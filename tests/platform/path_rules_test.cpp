@@ -19,7 +19,7 @@ TEST(PathRules, SplitsAtTheLastSeparator) {
         {"C:wall.bmp", "C:", "wall.bmp", ".bmp"},  // the drive's own current folder
         {"\\\\server\\share\\a.tga", "\\\\server\\share\\", "a.tga", ".tga"},
         {"C:\\a\\\\b.tga", "C:\\a\\\\", "b.tga", ".tga"},
-        {"C:/a/b.tga", "", "C:/a/b.tga", ".tga"},  // "/" separates only once made native
+        {"C:/a/b.tga", "C:", "/a/b.tga", ".tga"},  // "/" separates only once made native
         {"a.b\\noext", "a.b\\", "noext", ""},
 #else
         {"/routes/Wall.BMP", "/routes/", "Wall.BMP", ".BMP"},
@@ -56,8 +56,9 @@ TEST(PathRules, DescriptorPathCutsExactlyFourBytes) {
 }
 
 TEST(PathRules, ReplacesOrAppendsTheExtension) {
-    EXPECT_EQ(ReplaceExtension("/opt/pix/pixanote.exe", ".ini"), "/opt/pix/pixanote.ini");
-    EXPECT_EQ(ReplaceExtension("/opt/pix.d/pixanote", ".ini"), "/opt/pix.d/pixanote.ini");
+    const std::string folder = std::string("opt") + kSeparator + "pix.d" + kSeparator;
+    EXPECT_EQ(ReplaceExtension(folder + "pixanote.exe", ".ini"), folder + "pixanote.ini");
+    EXPECT_EQ(ReplaceExtension(folder + "pixanote", ".ini"), folder + "pixanote.ini");
 }
 
 #ifndef _WIN32

@@ -67,7 +67,7 @@ namespace {
 std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& folder) {
     std::vector<std::pair<std::string, std::string>> files;
     for (const std::string& name : NamesIn(folder))
-        files.emplace_back(name, ReadBytes(folder + "/" + name));
+        files.emplace_back(name, ReadBytes(testing::Joined(folder, name)));
     return files;
 }
 

@@ -14,6 +14,7 @@
 #include "core/app_state.h"
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/pack_beside_outside.h"
@@ -49,7 +50,7 @@ protected:
     }
 
     // A file, a folder or a tree node below the scanned folder; `relative` uses "/".
-    std::string At(const std::string& relative) const { return root + relative; }
+    std::string At(const std::string& relative) const { return root + testing::Native(relative); }
     void Bmp(const std::string& relative) { WriteBytes(At(relative), "BM"); }
     void Jpg(const std::string& relative, int width = 16, int height = 16) {
         WriteBytes(At(relative), MakeJpeg(width, height));
@@ -62,7 +63,7 @@ protected:
     void Scan() { FindImages(state, ui, root); }
 
     TempFolder dir;
-    std::string root = dir.path() + "/";  // the folder string, as the callers build it
+    std::string root = dir.folderString();  // the folder string, as the callers build it
     AppState state;
     FakeUserInterface ui;
 };
@@ -111,7 +112,7 @@ TEST_F(FindImagesTest, HandsOnOnlyTheEnabledKinds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder caseDir;
-        root = caseDir.path() + "/";
+        root = caseDir.folderString();
         Jpg("a.jpg");
         Bmp("b.bmp");
         Tga("c.tga");
@@ -242,7 +243,8 @@ TEST_F(FindImagesTest, EndsTheWholeScanWhenADescriptorCannotBeCreated) {
         FAIL() << "the scan went on";
     } catch (const OperationFailure& failure) {
         EXPECT_EQ(std::string(failure.what()),
-                  "Cannot create file \"" + At("sub/b.texture.txt") + "\". Is a directory");
+                  "Cannot create file \"" + At("sub/b.texture.txt") + "\". " +
+                      testing::ReasonFolderInTheWay());
     }
     EXPECT_EQ(ui.log, (Lines{At("sub/a.bmp"), At("sub/b.bmp")}));
     EXPECT_EQ(ReadBytes(At("sub/a.texture.txt")), PlainDescriptor("a.bmp"));
@@ -319,7 +321,7 @@ TEST_F(FindImagesTest, OpenFolderAppendsASeparatorWithoutLooking) {
     ui.folderAnswers.push_back(root);
     OpenFolder1Click(state, ui);
     EXPECT_EQ(state.lastFolder, root);
-    EXPECT_EQ(ui.log, (Lines{root + "/", root + "/sub/s.bmp"}));
+    EXPECT_EQ(ui.log, (Lines{root + testing::Native("/"), root + testing::Native("/sub/s.bmp")}));
     EXPECT_EQ(ReadBytes(At("sub/s.texture.txt")), PlainDescriptor("s.bmp"));
 }
 

@@ -90,7 +90,7 @@ protected:
         state.batchAccepted = true;
     }
 
-    std::string At(const std::string& relative) const { return root + relative; }
+    std::string At(const std::string& relative) const { return root + testing::Native(relative); }
     // Scans, and checks that the scan gave back every descriptor it opened.
     void Scan() {
         const int before = OpenDescriptorCount();
@@ -99,7 +99,7 @@ protected:
     }
 
     TempFolder dir;
-    std::string root = dir.path() + "/";
+    std::string root = dir.folderString();
     AppState state;
     WatchingUserInterface ui;
 };

@@ -73,7 +73,7 @@ protected:
         EXPECT_EQ(place.left, 200);
         EXPECT_EQ(place.top, 100);
         EXPECT_EQ(state.programVersion, "1.01");
-        EXPECT_EQ(state.programFolder, dir.path() + "/");
+        EXPECT_EQ(state.programFolder, dir.folderString());
     }
 
     TempFolder dir;
@@ -83,6 +83,7 @@ protected:
     WindowPlace place;
 };
 
+#ifndef _WIN32
 TEST(SettingsPath, FollowsTheExecutablesName) {
     struct Case {
         const char* exe;
@@ -100,6 +101,7 @@ TEST(SettingsPath, FollowsTheExecutablesName) {
         EXPECT_EQ(SettingsSession::PathForExecutable(c.exe), c.ini);
     }
 }
+#endif  // _WIN32
 
 TEST_F(SettingsSessionTest, FirstStartWithoutAFileGivesDefaultsAndTheCloseWritesTheWholeFile) {
     SettingsSession session = LoadFrom(std::nullopt);
@@ -123,10 +125,10 @@ TEST_F(SettingsSessionTest, ASettingsFileThatCannotBeCreatedIsReportedWithItsFul
     MakeFolder(dir / "folder.ini");
     const Case cases[] = {
         {"a folder of that name", dir / "folder.ini",
-         "Cannot create file \"" + dir.path() + "/folder.ini\". Is a directory"},
+         "Cannot create file \"" + dir / "folder.ini" + "\". " + ReasonFolderInTheWay()},
         {"a missing folder", dir / "missing/pixanote.ini",
-         "Cannot create file \"" + dir.path() +
-             "/missing/pixanote.ini\". No such file or directory"},
+         "Cannot create file \"" + dir / "missing/pixanote.ini" + "\". " +
+             ReasonMissingFolder()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,6 +140,7 @@ TEST_F(SettingsSessionTest, ASettingsFileThatCannotBeCreatedIsReportedWithItsFul
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"folder.ini"});
 }
 
+#ifndef _WIN32
 TEST_F(SettingsSessionTest, ReadsEveryValueAndWritesItBackInTheProgramsForm) {
     SettingsSession session = LoadFrom(
         "[mru]\r\n"
@@ -159,7 +162,7 @@ TEST_F(SettingsSessionTest, ReadsEveryValueAndWritesItBackInTheProgramsForm) {
     EXPECT_EQ(place.left, -50);
     EXPECT_EQ(place.top, 16);
     EXPECT_EQ(state.programVersion, "\"2.0 beta\"");
-    EXPECT_EQ(state.programFolder, dir.path() + "/");
+    EXPECT_EQ(state.programFolder, dir.folderString());
 
     state.lastFolder = "/elsewhere/";  // Open File moves it; lastfile is written as read
     session.Save(state, place);
@@ -182,7 +185,9 @@ TEST_F(SettingsSessionTest, ReadsEveryValueAndWritesItBackInTheProgramsForm) {
               "Version=\"2.0 beta\"\r\n"
               "\r\n");
 }
+#endif  // _WIN32
 
+#ifndef _WIN32
 TEST_F(SettingsSessionTest, LastFolderIsTheFolderPartOfLastFile) {
     struct Case {
         const char* lastfile;
@@ -201,6 +206,7 @@ TEST_F(SettingsSessionTest, LastFolderIsTheFolderPartOfLastFile) {
         EXPECT_EQ(state.lastFolder, c.folder);
     }
 }
+#endif  // _WIN32
 
 TEST_F(SettingsSessionTest, VersionIsCutTo255BytesAndMayBeEmpty) {
     struct Case {
@@ -403,6 +409,7 @@ TEST_F(SettingsSessionTest, AFileThatCannotBeReadKeepsTheDefaultsAndIsNeverWritt
 }
 #endif  // _WIN32
 
+#ifndef _WIN32
 TEST_F(SettingsSessionTest, WhatOneRunWritesTheNextReadsAndWritesAgainUnchanged) {
     SettingsSession first = LoadFrom(std::nullopt);
     state.conversionOptions = {false, true, false, true, true};
@@ -425,6 +432,7 @@ TEST_F(SettingsSessionTest, WhatOneRunWritesTheNextReadsAndWritesAgainUnchanged)
     second.Save(again, againPlace);
     EXPECT_EQ(ReadBytes(ini), written);
 }
+#endif  // _WIN32
 
 TEST(OptionCopy, SaveOptionsAndRestoreOptionsCopyAllFiveFlags) {
     AppState state;

@@ -19,6 +19,24 @@ inline std::string FailureOf(const std::function<void()>& action) {
     return "(no failure)";
 }
 
+// The system's reason when a folder stands where a file is to be created, and when the folder
+// a file is to be created in is missing. Windows (and Wine, in other words) says these its own
+// way, so tests compare with the system's own text.
+inline std::string ReasonFolderInTheWay() {
+#ifdef _WIN32
+    return fs::SystemReason(5);  // ERROR_ACCESS_DENIED
+#else
+    return fs::SystemReason(21);  // EISDIR
+#endif
+}
+inline std::string ReasonMissingFolder() {
+#ifdef _WIN32
+    return fs::SystemReason(3);  // ERROR_PATH_NOT_FOUND
+#else
+    return fs::SystemReason(2);  // ENOENT
+#endif
+}
+
 // The names in a folder, in listing order: shows what a failed write left behind.
 inline std::vector<std::string> NamesIn(const std::string& folder) {
     std::vector<std::string> names;

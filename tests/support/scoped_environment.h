@@ -24,12 +24,12 @@ private:
 #ifdef _WIN32
         // An empty value removes the variable.
         _putenv_s(name_.c_str(), value ? value : "");
-        return;
-#endif
+#else
         if (value)
             setenv(name_.c_str(), value, 1);
         else
             unsetenv(name_.c_str());
+#endif
     }
     std::string name_;
     std::optional<std::string> old_;

@@ -123,12 +123,23 @@ int OpenDescriptorCount() {
 }
 #endif
 
+std::string Native(std::string_view relative) {
+    std::string native(relative);
+    for (char& c : native)
+        if (c == '/')
+            c = path::kSeparator;
+    return native;
+}
+
+std::string Joined(const std::string& folder, std::string_view name) {
+    return folder + path::kSeparator + std::string(name);
+}
+
+std::string TempFolder::folderString() const { return path_ + path::kSeparator; }
+
+// Fixtures name sub-paths with "/", which become the platform's separators.
 std::string TempFolder::operator/(std::string_view relative) const {
-    std::string joined = path_ + path::kSeparator;
-    // Fixtures name sub-paths with "/", which become the platform's separators.
-    for (char c : relative)
-        joined += c == '/' ? path::kSeparator : c;
-    return joined;
+    return Joined(path_, Native(relative));
 }
 
 void WriteBytes(const std::string& path, std::string_view bytes) {

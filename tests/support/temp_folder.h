@@ -15,12 +15,19 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& path() const { return path_; }
+    // The folder string a caller builds from it: the path and one separator.
+    std::string folderString() const;
     // path() + the separator + relative, each "/" in relative made the platform's separator
     std::string operator/(std::string_view relative) const;
 
 private:
     std::string path_;
 };
+
+// A relative path written with "/" in the platform's own separators.
+std::string Native(std::string_view relative);
+// folder + the platform's separator + name.
+std::string Joined(const std::string& folder, std::string_view name);
 
 // Small file helpers for fixtures; each aborts the test's process on an I/O error.
 void WriteBytes(const std::string& path, std::string_view bytes);
