@@ -3,13 +3,15 @@
 #   1. the whole suite in the normal debug build;
 #   2. the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. a short run of every fuzz target (scripts/fuzz.sh; the long runs are documented there);
-#   4. the Debian package built, installed and checked (scripts/check-install.sh);
-#   5. the benchmark on its small corpus, to keep it working (scripts/bench.sh --small).
+#   4. the Windows programs cross-built with MinGW-w64 and their suite run under Wine
+#      (scripts/windows-deps.sh builds libjpeg and GoogleTest for it once; scripts/with-wine.sh);
+#   5. the Debian package built, installed and checked (scripts/check-install.sh);
+#   6. the benchmark on its small corpus, to keep it working (scripts/bench.sh --small).
 # Stages can be picked with PIXANOTE_TEST_STAGES, e.g. "unit sanitize".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-stages=${PIXANOTE_TEST_STAGES:-unit sanitize fuzz install bench}
+stages=${PIXANOTE_TEST_STAGES:-unit sanitize fuzz windows install bench}
 wants() { [[ " $stages " == *" $1 "* ]]; }
 step() { printf '\n===== %s\n' "$*"; }
 
@@ -45,6 +47,15 @@ fi
 if wants fuzz; then
   step "fuzz: every target for 30 seconds"
   bash scripts/fuzz.sh 30
+fi
+
+if wants windows; then
+  step "windows: the suite cross-built with MinGW-w64, run under Wine"
+  bash scripts/windows-deps.sh
+  cmake --preset windows
+  cmake --build --preset windows
+  bash scripts/with-wine.sh ctest --preset windows | tee "$log"
+  count_ctest "$log"
 fi
 
 if wants install; then
