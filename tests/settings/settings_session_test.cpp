@@ -24,6 +24,8 @@ using testing::FailureOf;
 using testing::FolderState;
 using testing::MakeFolder;
 using testing::NamesIn;
+using testing::ReasonFolderInTheWay;
+using testing::ReasonMissingFolder;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;

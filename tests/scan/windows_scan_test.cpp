@@ -1,0 +1,245 @@
+// What only Windows has, with real files: drive-relative names, the hidden and system
+// attributes, the file system's own listing order, the read-only attribute, files held open by
+// another program, names in any script, paths past 260 characters, junctions, symbolic links
+// and device names.
+#include <windows.h>
+
+#include <winioctl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/app_state.h"
+#include "core/operation_failure.h"
+#include "descriptor/make_pixanote.h"
+#include "platform/file_system.h"
+#include "platform/user_folders.h"
+#include "platform/wide_text.h"
+#include "scan/find_images.h"
+#include "tests/support/failure_of.h"
+#include "tests/support/fake_ui.h"
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tga_builder.h"
+
+namespace pixanote {
+namespace {
+
+using testing::Exists;
+using testing::FailureOf;
+using testing::FakeUserInterface;
+using testing::MakeFolder;
+using testing::MakeJpeg;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::TgaBuilder;
+using testing::WriteBytes;
+
+using Lines = std::vector<std::string>;
+
+std::string PlainDescriptor(const std::string& imageName) {
+    return "Primary=" + imageName + "\r\nTile=st\r\n";
+}
+
+void SetAttributes(const std::string& path, DWORD attributes) {
+    ASSERT_TRUE(SetFileAttributesW(wide::WidePath(path).c_str(), attributes)) << path;
+}
+
+class WindowsScanTest : public ::testing::Test {
+protected:
+    WindowsScanTest() {
+        state.conversionOptions = ConversionOptions{};  // all kinds, overwrite, no sub-folders
+        state.batchAccepted = true;
+    }
+    void Scan() { FindImages(state, ui, root); }
+
+    TempFolder dir;
+    std::string root = dir.folderString();
+    AppState state;
+    FakeUserInterface ui;
+};
+
+TEST_F(WindowsScanTest, ADriveRelativeNameIsNamedByWhatFollowsTheColon) {
+    wchar_t saved[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, saved), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryW(wide::WideFromUtf8(dir.path()).c_str()));
+    const std::string drive = dir.path().substr(0, 2);  // "C:"
+    MakePixanote(state, ui, drive + "wall.bmp", false);
+    SetCurrentDirectoryW(saved);
+    EXPECT_EQ(ReadBytes(dir / "wall.texture.txt"), PlainDescriptor("wall.bmp"));
+}
+
+TEST_F(WindowsScanTest, EntersNoHiddenOrSystemFolderButTakesHiddenAndSystemFiles) {
+    state.conversionOptions.ScanSubFolders = true;
+    for (const char* folder : {"hidden", "system", "plain"}) {
+        MakeFolder(dir / folder);
+        WriteBytes(dir / folder + "\\in.bmp", "BM");
+    }
+    WriteBytes(dir / "h.bmp", "BM");
+    WriteBytes(dir / "s.bmp", "BM");
+    SetAttributes(dir / "hidden", FILE_ATTRIBUTE_HIDDEN);
+    SetAttributes(dir / "system", FILE_ATTRIBUTE_SYSTEM);
+    SetAttributes(dir / "h.bmp", FILE_ATTRIBUTE_HIDDEN);
+    SetAttributes(dir / "s.bmp", FILE_ATTRIBUTE_SYSTEM);
+    Scan();
+    EXPECT_EQ(ui.log, (Lines{dir / "plain/in.bmp", dir / "h.bmp", dir / "s.bmp"}));
+    EXPECT_FALSE(Exists(dir / "hidden/in.texture.txt"));
+    EXPECT_FALSE(Exists(dir / "system/in.texture.txt"));
+    // A hidden descriptor is replaced and stays hidden.
+    Scan();
+    EXPECT_EQ(ReadBytes(dir / "h.texture.txt"), PlainDescriptor("h.bmp"));
+}
+
+TEST_F(WindowsScanTest, HandsImagesOnInTheFileSystemsOwnOrder) {
+    for (const char* name : {"b.bmp", "A.bmp", "_x.bmp", "10.bmp", "9.bmp", "c.BMP"})
+        WriteBytes(dir / name, "BM");
+    Lines listed;
+    WIN32_FIND_DATAW found;
+    HANDLE listing = FindFirstFileW((wide::WideFromUtf8(root) + L"*.*").c_str(), &found);
+    ASSERT_NE(listing, INVALID_HANDLE_VALUE);
+    do {
+        std::string name = wide::Utf8FromWide(found.cFileName);
+        if (name != "." && name != "..")
+            listed.push_back(root + name);
+    } while (FindNextFileW(listing, &found));
+    FindClose(listing);
+    Scan();
+    EXPECT_EQ(ui.log, listed);
+}
+
+TEST_F(WindowsScanTest, AReadOnlyDescriptorIsRefusedByItsAttribute) {
+    WriteBytes(dir / "a.bmp", "BM");
+    WriteBytes(dir / "a.texture.txt", "old");
+    SetAttributes(dir / "a.texture.txt", FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(FailureOf([&] { Scan(); }), "Cannot create file \"" + dir / "a.texture.txt" + "\". " +
+                                              fs::SystemReason(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(ReadBytes(dir / "a.texture.txt"), "old");
+    EXPECT_EQ(testing::NamesIn(dir.path()), (Lines{"a.bmp", "a.texture.txt"}));
+}
+
+TEST_F(WindowsScanTest, AJpgHeldOpenForWritingIsPassedOverUntilItIsClosed) {
+    WriteBytes(dir / "busy.jpg", MakeJpeg(16, 16));
+    HANDLE writer = CreateFileW(wide::WidePath(dir / "busy.jpg").c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    Scan();
+    CloseHandle(writer);
+    EXPECT_TRUE(ui.log.empty());
+    EXPECT_FALSE(Exists(dir / "busy.texture.txt"));
+    Scan();
+    EXPECT_EQ(ui.log, Lines{dir / "busy.jpg"});
+    EXPECT_EQ(ReadBytes(dir / "busy.texture.txt"), PlainDescriptor("busy.jpg"));
+}
+
+TEST_F(WindowsScanTest, DescribesAndLogsNamesInAnyScript) {
+    const std::string cyrillic = "\xD0\x9A\xD0\xB8\xD1\x80\xD0\xBF\xD0\xB8\xD1\x87.bmp";  // Kirpich
+    const std::string cjk = "\xE7\x85\x89\xE7\x93\xA6.tga";                               // renga
+    const std::string accented = "\xC3\xA9t\xC3\xA9.jpg";                                 // ete
+    WriteBytes(dir / cyrillic, "BM");
+    WriteBytes(dir / cjk, TgaBuilder().Size(2, 2).Depth(32).FillAlpha(0).Bytes());
+    WriteBytes(dir / accented, MakeJpeg(16, 16));
+    Scan();
+    EXPECT_EQ(ui.log.size(), 3u);
+    for (const std::string& name : {cyrillic, cjk, accented})
+        EXPECT_NE(std::find(ui.log.begin(), ui.log.end(), root + name), ui.log.end()) << name;
+    EXPECT_EQ(ReadBytes(dir / "\xD0\x9A\xD0\xB8\xD1\x80\xD0\xBF\xD0\xB8\xD1\x87.texture.txt"),
+              PlainDescriptor(cyrillic));
+    EXPECT_EQ(ReadBytes(dir / "\xE7\x85\x89\xE7\x93\xA6.texture.txt"),
+              "Primary=" + cjk + "\r\nAlpha=" + cjk + "\r\nTile=st\r\nAlphaHint=masked\r\n");
+    EXPECT_EQ(ReadBytes(dir / "\xC3\xA9t\xC3\xA9.texture.txt"), PlainDescriptor(accented));
+}
+
+TEST_F(WindowsScanTest, DescribesImagesPastTheClassicPathLimit) {
+    state.conversionOptions.ScanSubFolders = true;
+    std::string folder = dir.path();
+    while (folder.size() < 300) {
+        folder += "\\" + std::string(60, 'd');
+        fs::MakeFolder(folder);
+    }
+    const std::string image = folder + "\\deep.bmp";
+    HANDLE file = CreateFileW(wide::WidePath(image).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    Scan();
+    EXPECT_EQ(ui.log, Lines{image});
+    EXPECT_EQ(fs::ReadWholeFile(folder + "\\deep.texture.txt"), PlainDescriptor("deep.bmp"));
+}
+
+// A junction from `link` to the folder `target`, as mklink /J makes one.
+bool MakeJunction(const std::string& link, const std::string& target) {
+    if (!CreateDirectoryW(wide::WidePath(link).c_str(), nullptr))
+        return false;
+    HANDLE handle =
+        CreateFileW(wide::WidePath(link).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const std::wstring substitute = L"\\??\\" + wide::WideFromUtf8(target);
+    const std::wstring print = wide::WideFromUtf8(target);
+    std::vector<char> buffer(sizeof(DWORD) + 2 * sizeof(WORD) + 4 * sizeof(WORD) +
+                             (substitute.size() + print.size() + 2) * sizeof(wchar_t));
+    auto* words = reinterpret_cast<WORD*>(buffer.data() + sizeof(DWORD));
+    *reinterpret_cast<DWORD*>(buffer.data()) = IO_REPARSE_TAG_MOUNT_POINT;
+    const WORD substituteBytes = static_cast<WORD>(substitute.size() * sizeof(wchar_t));
+    const WORD printBytes = static_cast<WORD>(print.size() * sizeof(wchar_t));
+    words[0] = static_cast<WORD>(buffer.size() - 8);  // data length
+    words[1] = 0;
+    words[2] = 0;                                       // substitute name offset
+    words[3] = substituteBytes;                         // and length
+    words[4] = static_cast<WORD>(substituteBytes + 2);  // print name offset
+    words[5] = printBytes;                              // and length
+    auto* names = reinterpret_cast<wchar_t*>(words + 6);
+    std::copy(substitute.begin(), substitute.end(), names);
+    names[substitute.size()] = L'\0';
+    std::copy(print.begin(), print.end(), names + substitute.size() + 1);
+    names[substitute.size() + 1 + print.size()] = L'\0';
+    DWORD returned = 0;
+    bool made = DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, buffer.data(),
+                                static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
+    CloseHandle(handle);
+    return made;
+}
+
+TEST_F(WindowsScanTest, FollowsNoJunctionSoALoopEnds) {
+    state.conversionOptions.ScanSubFolders = true;
+    MakeFolder(dir / "sub");
+    WriteBytes(dir / "sub/s.bmp", "BM");
+    if (!MakeJunction(dir / "sub/up", dir.path()))
+        GTEST_SKIP() << "this system makes no junctions";
+    Scan();
+    EXPECT_EQ(ui.log, Lines{dir / "sub/s.bmp"});
+}
+
+TEST_F(WindowsScanTest, ReplacesASymbolicLinkWithTheDescriptorsNameNeverItsTarget) {
+    MakeFolder(dir / "outside");
+    WriteBytes(dir / "outside/file", "keep me");
+    WriteBytes(dir / "a.bmp", "BM");
+    if (!CreateSymbolicLinkW(wide::WidePath(dir / "a.texture.txt").c_str(),
+                             wide::WidePath(dir / "outside/file").c_str(),
+                             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        GTEST_SKIP() << "this system makes no symbolic links for us";
+    Scan();
+    EXPECT_EQ(ReadBytes(dir / "outside/file"), "keep me");
+    EXPECT_EQ(ReadBytes(dir / "a.texture.txt"), PlainDescriptor("a.bmp"));
+    const DWORD attributes = GetFileAttributesW(wide::WidePath(dir / "a.texture.txt").c_str());
+    EXPECT_FALSE(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+TEST(WindowsDevices, NamesOfDevicesAreRefusedWithoutBlocking) {
+    TempFolder dir;
+    for (const char* name : {"CON.tga", "nul.jpg", "COM1.tga", "aux"}) {
+        SCOPED_TRACE(name);
+        int error = 0;
+        EXPECT_FALSE(fs::InputFile::Open(dir / name, &error));
+        EXPECT_EQ(error, ERROR_FILE_NOT_FOUND);
+    }
+    EXPECT_FALSE(fs::InputFile::Open(dir.path()));  // a folder
+}
+
+}  // namespace
+}  // namespace pixanote
