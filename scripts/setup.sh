@@ -11,6 +11,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   libbenchmark-dev
   xvfb xauth
+  appstream
 )
 
 missing=()
