@@ -1,6 +1,8 @@
 #include "app/folder_browser.h"
 
+#include <QAbstractItemView>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 
 namespace pixanote {
@@ -19,11 +21,13 @@ FolderBrowser::FolderBrowser(QWidget* owner, const QString& title, const QString
 }
 
 void FolderBrowser::accept() {
-    // The name box is filled by selecting a folder in the list, or by typing; Qt clears it
-    // whenever the dialog moves to another folder.
+    // What Qt confirms is the folder selected in the list, else the name in the name box, else
+    // the folder shown. Moving to another folder clears both the selection and the name box.
+    const auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    const bool selected = list && list->selectionModel() && list->selectionModel()->hasSelection();
     const auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     const bool named = nameBox && !nameBox->text().trimmed().isEmpty();
-    if (!named && !moved_)
+    if (!selected && !named && !moved_)
         return;
     QFileDialog::accept();
 }

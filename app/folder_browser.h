@@ -9,7 +9,7 @@ namespace pixanote {
 // folder it happens to show (the working folder, often the home folder) when the user just
 // presses Enter or Choose; with Overwrite and Scan SubFolders on, that stray key press rewrites
 // descriptors all over a tree nobody chose. This one confirms only a folder the user chose:
-// one selected in the list or typed into the name box, or the folder the user has moved into.
+// one selected in the list or named in the name box, or the folder the user has moved into.
 // Accepting with nothing chosen does nothing, and the dialog stays open.
 //
 // Always Qt's own dialog, never the desktop's: a native dialog could not keep that rule.

@@ -43,6 +43,11 @@ void WhenDialogOpens(bool& ran, const std::function<void(QFileDialog*)>& whileOp
         poll->stop();
         poll->deleteLater();
         ran = true;
+        // Focus moves as a user's would only in the active window; a loaded machine may not
+        // have activated it yet.
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog))
+            qWarning("the dialog did not become active");
         whileOpen(dialog);
         if (dialog->isVisible())
             dialog->reject();
@@ -82,9 +87,9 @@ QLineEdit* NameBoxOf(QFileDialog* dialog) {
     return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
 }
 
+// Enter in the name box, where the dialog puts the focus when it opens.
 void PressEnter(QFileDialog* dialog) {
-    QWidget* focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
-    QTest::keyClick(focus, Qt::Key_Return);
+    QTest::keyClick(NameBoxOf(dialog), Qt::Key_Return);
 }
 
 void ClickChoose(QFileDialog* dialog) {
@@ -93,11 +98,14 @@ void ClickChoose(QFileDialog* dialog) {
     QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
 }
 
-void ClickEntry(QFileDialog* dialog, const QString& name) {
-    const QModelIndex entry = EntryNamed(dialog, name);
-    QVERIFY2(entry.isValid(), qPrintable(name));
+// Selects the entry from the keyboard, as a user who tabbed into the list and typed its name.
+// (The list sorts itself in the background, so a click at a row's place could hit another.)
+void SelectEntry(QFileDialog* dialog, const QString& name) {
+    QVERIFY2(EntryNamed(dialog, name).isValid(), qPrintable(name));
     QListView* list = ListOf(dialog);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+    list->setFocus();
+    QTest::keyClicks(list, name);
+    QTRY_COMPARE(list->currentIndex().data().toString(), name);
 }
 
 // What the user does in the browser, which has a folder "sub" in the folder it shows.
@@ -144,15 +152,15 @@ private slots:
                     ClickChoose(dialog);
                     break;
                 case Road::SelectInList:
-                    ClickEntry(dialog, QStringLiteral("sub"));
-                    PressEnter(dialog);
+                    SelectEntry(dialog, QStringLiteral("sub"));
+                    ClickChoose(dialog);
                     break;
                 case Road::TypeName:
                     QTest::keyClicks(NameBoxOf(dialog), QStringLiteral("sub"));
                     PressEnter(dialog);
                     break;
                 case Road::MoveIntoFolder: {
-                    ClickEntry(dialog, QStringLiteral("sub"));
+                    SelectEntry(dialog, QStringLiteral("sub"));
                     QTest::keyClick(ListOf(dialog), Qt::Key_Return);  // goes into the folder
                     QTRY_COMPARE(dialog->directory().absolutePath(), Q(temp / "sub"));
                     ClickChoose(dialog);
