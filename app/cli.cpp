@@ -35,7 +35,9 @@ public:
     void ShowMessage(std::string_view text) override { err_ << text << '\n'; }
     void ReportFailure(std::string_view text) override { err_ << text << '\n'; }
     std::optional<std::string> ChooseFile(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> ChooseFolder(std::string_view) override { return std::nullopt; }
+    std::optional<std::string> ChooseFolder(std::string_view, const std::string&) override {
+        return std::nullopt;
+    }
     void Beep() override {}
 
 private:

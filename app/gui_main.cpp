@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QIcon>
 #include <string>
-#include <vector>
 
 #include "app/about_box.h"
 #include "app/main_window.h"
+#include "app/program_arguments.h"
 #include "app/qt_dialogs.h"
 #include "core/app_state.h"
 #include "platform/file_system.h"
@@ -15,7 +15,8 @@
 
 int main(int argc, char* argv[]) {
     pixanote::fs::IgnoreFileSizeSignal();
-    QApplication application(argc, argv);
+    pixanote::ProgramArguments arguments(argc, argv);  // outlives the application, which keeps it
+    QApplication application(arguments.qtArgc(), arguments.qtArgv());
     // The name alone, not a display name: Qt would add a display name to every window title
     // that differs from it. applicationDisplayName() still answers "Pixanote".
     QApplication::setApplicationName(QStringLiteral("Pixanote"));
@@ -23,8 +24,6 @@ int main(int argc, char* argv[]) {
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
 
-    // QApplication has taken out the options that are Qt's own; the rest are ours, as bytes.
-    std::vector<std::string> params(argv + 1, argv + argc);
     const std::string executablePath = pixanote::fs::ExecutablePath();
 
     pixanote::AppState state;
@@ -33,7 +32,7 @@ int main(int argc, char* argv[]) {
     pixanote::SettingsSession settings(pixanote::SettingsPathFor(executablePath, xdgSettings),
                                        xdgSettings);
     pixanote::QtDialogs dialogs;
-    pixanote::TForm1 Form1({state, settings, dialogs, executablePath, std::move(params)});
+    pixanote::TForm1 Form1({state, settings, dialogs, executablePath, arguments.params()});
     pixanote::TAboutBox AboutBox(&Form1);  // hidden until the first Help > About
     dialogs.SetAboutBox(&AboutBox);
 

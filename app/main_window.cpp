@@ -167,8 +167,14 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    bool saved = RunWindowCommand([this] { settings_.Save(state_, WindowPlace{x(), y()}); });
-    event->setAccepted(saved);
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    // A failed save is shown in the error box, once; refusing the close as well would leave the
+    // user no way out but killing the program when the file can never be written.
+    RunWindowCommand([this] { settings_.Save(state_, WindowPlace{x(), y()}); });
+    event->accept();
 }
 
 bool TForm1::RunWindowCommand(const std::function<void()>& command) {
@@ -178,6 +184,7 @@ bool TForm1::RunWindowCommand(const std::function<void()>& command) {
     MainMenu1->setEnabled(false);
     sinceEvents_.invalidate();  // the first log line of the command shows at once
     ScopeExit idle([this] {
+        FlushLog();
         busy_ = false;
         MainMenu1->setEnabled(true);
     });
@@ -185,25 +192,40 @@ bool TForm1::RunWindowCommand(const std::function<void()>& command) {
 }
 
 void TForm1::AppendLog(std::string_view line) {
-    Memo1->appendPlainText(FromBytes(AsOneLine(line)));
-    if (!busy_)
+    pendingLog_.append(FromBytes(AsOneLine(line)));
+    // Adding lines to the pane one at a time costs far more than the work that makes them on a
+    // large scan; a busy window keeps them until its next repaint.
+    if (busy_ && sinceEvents_.isValid() && !sinceEvents_.hasExpired(kEventsEveryMs))
         return;
-    if (sinceEvents_.isValid() && !sinceEvents_.hasExpired(kEventsEveryMs))
+    FlushLog();
+    if (!busy_)
         return;
     // Repaint and let the window manager see a live window; input waits for the command's end.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     sinceEvents_.start();
 }
 
+void TForm1::FlushLog() {
+    if (pendingLog_.isEmpty())
+        return;
+    // AsOneLine has taken every CR and LF out of the lines, so each LF here starts a new line.
+    Memo1->appendPlainText(pendingLog_.join(QLatin1Char('\n')));
+    pendingLog_.clear();
+}
+
+// Every dialog shows over a pane that holds all the lines logged before it.
 void TForm1::ShowMessage(std::string_view text) {
+    FlushLog();
     dialogs_.Message(this, FromBytes(text));
 }
 
 void TForm1::ReportFailure(std::string_view text) {
+    FlushLog();
     dialogs_.Error(this, FromBytes(text));
 }
 
 std::optional<std::string> TForm1::ChooseFile(const std::string& initialFolder) {
+    FlushLog();
     std::optional<QString> chosen = dialogs_.ChooseFile(
         this, FromBytes(initialFolder), QStringLiteral("Images (*.jpg *.bmp *.tga)"));
     if (!chosen)
@@ -211,8 +233,11 @@ std::optional<std::string> TForm1::ChooseFile(const std::string& initialFolder) 
     return ToBytes(*chosen);
 }
 
-std::optional<std::string> TForm1::ChooseFolder(std::string_view title) {
-    std::optional<QString> chosen = dialogs_.ChooseFolder(this, FromBytes(title));
+std::optional<std::string> TForm1::ChooseFolder(std::string_view title,
+                                                const std::string& startFolder) {
+    FlushLog();
+    std::optional<QString> chosen =
+        dialogs_.ChooseFolder(this, FromBytes(title), FromBytes(startFolder));
     if (!chosen)
         return std::nullopt;
     return ToBytes(*chosen);

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,11 +52,13 @@ public:
     void ShowMessage(std::string_view text) override;
     void ReportFailure(std::string_view text) override;
     std::optional<std::string> ChooseFile(const std::string& initialFolder) override;
-    std::optional<std::string> ChooseFolder(std::string_view title) override;
+    std::optional<std::string> ChooseFolder(std::string_view title,
+                                            const std::string& startFolder) override;
     void Beep() override;
 
     // Runs one command with the window marked busy: the menu bar is disabled and close requests
-    // are refused until it ends, while log lines still show as they come. A failure that
+    // are refused until it ends, while log lines still show as they come (those that arrive
+    // between two repaints are added to the pane together). A failure that
     // escapes the command is shown in the error box. Returns true when the command ran to its
     // end; false when it failed, or when another command was still running (then it does not
     // run at all).
@@ -64,14 +67,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // FormClose: writes the settings. When that fails, the close is refused and the window
-    // stays open; the next close tries again. Refused as well while a command runs.
+    // FormClose: writes the settings. When that fails, the failure is shown and the window
+    // closes all the same: the settings of this run are lost, but the user is never kept in a
+    // window that cannot be closed. Refused while a command runs.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();
     // Runs once, when the window is first shown and before it is visible.
     void FormShow();
+    // Adds the log lines not yet shown to the pane, in one go.
+    void FlushLog();
 
     void OpenFile1Click();
     void OpenFolder1Click();
@@ -116,6 +122,7 @@ private:
     bool busy_ = false;
     bool shown_ = false;
     QElapsedTimer sinceEvents_;  // time since a busy window last handled its events
+    QStringList pendingLog_;     // lines of a busy window that the pane has not taken yet
 };
 
 }  // namespace pixanote

@@ -1,6 +1,7 @@
 #include "app/qt_dialogs.h"
 
 #include "app/about_box.h"
+#include "app/folder_browser.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -38,6 +39,7 @@ std::optional<QString> QtDialogs::ChooseFile(QWidget* owner, const QString& init
     QFileDialog dialog(owner, QString(), initialFolder, filter);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (!lastChosenName_.isEmpty())
         dialog.selectFile(lastChosenName_);
     if (dialog.exec() != QDialog::Accepted)
@@ -49,15 +51,19 @@ std::optional<QString> QtDialogs::ChooseFile(QWidget* owner, const QString& init
     return chosen.front();
 }
 
-std::optional<QString> QtDialogs::ChooseFolder(QWidget* owner, const QString& title) {
+std::optional<QString> QtDialogs::ChooseFolder(QWidget* owner, const QString& title,
+                                               const QString& startFolder) {
     // A title bar holds one line: the title's line breaks become blanks there.
     QString caption = title;
     caption.replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QString folder = QFileDialog::getExistingDirectory(owner, caption);
-    if (folder.isEmpty())
+    FolderBrowser browser(owner, caption, startFolder);
+    if (browser.exec() != QDialog::Accepted)
         return std::nullopt;
-    return folder;
+    const QStringList chosen = browser.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty())
+        return std::nullopt;
+    return chosen.front();
 }
 
 void QtDialogs::Beep() {

@@ -21,13 +21,15 @@ public:
     virtual void Message(QWidget* owner, const QString& text) = 0;
     // The same with an error icon: a failure that ended a command.
     virtual void Error(QWidget* owner, const QString& text) = 0;
-    // A file-open dialog with one name filter, starting in initialFolder unless it is empty. A
-    // typed name need not be that of an existing file. Returns the chosen path, or nothing when
-    // the user cancels.
+    // A file-open dialog with one name filter, starting in initialFolder unless it is empty. The
+    // filter's list shows only its name ("Images"), not its patterns. A typed name need not be
+    // that of an existing file. Returns the chosen path, or nothing when the user cancels.
     virtual std::optional<QString> ChooseFile(QWidget* owner, const QString& initialFolder,
                                               const QString& filter) = 0;
-    // A folder browser with the given title. Returns the chosen folder, or nothing.
-    virtual std::optional<QString> ChooseFolder(QWidget* owner, const QString& title) = 0;
+    // A folder browser with the given title, showing startFolder when that folder exists.
+    // Returns a folder the user chose in it, or nothing; see FolderBrowser.
+    virtual std::optional<QString> ChooseFolder(QWidget* owner, const QString& title,
+                                                const QString& startFolder) = 0;
     // The system's error sound.
     virtual void Beep() = 0;
     // Hands a document to the desktop to open with its associated viewer. Whether that worked
@@ -48,7 +50,8 @@ public:
     void Error(QWidget* owner, const QString& text) override;
     std::optional<QString> ChooseFile(QWidget* owner, const QString& initialFolder,
                                       const QString& filter) override;
-    std::optional<QString> ChooseFolder(QWidget* owner, const QString& title) override;
+    std::optional<QString> ChooseFolder(QWidget* owner, const QString& title,
+                                        const QString& startFolder) override;
     void Beep() override;
     void OpenDocument(const QString& path) override;
     void About(QWidget* mainWindow) override;

@@ -91,7 +91,9 @@ public:
     void ShowMessage(std::string_view) override {}
     void ReportFailure(std::string_view) override {}
     std::optional<std::string> ChooseFile(const std::string&) override { return {}; }
-    std::optional<std::string> ChooseFolder(std::string_view) override { return {}; }
+    std::optional<std::string> ChooseFolder(std::string_view, const std::string&) override {
+        return {};
+    }
     void Beep() override {}
 };
 

@@ -21,8 +21,10 @@ public:
     // The Open File dialog. Starts in initialFolder when it is not empty. Returns the chosen
     // path, or nothing when the user cancels.
     virtual std::optional<std::string> ChooseFile(const std::string& initialFolder) = 0;
-    // The folder browser with the given title. Returns the chosen folder, or nothing.
-    virtual std::optional<std::string> ChooseFolder(std::string_view title) = 0;
+    // The folder browser with the given title, showing startFolder when that folder exists but
+    // with nothing chosen in it. Returns a folder that the user chose or typed, or nothing.
+    virtual std::optional<std::string> ChooseFolder(std::string_view title,
+                                                    const std::string& startFolder) = 0;
     // The system's error sound.
     virtual void Beep() = 0;
 };

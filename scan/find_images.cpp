@@ -64,8 +64,9 @@ void FindImages(AppState& state, UserInterface& ui, const std::string& folder) {
 }
 
 void OpenFolder1Click(AppState& state, UserInterface& ui) {
+    // The browser shows the last folder used, but a scan starts only for a folder chosen in it.
     std::optional<std::string> chosen =
-        ui.ChooseFolder(" Find the root folder for the scan\ror press cancel.");
+        ui.ChooseFolder(" Find the root folder for the scan\ror press cancel.", state.lastFolder);
     if (!chosen)
         return;
     state.lastFolder = *chosen;

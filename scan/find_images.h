@@ -14,8 +14,8 @@ namespace pixanote {
 // (OperationFailure) ends the whole scan and escapes to the caller.
 void FindImages(AppState& state, UserInterface& ui, const std::string& folder);
 
-// File > Open Folder: asks for a folder, remembers it in state.lastFolder, logs it with one
-// separator appended and scans it. Cancelling changes nothing.
+// File > Open Folder: asks for a folder (the browser starts in state.lastFolder), remembers it in
+// state.lastFolder, logs it with one separator appended and scans it. Cancelling changes nothing.
 void OpenFolder1Click(AppState& state, UserInterface& ui);
 
 }  // namespace pixanote

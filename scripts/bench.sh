@@ -8,7 +8,8 @@
 # (pixanote-bench under /dev/shm or $PIXANOTE_BENCH_DIR), checks that pixanote-cli and both
 # reference programs write byte-identical descriptors and logs, then times
 # `pixanote-cli -subfolders` against the references in alternating rounds, measures peak memory
-# on the large cases and runs the microbenchmarks. The tables go to standard output and to
+# on the large cases, times the window's unattended run (offscreen) against pixanote-cli on the
+# largest folder and runs the microbenchmarks. The tables go to standard output and to
 # build/bench/results.md. The exit status is 1 when the outputs differ or a program fails; the
 # timing targets are reported, not enforced.
 set -euo pipefail
@@ -26,11 +27,13 @@ bash scripts/setup.sh
 
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXANOTE_BENCH=ON \
-  -DPIXANOTE_GUI=OFF -DBUILD_TESTING=OFF -DPIXANOTE_XDG_SETTINGS=OFF >/dev/null
-cmake --build "$build" -j "${PIXANOTE_BENCH_JOBS:-2}" --target pixanote-cli pixanote_make_corpus \
-  pixanote_ref_literal pixanote_ref_floor pixanote_bench_pairs pixanote_microbench
+  -DPIXANOTE_GUI=ON -DBUILD_TESTING=OFF -DPIXANOTE_XDG_SETTINGS=OFF >/dev/null
+cmake --build "$build" -j "${PIXANOTE_BENCH_JOBS:-2}" --target pixanote-cli pixanote \
+  pixanote_make_corpus pixanote_ref_literal pixanote_ref_floor pixanote_bench_pairs \
+  pixanote_microbench
 
 cli=$build/app/pixanote-cli
+window=$build/app/pixanote
 floor=$build/bench/pixanote_ref_floor
 literal=$build/bench/pixanote_ref_literal
 pairs=$build/bench/pixanote_bench_pairs
@@ -38,16 +41,16 @@ make_corpus=$build/bench/pixanote_make_corpus
 results=$build/results.md
 
 # The options the window's settings would give, pinned: every kind, Overwrite on, so that every
-# run rewrites every descriptor.
+# run rewrites every descriptor. The window writes the file back at each close, options unchanged.
 printf '[Options]\r\nDoBMPs=1\r\nDoJPGs=1\r\nDoTGAs=1\r\nOverwrite=1\r\nScanSubFolders=0\r\n' \
   >"$build/app/pixanote.ini"
 
 # A folder of our own under the chosen one: it is removed whole at the end.
 root=${PIXANOTE_BENCH_DIR:-/dev/shm}/pixanote-bench
 if [ "$small" -eq 1 ]; then
-  profile=small rounds=6 few=1000 many=10000 min_time=0.05 needed_mb=200
+  profile=small rounds=6 few=1000 many=10000 min_time=0.05 needed_mb=200 window_rounds=2
 else
-  profile=medium rounds=18 few=10000 many=100000 min_time=0.5 needed_mb=2700
+  profile=medium rounds=18 few=10000 many=100000 min_time=0.5 needed_mb=2700 window_rounds=6
 fi
 rm -rf "$root"
 mkdir -p "$root"
@@ -119,6 +122,16 @@ load_before=$(load)
   "$pairs" 3 "pixanote/$many-bmps" "$cli" -subfolders "$root/bmps-$many" ::: \
     "floor/$many-bmps" "$floor" -subfolders "$root/bmps-$many"
   echo
+  # The window logs every line in its pane and closes itself a second after the work is done;
+  # the timeout ends a window that would not close (a message box) instead of waiting forever.
+  # Qt's warnings about the offscreen platform are silenced.
+  echo "### The window's unattended run on $many BMPs in one folder (offscreen)"
+  echo
+  mkdir -m 700 -p "$root/runtime"
+  QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='default.warning=false' XDG_RUNTIME_DIR="$root/runtime" \
+    "$pairs" --warmup 1 "$window_rounds" "cli/$many-bmps" \
+    "$cli" "$root/bmps-$many" ::: "window/$many-bmps" timeout 300 "$window" "$root/bmps-$many"
+  echo
   echo "### Microbenchmarks (median of 5)"
   echo
   "$build/bench/pixanote_microbench" --benchmark_min_time="$min_time" \
@@ -166,6 +179,9 @@ awk -v few="$few" -v many="$many" -v small="$small" '
     check(cache >= 0.8 && memory >= 0.8, sprintf("alpha classification >= 0.8x memchr: %.2fx, %.2fx", cache, memory))
     perFile = (time["pixanote/" many "-bmps"] / many) / (time["pixanote/" few "-bmps"] / few)
     check(perFile <= 1.3, sprintf("time per file, %d BMPs over %d: %.2fx (<= 1.3x)", many, few, perFile))
+    # The window waits one second after its work before it closes: that second is not the scan.
+    windowScan = (time["window/" many "-bmps"] - 1) / time["cli/" many "-bmps"]
+    check(windowScan <= 1.5, sprintf("the window'"'"'s scan of %d BMPs (its run less the 1 s before it closes) <= 1.5x pixanote-cli: %.2fx", many, windowScan))
   }' "$results.tmp" >"$root/targets"
 cat "$root/targets"
 cat "$root/targets" >>"$results.tmp"

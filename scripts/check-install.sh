@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package the way it is shipped (Release, settings in ~/.config/pixanote/),
 # installs it with apt-get and checks the installed copy: the desktop entry, the icon, the
-# manual page, pixanote-cli over a copy of the samples, and the window started headless and
-# closed, writing its settings under $HOME/.config. Run as root (or with sudo available); safe
-# to run again, the package is reinstalled each time.
+# AppStream metainfo (validated with appstreamcli, which setup.sh installs), the manual page,
+# pixanote-cli over a copy of the samples, and the window started headless and closed, writing
+# its settings under $HOME/.config. Run as root (or with sudo available); safe to run again,
+# the package is reinstalled each time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -52,13 +53,17 @@ step "apt-get install ./$deb"
   fail "the installed version is not the one just built"
 
 step "installed files"
+metainfo=/usr/share/metainfo/org.example.pixanote.metainfo.xml
 for f in /usr/bin/pixanote /usr/bin/pixanote-cli /usr/share/applications/pixanote.desktop \
-  /usr/share/icons/hicolor/48x48/apps/pixanote.png /usr/share/doc/pixanote/copyright; do
+  /usr/share/icons/hicolor/48x48/apps/pixanote.png /usr/share/doc/pixanote/copyright \
+  "$metainfo"; do
   [ -f "$f" ] || fail "$f is missing"
 done
 desktop-file-validate /usr/share/applications/pixanote.desktop ||
   fail "desktop-file-validate refused the desktop entry"
 echo "desktop entry valid"
+# Offline: the screenshots' addresses are not fetched.
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate refused $metainfo"
 
 step "man -w pixanote-cli"
 if page=$(man -w pixanote-cli 2>/dev/null); then

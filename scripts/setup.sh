@@ -11,6 +11,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   libbenchmark-dev
   xvfb xauth
+  appstream
   g++-mingw-w64-x86-64-posix nasm dpkg-dev googletest wine wine64
 )
 

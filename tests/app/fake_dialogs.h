@@ -20,24 +20,34 @@ public:
     QStringList fileDialogFolders;  // initial folder given to each file dialog
     QStringList fileDialogFilters;
     QStringList folderDialogTitles;
+    QStringList folderDialogStarts;  // start folder given to each folder browser
     QStringList openedDocuments;
     std::deque<std::optional<QString>> fileAnswers;
     std::deque<std::optional<QString>> folderAnswers;
     int beeps = 0;
     int aboutShown = 0;
-    // Runs inside the next file or folder dialog, as the user's doings while it is open.
+    // Runs inside the next dialog or message box, as the user's doings (or a test's look at the
+    // window) while it is open.
     std::function<void()> whileDialogOpen;
 
-    void Message(QWidget*, const QString& text) override { messages << text; }
-    void Error(QWidget*, const QString& text) override { errors << text; }
+    void Message(QWidget*, const QString& text) override {
+        RunWhileOpen();
+        messages << text;
+    }
+    void Error(QWidget*, const QString& text) override {
+        RunWhileOpen();
+        errors << text;
+    }
     std::optional<QString> ChooseFile(QWidget*, const QString& initialFolder,
                                       const QString& filter) override {
         fileDialogFolders << initialFolder;
         fileDialogFilters << filter;
         return Answer(fileAnswers);
     }
-    std::optional<QString> ChooseFolder(QWidget*, const QString& title) override {
+    std::optional<QString> ChooseFolder(QWidget*, const QString& title,
+                                        const QString& startFolder) override {
         folderDialogTitles << title;
+        folderDialogStarts << startFolder;
         return Answer(folderAnswers);
     }
     void Beep() override { ++beeps; }
@@ -45,9 +55,12 @@ public:
     void About(QWidget*) override { ++aboutShown; }
 
 private:
-    std::optional<QString> Answer(std::deque<std::optional<QString>>& answers) {
+    void RunWhileOpen() {
         if (auto action = std::exchange(whileDialogOpen, nullptr))
             action();
+    }
+    std::optional<QString> Answer(std::deque<std::optional<QString>>& answers) {
+        RunWhileOpen();
         if (answers.empty())
             return std::nullopt;
         std::optional<QString> answer = answers.front();

@@ -5,7 +5,6 @@
 #include "app/main_window.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QMenu>
@@ -15,6 +14,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QWindow>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -97,7 +97,9 @@ private slots:
                  QStringLiteral(
                      " image types and create a Trainz texture.txt file for each image found."));
 
+        // An idle window shows each line at once.
         program.form.AppendLog("/tmp/Z\xC3\xA4une/wall.bmp");  // UTF-8 bytes, shown as text
+        QCOMPARE(memo->blockCount(), 6);
         program.form.AppendLog("");
         QCOMPARE(memo->blockCount(), 7);
         QCOMPARE(memo->document()->findBlockByNumber(5).text(),
@@ -236,6 +238,39 @@ private slots:
         QVERIFY(program.dialogs.errors.isEmpty());
     }
 
+    // A busy window adds its lines to the pane in batches: every line still arrives, in order,
+    // and none is held back from the pane while a message box is up or after the command.
+    void busyWindowShowsEveryLineInOrder() {
+        TempFolder temp;
+        Program program(temp / "pixanote.ini");
+        program.form.show();
+        QStringList logged;
+        QStringList atFirstLine, atMessage, atError;
+        auto logLines = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                logged << QStringLiteral("/textures/%1.bmp").arg(logged.size());
+                program.form.AppendLog(logged.last().toStdString());
+            }
+        };
+        program.form.RunWindowCommand([&] {
+            logLines(1);
+            atFirstLine = program.LogAfterIntro();  // a command's first line shows at once
+            logLines(3000);
+            program.dialogs.whileDialogOpen = [&] { atMessage = program.LogAfterIntro(); };
+            program.form.ShowMessage("DoJPGs, DoBMPs, and DoTGAs are not SET");
+            logLines(3000);
+            program.dialogs.whileDialogOpen = [&] { atError = program.LogAfterIntro(); };
+            throw OperationFailure("Stream write error");
+        });
+
+        QCOMPARE(atFirstLine, logged.mid(0, 1));
+        QCOMPARE(atMessage, logged.mid(0, 3001));
+        QCOMPARE(atError, logged);
+        QCOMPARE(program.Memo1()->toPlainText(),
+                 kInitialLog + QLatin1Char('\n') + logged.join(QLatin1Char('\n')));
+        QCOMPARE(program.dialogs.errors, QStringList{QStringLiteral("Stream write error.")});
+    }
+
     void busyWindowRefusesCommandsAndClose() {
         TempFolder temp;
         Program program(temp / "pixanote.ini");
@@ -262,12 +297,14 @@ private slots:
         TempFolder temp;
         Program program(temp / "pixanote.ini");
         WriteBytes(temp / "a.bmp", "BM");
+        program.state.lastFolder = "/srv/textures";
         program.dialogs.folderAnswers.push_back(Q(temp.path()));
         program.Click("OpenFolder1");
 
         QCOMPARE(
             program.dialogs.folderDialogTitles,
             QStringList{QStringLiteral(" Find the root folder for the scan\ror press cancel.")});
+        QCOMPARE(program.dialogs.folderDialogStarts, QStringList{QStringLiteral("/srv/textures")});
         QCOMPARE(program.LogAfterIntro(), (QStringList{Q(temp.path() + "/"), Q(temp / "a.bmp")}));
         QCOMPARE(Bytes(ReadBytes(temp / "a.texture.txt")),
                  QByteArray("Primary=a.bmp\r\nTile=st\r\n"));
@@ -304,24 +341,27 @@ private slots:
         QVERIFY(second.dialogs.errors.isEmpty());
     }
 
-    void failedSaveKeepsTheWindowOpen() {
+    // Settings that cannot be written must not keep the user in the window: the failure is
+    // shown once and the window closes, by the menu and by the automatic close alike.
+    void failedSaveIsShownOnceAndTheWindowCloses() {
         TempFolder temp;
         const std::string settingsPath = temp / "pixanote.ini";
         MakeFolder(settingsPath);  // read as no file; cannot be written
-        Program program(settingsPath);
-        program.form.show();
-        QVERIFY(program.dialogs.errors.isEmpty());
-
-        QVERIFY(!program.form.close());
-        QVERIFY(program.form.isVisible());
-        QCOMPARE(program.dialogs.errors,
-                 QStringList{Q("Cannot create file \"" + settingsPath + "\". Is a directory.")});
-
-        QCOMPARE(rmdir(settingsPath.c_str()), 0);
-        QVERIFY(program.form.close());  // the next close tries again
-        QVERIFY(!program.form.isVisible());
-        QCOMPARE(program.dialogs.errors.size(), 1);
-        QVERIFY(ReadBytes(settingsPath).find("[Options]\r\n") != std::string::npos);
+        const QStringList cannotSave{
+            Q("Cannot create file \"" + settingsPath + "\". Is a directory.")};
+        {
+            Program program(settingsPath);
+            program.form.show();
+            QVERIFY(program.dialogs.errors.isEmpty());
+            program.Click("Exit1");
+            QVERIFY(!program.form.isVisible());
+            QCOMPARE(program.dialogs.errors, cannotSave);
+        }
+        MakeFolder(temp / "images");
+        Program unattended(settingsPath, {temp / "images"});
+        unattended.form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!unattended.form.isVisible(), 5000);
+        QCOMPARE(unattended.dialogs.errors, cannotSave);
     }
 
     void unreadableSettingsAreReportedAndDefaultsUsed() {
@@ -414,9 +454,17 @@ private slots:
         WriteBytes(temp / "images/a.bmp", "");
         {
             Program refused(temp / "pixanote.ini", {"-Deep", temp / "images"});
+            // The show event comes before Qt puts the window on the screen.
+            bool visibleAtMessage = true;
+            refused.dialogs.whileDialogOpen = [&] {
+                visibleAtMessage =
+                    refused.form.windowHandle() && refused.form.windowHandle()->isVisible();
+            };
             refused.form.show();
             QCOMPARE(refused.dialogs.messages,
                      QStringList{QStringLiteral("Incorrect Switch \"-Deep\"")});
+            QVERIFY(!visibleAtMessage);  // a command-line run's messages come before the window
+            QVERIFY(refused.form.windowHandle()->isVisible());
             QVERIFY(!refused.form.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
         }
         MakeFolder(temp / "images/a.texture.txt");

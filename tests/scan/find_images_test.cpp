@@ -309,6 +309,7 @@ TEST_F(FindImagesTest, OpenFolderLogsTheChosenFolderAndScansIt) {
     ui.folderAnswers.push_back(dir.path());
     OpenFolder1Click(state, ui);
     EXPECT_EQ(ui.folderDialogTitles, Lines{" Find the root folder for the scan\ror press cancel."});
+    EXPECT_EQ(ui.folderDialogStarts, Lines{"/before"});
     EXPECT_EQ(state.lastFolder, dir.path());
     EXPECT_EQ(ui.log, (Lines{root, At("a.bmp")}));
     EXPECT_EQ(ReadBytes(At("a.texture.txt")), PlainDescriptor("a.bmp"));
@@ -329,7 +330,8 @@ TEST_F(FindImagesTest, OpenFolderCancelledChangesNothing) {
     state.lastFolder = "/before";
     Bmp("a.bmp");
     OpenFolder1Click(state, ui);  // no answer queued: cancelled
-    EXPECT_EQ(ui.folderDialogTitles.size(), 1u);
+    OpenFolder1Click(state, ui);
+    EXPECT_EQ(ui.folderDialogStarts, (Lines{"/before", "/before"}));
     EXPECT_EQ(state.lastFolder, "/before");
     EXPECT_TRUE(ui.log.empty());
     EXPECT_FALSE(Exists(At("a.texture.txt")));

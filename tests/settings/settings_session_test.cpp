@@ -24,9 +24,9 @@ using testing::FailureOf;
 using testing::FolderState;
 using testing::MakeFolder;
 using testing::NamesIn;
+using testing::ReadBytes;
 using testing::ReasonFolderInTheWay;
 using testing::ReasonMissingFolder;
-using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
 
@@ -129,8 +129,7 @@ TEST_F(SettingsSessionTest, ASettingsFileThatCannotBeCreatedIsReportedWithItsFul
         {"a folder of that name", dir / "folder.ini",
          "Cannot create file \"" + dir / "folder.ini" + "\". " + ReasonFolderInTheWay()},
         {"a missing folder", dir / "missing/pixanote.ini",
-         "Cannot create file \"" + dir / "missing/pixanote.ini" + "\". " +
-             ReasonMissingFolder()},
+         "Cannot create file \"" + dir / "missing/pixanote.ini" + "\". " + ReasonMissingFolder()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

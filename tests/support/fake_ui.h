@@ -19,6 +19,7 @@ public:
     std::vector<std::string> failures;
     std::vector<std::string> fileDialogFolders;  // initial folder given to each file dialog
     std::vector<std::string> folderDialogTitles;
+    std::vector<std::string> folderDialogStarts;  // start folder given to each folder browser
     std::deque<std::optional<std::string>> fileAnswers;
     std::deque<std::optional<std::string>> folderAnswers;
     int beeps = 0;
@@ -30,8 +31,10 @@ public:
         fileDialogFolders.push_back(initialFolder);
         return Next(fileAnswers);
     }
-    std::optional<std::string> ChooseFolder(std::string_view title) override {
+    std::optional<std::string> ChooseFolder(std::string_view title,
+                                            const std::string& startFolder) override {
         folderDialogTitles.emplace_back(title);
+        folderDialogStarts.push_back(startFolder);
         return Next(folderAnswers);
     }
     void Beep() override { ++beeps; }

@@ -1,0 +1,231 @@
+// The real Qt dialogs behind the window, driven headless: each test opens one through
+// QtDialogs, acts on it from a timer as a user would, and checks what comes back.
+#include "app/qt_dialogs.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "tests/support/temp_folder.h"
+
+namespace pixanote {
+namespace {
+
+using testing::MakeFolder;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+const QString kTitle = QStringLiteral(" Find the root folder for the scan\ror press cancel.");
+
+QString Q(const std::string& bytes) {
+    return QString::fromStdString(bytes);
+}
+
+// Runs `whileOpen` on the file dialog once its modal loop runs, then rejects the dialog if it is
+// still open, so that a failing check never leaves the test waiting on a modal loop.
+void WhenDialogOpens(bool& ran, const std::function<void(QFileDialog*)>& whileOpen) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, &ran, whileOpen] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        ran = true;
+        // Focus moves as a user's would only in the active window; a loaded machine may not
+        // have activated it yet.
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog))
+            qWarning("the dialog did not become active");
+        whileOpen(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    poll->start(10);
+}
+
+// The list's entry of `name` in the folder the dialog shows, once the dialog's model (which
+// lists folders in the background) has it; an invalid index when it has not come within
+// `waitMs` milliseconds.
+QModelIndex EntryNamed(QFileDialog* dialog, const QString& name, int waitMs = 5000) {
+    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    if (!list)
+        return {};
+    QModelIndex found;
+    const bool listed = QTest::qWaitFor(
+        [&] {
+            const QAbstractItemModel* model = list->model();
+            for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+                const QModelIndex entry = model->index(row, 0, list->rootIndex());
+                if (entry.data().toString() == name) {
+                    found = entry;
+                    return true;
+                }
+            }
+            return false;
+        },
+        waitMs);
+    return listed ? found : QModelIndex();
+}
+
+QListView* ListOf(QFileDialog* dialog) {
+    return dialog->findChild<QListView*>(QStringLiteral("listView"));
+}
+
+QLineEdit* NameBoxOf(QFileDialog* dialog) {
+    return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+// Enter in the name box, where the dialog puts the focus when it opens.
+void PressEnter(QFileDialog* dialog) {
+    QTest::keyClick(NameBoxOf(dialog), Qt::Key_Return);
+}
+
+void ClickChoose(QFileDialog* dialog) {
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QVERIFY(buttons && buttons->button(QDialogButtonBox::Open));
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+}
+
+// Selects the entry from the keyboard, as a user who tabbed into the list and typed its name.
+// (The list sorts itself in the background, so a click at a row's place could hit another.)
+void SelectEntry(QFileDialog* dialog, const QString& name) {
+    QVERIFY2(EntryNamed(dialog, name).isValid(), qPrintable(name));
+    QListView* list = ListOf(dialog);
+    list->setFocus();
+    QTest::keyClicks(list, name);
+    QTRY_COMPARE(list->currentIndex().data().toString(), name);
+}
+
+// What the user does in the browser, which has a folder "sub" in the folder it shows.
+enum class Road { EnterOnly, ChooseOnly, SelectInList, TypeName, MoveIntoFolder };
+
+}  // namespace
+
+class QtDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void folderBrowserConfirmsOnlyAChosenFolder_data() {
+        QTest::addColumn<Road>("road");
+        QTest::addColumn<QString>("chosen");  // under the start folder; empty: nothing returned
+        QTest::newRow("a stray Enter") << Road::EnterOnly << QString();
+        QTest::newRow("Choose with nothing chosen") << Road::ChooseOnly << QString();
+        QTest::newRow("selected in the list") << Road::SelectInList << QStringLiteral("sub");
+        QTest::newRow("typed into the name box") << Road::TypeName << QStringLiteral("sub");
+        QTest::newRow("moved into") << Road::MoveIntoFolder << QStringLiteral("sub");
+    }
+
+    void folderBrowserConfirmsOnlyAChosenFolder() {
+        QFETCH(Road, road);
+        QFETCH(QString, chosen);
+        TempFolder temp;
+        MakeFolder(temp / "sub");
+        MakeFolder(temp / "other");
+        QtDialogs dialogs;
+        bool ran = false;
+        bool openAfterAccepting = false;
+        WhenDialogOpens(ran, [&](QFileDialog* dialog) {
+            QCOMPARE(dialog->windowTitle(),
+                     QStringLiteral(" Find the root folder for the scan or press cancel."));
+            QCOMPARE(dialog->directory().absolutePath(), Q(temp.path()));
+            QVERIFY(NameBoxOf(dialog) && NameBoxOf(dialog)->text().isEmpty());
+            QVERIFY(EntryNamed(dialog, QStringLiteral("sub")).isValid());
+            switch (road) {
+                case Road::EnterOnly:
+                    PressEnter(dialog);
+                    break;
+                case Road::ChooseOnly:
+                    ClickChoose(dialog);
+                    break;
+                case Road::SelectInList:
+                    SelectEntry(dialog, QStringLiteral("sub"));
+                    ClickChoose(dialog);
+                    break;
+                case Road::TypeName:
+                    QTest::keyClicks(NameBoxOf(dialog), QStringLiteral("sub"));
+                    PressEnter(dialog);
+                    break;
+                case Road::MoveIntoFolder: {
+                    SelectEntry(dialog, QStringLiteral("sub"));
+                    QTest::keyClick(ListOf(dialog), Qt::Key_Return);  // goes into the folder
+                    QTRY_COMPARE(dialog->directory().absolutePath(), Q(temp / "sub"));
+                    ClickChoose(dialog);
+                    break;
+                }
+            }
+            openAfterAccepting = dialog->isVisible();
+        });
+        const std::optional<QString> answer = dialogs.ChooseFolder(nullptr, kTitle, Q(temp.path()));
+
+        QVERIFY(ran);
+        if (chosen.isEmpty()) {
+            QVERIFY(openAfterAccepting);  // the dialog waits for a real choice
+            QCOMPARE(answer, std::nullopt);
+            return;
+        }
+        QVERIFY(!openAfterAccepting);
+        QVERIFY(answer);
+        QCOMPARE(QDir(*answer).absolutePath(), Q(temp / chosen.toStdString()));
+    }
+
+    // The table above covers a last folder that exists; one that has gone, or none at all,
+    // leaves the choice to Qt, which shows some existing folder.
+    void folderBrowserWithoutItsLastFolderShowsAnExistingOne() {
+        TempFolder temp;
+        for (const std::string& startFolder : {temp / "gone", std::string()}) {
+            QtDialogs dialogs;
+            QString shown;
+            bool ran = false;
+            WhenDialogOpens(
+                ran, [&](QFileDialog* dialog) { shown = dialog->directory().absolutePath(); });
+            QCOMPARE(dialogs.ChooseFolder(nullptr, kTitle, Q(startFolder)), std::nullopt);
+            QVERIFY(ran);
+            QVERIFY2(QFileInfo(shown).isDir(), qPrintable(shown));
+        }
+    }
+
+    // The filter's list names it "Images"; the patterns still decide which files are listed.
+    void openDialogShowsTheFilterByItsName() {
+        TempFolder temp;
+        WriteBytes(temp / "wall.bmp", "BM");
+        WriteBytes(temp / "notes.txt", "");
+        QtDialogs dialogs;
+        QString filterShown;
+        bool bmpListed = false, txtListed = true;
+        bool ran = false;
+        WhenDialogOpens(ran, [&](QFileDialog* dialog) {
+            auto* filters = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(filters);
+            filterShown = filters->currentText();
+            bmpListed = EntryNamed(dialog, QStringLiteral("wall.bmp")).isValid();
+            // Listed by now if the filter let it through: the folder has been read.
+            txtListed = EntryNamed(dialog, QStringLiteral("notes.txt"), 0).isValid();
+        });
+        QCOMPARE(dialogs.ChooseFile(nullptr, Q(temp.path()),
+                                    QStringLiteral("Images (*.jpg *.bmp *.tga)")),
+                 std::nullopt);
+        QVERIFY(ran);
+        QCOMPARE(filterShown, QStringLiteral("Images"));
+        QVERIFY(bmpListed);
+        QVERIFY(!txtListed);
+    }
+};
+
+}  // namespace pixanote
+
+QTEST_MAIN(pixanote::QtDialogsTest)
+#include "qt_dialogs_test.moc"
