@@ -4,7 +4,8 @@
 #   2. the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. a short run of every fuzz target (scripts/fuzz.sh; the long runs are documented there);
 #   4. the Windows programs cross-built with MinGW-w64 and their suite run under Wine
-#      (scripts/windows-deps.sh builds libjpeg and GoogleTest for it once; scripts/with-wine.sh);
+#      (scripts/windows-deps.sh builds libjpeg and GoogleTest for it once; scripts/with-wine.sh),
+#      and pixanote-cli.exe checked against the Linux pixanote-cli (scripts/windows-cli-check.sh);
 #   5. the Debian package built, installed and checked (scripts/check-install.sh);
 #   6. the benchmark on its small corpus, to keep it working (scripts/bench.sh --small).
 # Stages can be picked with PIXANOTE_TEST_STAGES, e.g. "unit sanitize".
@@ -56,6 +57,10 @@ if wants windows; then
   cmake --build --preset windows
   bash scripts/with-wine.sh ctest --preset windows | tee "$log"
   count_ctest "$log"
+  # pixanote-cli.exe against the Linux pixanote-cli on the sample textures.
+  cmake --preset default >/dev/null
+  cmake --build --preset default --target pixanote-cli
+  bash scripts/with-wine.sh bash scripts/windows-cli-check.sh
 fi
 
 if wants install; then

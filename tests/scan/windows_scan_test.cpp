@@ -4,6 +4,7 @@
 // and device names.
 #include <windows.h>
 
+#include <psapi.h>
 #include <winioctl.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "core/app_state.h"
 #include "core/operation_failure.h"
+#include "descriptor/load_tga_texture.h"
 #include "descriptor/make_pixanote.h"
 #include "platform/file_system.h"
 #include "platform/user_folders.h"
@@ -228,6 +230,37 @@ TEST_F(WindowsScanTest, ReplacesASymbolicLinkWithTheDescriptorsNameNeverItsTarge
     EXPECT_EQ(ReadBytes(dir / "a.texture.txt"), PlainDescriptor("a.bmp"));
     const DWORD attributes = GetFileAttributesW(wide::WidePath(dir / "a.texture.txt").c_str());
     EXPECT_FALSE(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// The largest image the inspection takes whole: a 16384 x 16384 32-bit TGA, 1 GiB of pixels,
+// all of them read (a masked image has no early answer), in a few MiB as on Linux.
+TEST(WindowsMemory, Inspects1GiBOfPixelsInLittleMemory) {
+    TempFolder dir;
+    const std::string path = dir / "huge.tga";
+    const TgaBuilder huge = TgaBuilder().Size(16384, 16384).Depth(32);
+    WriteBytes(path, huge.Header());
+    {
+        // Zero pixels to the end, made by moving the end of the file: sparse where it can be.
+        HANDLE file = CreateFileW(wide::WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end;
+        end.QuadPart = static_cast<LONGLONG>(huge.PixelOffset() + huge.PixelBytes());
+        EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+        CloseHandle(file);
+    }
+    auto peak = [] {
+        PROCESS_MEMORY_COUNTERS counters{};
+        counters.cb = sizeof counters;
+        GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+        return counters.PeakWorkingSetSize;
+    };
+    const size_t before = peak();
+    AppState state;
+    FakeUserInterface ui;
+    ASSERT_TRUE(LoadTGATexture(state, ui, path));
+    EXPECT_EQ(state.alphaKind, AlphaKind::Masked);
+    EXPECT_LT(peak() - before, size_t{16} << 20) << "peak working set grew by that many bytes";
 }
 
 TEST(WindowsDevices, NamesOfDevicesAreRefusedWithoutBlocking) {

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Checks pixanote-cli.exe against the Linux pixanote-cli on the sample textures: each scans its
+# own copy of samples/ with every sub-folder (the default options, so every kind, replacing
+# descriptors). The descriptors must be byte for byte the same, and the logs the same once the
+# copies' own folders are taken off and "\" is read as "/".
+# Needs build/default and build/windows; run it inside scripts/with-wine.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+linux_cli=build/default/app/pixanote-cli
+windows_cli=build/windows/app/pixanote-cli.exe
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cp -r samples "$work/linux"
+cp -r samples "$work/windows"
+"$linux_cli" -subfolders "$work/linux/textures" >"$work/linux.log"
+windows_folder=$(winepath -w "$work/windows/textures")
+wine "$windows_cli" -subfolders "$windows_folder" >"$work/windows.log"
+
+# Every log line starts with the scanned folder (or is a message naming no folder). Wine lists
+# a folder in the host's order, where Windows would keep NTFS's and Linux sorts the same way,
+# so the lines are compared as sets.
+sed "s|^$work/linux/textures/|<folder>/|" "$work/linux.log" | sort >"$work/linux.lines"
+tr -d '\r' <"$work/windows.log" | PREFIX="$windows_folder\\" awk '
+  index($0, ENVIRON["PREFIX"]) == 1 { $0 = "<folder>\\" substr($0, length(ENVIRON["PREFIX"]) + 1) }
+  { print }' | tr '\\' '/' | sort >"$work/windows.lines"
+
+status=0
+if ! diff -u "$work/linux.lines" "$work/windows.lines"; then
+  echo "windows-cli-check: the logs differ" >&2
+  status=1
+fi
+if ! diff -r "$work/linux" "$work/windows"; then
+  echo "windows-cli-check: the descriptors differ" >&2
+  status=1
+fi
+descriptors=$(find "$work/windows" -name '*.texture.txt' | wc -l)
+if [ "$descriptors" -eq 0 ]; then
+  echo "windows-cli-check: no descriptor was written" >&2
+  status=1
+fi
+[ "$status" -eq 0 ] && echo "windows-cli-check: $descriptors descriptors and $(wc -l <"$work/linux.lines") log lines alike"
+exit "$status"
