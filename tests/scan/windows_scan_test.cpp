@@ -21,6 +21,7 @@
 #include "platform/user_folders.h"
 #include "platform/wide_text.h"
 #include "scan/find_images.h"
+#include "settings/settings_location.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/jpeg_fixture.h"
@@ -211,8 +212,13 @@ TEST_F(WindowsScanTest, FollowsNoJunctionSoALoopEnds) {
     state.conversionOptions.ScanSubFolders = true;
     MakeFolder(dir / "sub");
     WriteBytes(dir / "sub/s.bmp", "BM");
-    if (!MakeJunction(dir / "sub/up", dir.path()))
-        GTEST_SKIP() << "this system makes no junctions";
+    // A junction where the system makes them (Windows), else a link to a folder (Wine).
+    if (!MakeJunction(dir / "sub/up", dir.path()) &&
+        !(RemoveDirectoryW(wide::WidePath(dir / "sub/up").c_str()),
+          CreateSymbolicLinkW(
+              wide::WidePath(dir / "sub/up").c_str(), wide::WidePath(dir.path()).c_str(),
+              SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)))
+        GTEST_SKIP() << "this system makes neither junctions nor links to folders";
     Scan();
     EXPECT_EQ(ui.log, Lines{dir / "sub/s.bmp"});
 }
@@ -261,6 +267,16 @@ TEST(WindowsMemory, Inspects1GiBOfPixelsInLittleMemory) {
     ASSERT_TRUE(LoadTGATexture(state, ui, path));
     EXPECT_EQ(state.alphaKind, AlphaKind::Masked);
     EXPECT_LT(peak() - before, size_t{16} << 20) << "peak working set grew by that many bytes";
+}
+
+TEST(WindowsSettings, LiveBesideTheExeOrInTheRoamingApplicationData) {
+    EXPECT_EQ(SettingsPathFor("C:\\Tools\\Pixanote\\pixanote.exe", false),
+              "C:\\Tools\\Pixanote\\pixanote.ini");
+    const std::string appData = fs::UserConfigFolder();
+    ASSERT_FALSE(appData.empty());
+    EXPECT_TRUE(fs::IsExistingFolder(appData)) << appData;
+    EXPECT_EQ(SettingsPathFor("C:\\Program Files\\Pixanote\\pixanote.exe", true),
+              appData + "\\Pixanote\\pixanote.ini");
 }
 
 TEST(WindowsDevices, NamesOfDevicesAreRefusedWithoutBlocking) {
