@@ -11,6 +11,7 @@ namespace pixanote {
 
 bool LoadTGATexture(AppState& state, UserInterface& ui, const std::string& imagePath) {
     state.alphaKind = AlphaKind::None;
+    state.alphaAllZero = false;
     // Every image handed over is listed before its file is touched, refused or not.
     ui.AppendLog(imagePath);
 
@@ -38,6 +39,7 @@ bool LoadTGATexture(AppState& state, UserInterface& ui, const std::string& image
         ui.Beep();
     }
     state.alphaKind = verdict.alphaKind;
+    state.alphaAllZero = verdict.alphaAllZero;
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "descriptor/load_tga_texture.h"
-#include "platform/file_system.h"
 #include "platform/path_rules.h"
 
 namespace pixanote {
@@ -33,6 +32,12 @@ std::string DescriptorText(std::string_view imageName, bool isTga, AlphaKind alp
 }  // namespace
 
 void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePath, bool isTga) {
+    DescriptorWriter writer;
+    MakePixanote(state, ui, imagePath, isTga, writer);
+}
+
+void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePath, bool isTga,
+                  DescriptorOutlet& outlet) {
     // No length limit on either: Linux paths and names may be longer than 255 bytes.
     const std::string_view imageName = path::FileNamePart(imagePath);
     const std::string descriptorPath = path::DescriptorPathFor(imagePath);
@@ -40,22 +45,20 @@ void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePa
     // A TGA is inspected (and its path logged) whether or not its descriptor gets written.
     if (isTga && !LoadTGATexture(state, ui, imagePath)) {
         ui.AppendLog(state.lastErrorText);
+        outlet.Refuse(descriptorPath, state.lastErrorText);
         return;
     }
     // A CR or LF in the name would split the Primary and Alpha lines in two, so such an image
     // gets a log line instead of a descriptor, whatever Overwrite says.
     if (imageName.find_first_of("\r\n") != std::string_view::npos) {
-        ui.AppendLog("Couldn't describe \"" + AsOneLine(imageName) +
-                     "\". Its name holds a line break.");
+        const std::string refusal =
+            "Couldn't describe \"" + AsOneLine(imageName) + "\". Its name holds a line break.";
+        ui.AppendLog(refusal);
+        outlet.Refuse(descriptorPath, refusal);
         return;
     }
     const std::string text = DescriptorText(imageName, isTga, state.alphaKind);
-
-    // Only a file counts as an existing descriptor: a folder of that name is no reason to skip,
-    // and replacing it then fails with "Cannot create file".
-    if (!state.conversionOptions.Overwrite && fs::IsExistingFile(descriptorPath))
-        return;
-    fs::ReplaceFile(descriptorPath, text);
+    outlet.Take(state.conversionOptions, {descriptorPath, text, isTga && state.alphaAllZero});
 }
 
 }  // namespace pixanote

@@ -124,8 +124,45 @@ PIXANOTE_VECTOR_CLONES bool PartialAlphaIn(const unsigned char* pixels, size_t b
     return seen != 0;
 }
 
+PIXANOTE_VECTOR_CLONES bool NonZeroAlphaIn(const unsigned char* pixels, size_t bytes) {
+    // The alpha bytes of a block are ORed together and tested once, as in PartialAlphaIn.
+    constexpr size_t kLaneBytes = sizeof(PixelLanes);
+    constexpr size_t kBlockBytes = 2048;
+    static_assert(kBlockBytes % (4 * kLaneBytes) == 0, "a block is whole rounds of four");
+    PixelLanes alphaBits{};
+    for (size_t i = 3; i < kLaneBytes; i += 4)
+        alphaBits[i] = 0xFF;
+
+    size_t offset = 0;
+    for (; offset + kBlockBytes <= bytes; offset += kBlockBytes) {
+        PixelLanes a{}, b{}, c{}, d{};
+        for (size_t i = offset; i < offset + kBlockBytes; i += 4 * kLaneBytes) {
+            PixelLanes w, x, y, z;
+            std::memcpy(&w, pixels + i, kLaneBytes);
+            std::memcpy(&x, pixels + i + kLaneBytes, kLaneBytes);
+            std::memcpy(&y, pixels + i + 2 * kLaneBytes, kLaneBytes);
+            std::memcpy(&z, pixels + i + 3 * kLaneBytes, kLaneBytes);
+            a |= w;
+            b |= x;
+            c |= y;
+            d |= z;
+        }
+        PixelLanes seen = (a | b | c | d) & alphaBits;
+        uint64_t words[kLaneBytes / 8];
+        std::memcpy(words, &seen, kLaneBytes);
+        if ((words[0] | words[1] | words[2] | words[3]) != 0)
+            return true;
+    }
+    unsigned seen = 0;
+    for (; offset + 4 <= bytes; offset += 4)
+        seen |= pixels[offset + 3];
+    return seen != 0;
+}
+
 // Reads the pixels of a 32-bit image one chunk at a time and stops at the first alpha byte that
-// is neither 0 nor 255. An image without pixels is masked.
+// is neither 0 nor 255. An image without pixels is masked. Until some alpha byte of 255 turns
+// up, each chunk is also looked at for one: the chunk is then in the cache, and the look stops
+// in the first block of an image with any opaque pixel near its start.
 TgaVerdict ClassifyAlpha(ByteSource& source, uint64_t offset, uint64_t bytes,
                          std::string_view fileName) {
     static_assert(kTgaChunkBytes % 8 == 0, "a chunk must end on a pixel boundary");
@@ -140,6 +177,7 @@ TgaVerdict ClassifyAlpha(ByteSource& source, uint64_t offset, uint64_t bytes,
     size_t space = kTgaChunkBytes + kAlignment;
     auto* chunk =
         static_cast<unsigned char*>(std::align(kAlignment, kTgaChunkBytes, aligned, space));
+    bool allZero = true;
     for (uint64_t done = 0; done < bytes;) {
         size_t want = static_cast<size_t>(std::min<uint64_t>(kTgaChunkBytes, bytes - done));
         // A file that shrank after it was measured is as short as one that always was.
@@ -147,15 +185,22 @@ TgaVerdict ClassifyAlpha(ByteSource& source, uint64_t offset, uint64_t bytes,
             return TgaVerdict::Refuse("Couldn't read file " + Quoted(fileName) + ".");
         if (PartialAlphaIn(chunk, want))
             return TgaVerdict::Pass(AlphaKind::Semitransparent);
+        if (allZero && NonZeroAlphaIn(chunk, want))
+            allZero = false;
         done += want;
     }
-    return TgaVerdict::Pass(AlphaKind::Masked);
+    // bytes is a whole number of pixels here, at least one (checked above).
+    return allZero ? TgaVerdict::PassClear() : TgaVerdict::Pass(AlphaKind::Masked);
 }
 
 }  // namespace
 
 bool HasPartialAlpha(const unsigned char* pixels, size_t bytes) {
     return PartialAlphaIn(pixels, bytes);
+}
+
+bool HasNonZeroAlpha(const unsigned char* pixels, size_t bytes) {
+    return NonZeroAlphaIn(pixels, bytes);
 }
 
 TgaVerdict InspectTga(ByteSource& source, std::string_view fileName) {

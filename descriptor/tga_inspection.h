@@ -18,10 +18,14 @@ struct TgaVerdict {
     AlphaKind alphaKind = AlphaKind::None;  // meaningful only when passed
     bool is16Bit = false;                   // passed, true-colour, 16 bits per pixel
     std::string refusal;                    // the whole message when refused; empty otherwise
+    // Passed, masked, with at least one pixel and every alpha byte 0: the game draws nothing
+    // of it, which its author rarely means. The descriptor is the same as for any masked image.
+    bool alphaAllZero = false;
 
     static TgaVerdict Pass(AlphaKind kind, bool sixteenBit = false) {
         return {true, kind, sixteenBit, {}};
     }
+    static TgaVerdict PassClear() { return {true, AlphaKind::Masked, false, {}, true}; }
     static TgaVerdict Refuse(std::string message) {
         return {false, AlphaKind::None, false, std::move(message)};
     }
@@ -42,5 +46,9 @@ TgaVerdict InspectTga(ByteSource& source, std::string_view fileName);
 // whole number of pixels; a remainder is ignored. Runs 32 bytes at a time without branching on
 // each pixel, so it keeps pace with reading the file.
 bool HasPartialAlpha(const unsigned char* pixels, size_t bytes);
+
+// True when some 4-byte pixel in `pixels` has a fourth (alpha) byte other than 0. `bytes` is a
+// whole number of pixels; a remainder is ignored.
+bool HasNonZeroAlpha(const unsigned char* pixels, size_t bytes);
 
 }  // namespace pixanote
