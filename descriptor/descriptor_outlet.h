@@ -12,6 +12,7 @@ struct ComposedDescriptor {
     const std::string& path;  // the image path less its last four bytes, plus ".texture.txt"
     std::string_view text;    // the whole text, every line ended by CR LF
     // A 32-bit TGA whose alpha bytes are all 0: described as masked, drawn fully transparent.
+    // Tested only when the outlet WantsAlphaAllZero.
     bool alphaAllZero = false;
 };
 
@@ -27,6 +28,9 @@ public:
     // The image whose descriptor belongs at descriptorPath cannot be described; `message` is
     // the line the log got for it.
     virtual void Refuse(const std::string& descriptorPath, std::string_view message) = 0;
+    // Whether ComposedDescriptor::alphaAllZero is wanted; testing for it costs a normal run
+    // time it has no use for.
+    virtual bool WantsAlphaAllZero() const { return false; }
 };
 
 // The normal run: saves each descriptor when Overwrite is set or no file of its name exists.

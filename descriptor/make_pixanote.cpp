@@ -43,7 +43,7 @@ void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePa
     const std::string descriptorPath = path::DescriptorPathFor(imagePath);
 
     // A TGA is inspected (and its path logged) whether or not its descriptor gets written.
-    if (isTga && !LoadTGATexture(state, ui, imagePath)) {
+    if (isTga && !LoadTGATexture(state, ui, imagePath, outlet.WantsAlphaAllZero())) {
         ui.AppendLog(state.lastErrorText);
         outlet.Refuse(descriptorPath, state.lastErrorText);
         return;

@@ -374,10 +374,14 @@ TEST(LoadTGATexture, TellsAMaskedImageWhoseAlphaBytesAreAll0) {
         SCOPED_TRACE(c.name);
         state.alphaAllZero = true;  // as an earlier image may leave it
         WriteBytes(dir / "tex.tga", c.bytes);
-        ASSERT_TRUE(LoadTGATexture(state, ui, dir / "tex.tga"));
+        ASSERT_TRUE(LoadTGATexture(state, ui, dir / "tex.tga", /*tellAllZeroAlpha=*/true));
         EXPECT_EQ(state.alphaAllZero, c.expected);
+        // Not asked, not tested.
+        ASSERT_TRUE(LoadTGATexture(state, ui, dir / "tex.tga"));
+        EXPECT_FALSE(state.alphaAllZero);
     }
-    EXPECT_FALSE(LoadTGATexture(state, ui, dir / "none.tga"));
+    state.alphaAllZero = true;
+    EXPECT_FALSE(LoadTGATexture(state, ui, dir / "none.tga", /*tellAllZeroAlpha=*/true));
     EXPECT_FALSE(state.alphaAllZero);
 }
 

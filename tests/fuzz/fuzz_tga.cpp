@@ -105,9 +105,9 @@ private:
     uint64_t failFrom_;
 };
 
-Expected Inspect(ByteSource& source) {
+Expected Inspect(ByteSource& source, bool tellAllZeroAlpha = true) {
     try {
-        TgaVerdict verdict = InspectTga(source, kName);
+        TgaVerdict verdict = InspectTga(source, kName, tellAllZeroAlpha);
         if (!verdict.passed)
             return Refused(verdict.refusal);
         Require(verdict.refusal.empty(), "a pass carries no message");
@@ -146,6 +146,10 @@ int TgaOneInput(const uint8_t* data, size_t size) {
 
     MemorySource memory(file);
     RequireSame(Inspect(memory), want);
+    // Not asked, the inspection says false and is otherwise the same.
+    Expected unasked = want;
+    unasked.alphaAllZero = false;
+    RequireSame(Inspect(memory, /*tellAllZeroAlpha=*/false), unasked);
 
     // A disk that fails once the header is read: only an image whose pixels must be looked at
     // meets the failure, and then it ends the command with the system's reason.
