@@ -168,7 +168,8 @@ TEST_F(CliCheckTest, EachFindingHasItsLineAndStatus) {
         "Primary=a.tga\r\nAlpha=a.tga\r\nTile=st\r\nAlphaHint=masked\r\n";
     struct Case {
         const char* name;
-        std::vector<std::pair<std::string, std::string>> files;  // name, bytes; "/" a folder
+        // name and bytes; "/" makes a folder, "|" a FIFO
+        std::vector<std::pair<std::string, std::string>> files;
         std::vector<std::string> options;
         std::string out;  // each line after "<folder>/"
         int status;
@@ -207,6 +208,18 @@ TEST_F(CliCheckTest, EachFindingHasItsLineAndStatus) {
          {{"a.bmp", ""}, {"a.texture.txt", "/"}},
          {},
          "a.texture.txt: differs: a folder has its name\n",
+         3,
+         Summary(1, 0, 1, 0, 0)},
+        {"a FIFO in the descriptor's place, never opened for long",
+         {{"a.bmp", ""}, {"a.texture.txt", "|"}},
+         {},
+         "a.texture.txt: differs: not a file but a FIFO, socket or device\n",
+         3,
+         Summary(1, 0, 1, 0, 0)},
+        {"a file too large to be a descriptor, not read",
+         {{"a.bmp", ""}, {"a.texture.txt", std::string(100000, 'x')}},
+         {},
+         "a.texture.txt: differs: file holds 100000 bytes, 24 expected\n",
          3,
          Summary(1, 0, 1, 0, 0)},
         {"a refused TGA, its old descriptor kept",
@@ -249,6 +262,8 @@ TEST_F(CliCheckTest, EachFindingHasItsLineAndStatus) {
         for (const auto& [name, bytes] : c.files) {
             if (bytes == "/")
                 MakeFolder(folder / name);
+            else if (bytes == "|")
+                ASSERT_EQ(mkfifo((folder / name).c_str(), 0644), 0);
             else
                 WriteBytes(folder / name, bytes);
         }
