@@ -42,9 +42,10 @@ bool ApplyImageKind(ConversionOptions& options, const std::string& switchText) {
 }
 
 // Scans `folder` for a command-line run. The scan's own guard may refuse the run.
-BatchOutcome ScanFolder(AppState& state, UserInterface& ui, const std::string& folder) {
+BatchOutcome ScanFolder(AppState& state, UserInterface& ui, const std::string& folder,
+                        DescriptorOutlet& outlet) {
     state.batchAccepted = true;
-    FindImages(state, ui, folder + path::kSeparator);
+    FindImages(state, ui, folder + path::kSeparator, outlet);
     return state.batchAccepted ? BatchOutcome::CloseArmed : BatchOutcome::Stopped;
 }
 
@@ -53,10 +54,11 @@ BatchOutcome Stop(UserInterface& ui, const std::string& message) {
     return BatchOutcome::Stopped;
 }
 
-BatchOutcome OneParameter(AppState& state, UserInterface& ui, const std::string& parameter) {
+BatchOutcome OneParameter(AppState& state, UserInterface& ui, const std::string& parameter,
+                          DescriptorOutlet& outlet) {
     std::string target = path::WithNativeSeparators(parameter);
     if (fs::IsExistingFolder(target))
-        return ScanFolder(state, ui, target);
+        return ScanFolder(state, ui, target, outlet);
     if (!fs::IsExistingFile(target))
         return Stop(ui, "File or Folder Not Found");
 
@@ -66,12 +68,12 @@ BatchOutcome OneParameter(AppState& state, UserInterface& ui, const std::string&
     SaveOptions(state);
     ScopeExit restore([&] { RestoreOptions(state); });
     state.conversionOptions.Overwrite = true;
-    MakePixanote(state, ui, target, extension == ".tga");
+    MakePixanote(state, ui, target, extension == ".tga", outlet);
     return BatchOutcome::CloseArmed;
 }
 
 BatchOutcome TwoParameters(AppState& state, UserInterface& ui, const std::string& mode,
-                           const std::string& folder) {
+                           const std::string& folder, DescriptorOutlet& outlet) {
     SaveOptions(state);
     ScopeExit restore([&] { RestoreOptions(state); });
     if (!ApplyScanMode(state.conversionOptions, mode))
@@ -79,11 +81,12 @@ BatchOutcome TwoParameters(AppState& state, UserInterface& ui, const std::string
     state.batchAccepted = true;
     if (!fs::IsExistingFolder(folder))
         return Stop(ui, "Folder " + folder + " NOT found");
-    return ScanFolder(state, ui, folder);
+    return ScanFolder(state, ui, folder, outlet);
 }
 
 BatchOutcome ThreeParameters(AppState& state, UserInterface& ui, const std::string& first,
-                             const std::string& second, const std::string& folder) {
+                             const std::string& second, const std::string& folder,
+                             DescriptorOutlet& outlet) {
     SaveOptions(state);
     ScopeExit restore([&] { RestoreOptions(state); });
     // The scan mode may come first or second; the other switch must name an image kind.
@@ -103,19 +106,25 @@ BatchOutcome ThreeParameters(AppState& state, UserInterface& ui, const std::stri
     state.conversionOptions.Overwrite = true;
     if (!fs::IsExistingFolder(folder))
         return Stop(ui, "Folder " + folder + " NOT found");
-    return ScanFolder(state, ui, folder);
+    return ScanFolder(state, ui, folder, outlet);
 }
 
 }  // namespace
 
 BatchOutcome FormShow(AppState& state, UserInterface& ui, const std::vector<std::string>& params) {
+    DescriptorWriter writer;
+    return FormShow(state, ui, params, writer);
+}
+
+BatchOutcome FormShow(AppState& state, UserInterface& ui, const std::vector<std::string>& params,
+                      DescriptorOutlet& outlet) {
     switch (params.size()) {
         case 1:
-            return OneParameter(state, ui, params[0]);
+            return OneParameter(state, ui, params[0], outlet);
         case 2:
-            return TwoParameters(state, ui, params[0], params[1]);
+            return TwoParameters(state, ui, params[0], params[1], outlet);
         case 3:
-            return ThreeParameters(state, ui, params[0], params[1], params[2]);
+            return ThreeParameters(state, ui, params[0], params[1], params[2], outlet);
         default:
             return BatchOutcome::Interactive;
     }

@@ -5,6 +5,7 @@
 
 #include "core/app_state.h"
 #include "core/user_interface.h"
+#include "descriptor/descriptor_outlet.h"
 
 namespace pixanote {
 
@@ -25,5 +26,10 @@ enum class BatchOutcome {
 // Options overridden for a run are put back before it returns, also when a failure ends the
 // work; such a failure (OperationFailure) escapes to the caller.
 BatchOutcome FormShow(AppState& state, UserInterface& ui, const std::vector<std::string>& params);
+
+// The same forms, with every composed descriptor handed to `outlet` (see MakePixanote): with a
+// check as the outlet, exactly the images a run would describe are checked.
+BatchOutcome FormShow(AppState& state, UserInterface& ui, const std::vector<std::string>& params,
+                      DescriptorOutlet& outlet);
 
 }  // namespace pixanote

@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/operation_failure.h"
 #include "core/user_interface.h"
+#include "descriptor/descriptor_check.h"
 #include "platform/path_rules.h"
 #include "settings/settings_session.h"
 
@@ -17,20 +18,42 @@ constexpr const char* kUsage =
     "       pixanote-cli -subfolders|-onefolder FOLDER\n"
     "       pixanote-cli -subfolders|-onefolder -bmp|-jpg|-tga FOLDER\n"
     "       pixanote-cli -bmp|-jpg|-tga -subfolders|-onefolder FOLDER\n"
+    "       pixanote-cli --check [--verbose] [--strict] ANY OF THE FORMS ABOVE\n"
     "       pixanote-cli --help|--version\n"
-    "Writes a Trainz .texture.txt descriptor beside each image.\n";
+    "Writes a Trainz .texture.txt descriptor beside each image.\n"
+    "With --check, writes nothing: prints a line for each descriptor that is missing or differs\n"
+    "from what a run would write, for each image that cannot be described, and a warning for\n"
+    "each 32-bit TGA whose alpha bytes are all 0; --verbose adds a line for each right one.\n"
+    "Exit status: 0 done, or all right; 1 a failure ended the run; 2 parameters refused;\n"
+    "3 --check found a descriptor missing or differing, or an image refused (with --strict,\n"
+    "also a warning).\n";
 
-// Log lines to one stream, everything a window would show in a box to the other. Nobody is
-// there to answer a dialog, and there is no sound.
-class StreamUserInterface final : public UserInterface {
+// Writes whole lines to a stream, each flushed at once when a terminal is watching.
+class LineWriter {
 public:
-    StreamUserInterface(std::ostream& out, std::ostream& err, bool flushEachLine)
-        : out_(out), err_(err), flushEachLine_(flushEachLine) {}
+    LineWriter(std::ostream& out, bool flushEachLine) : out_(out), flushEachLine_(flushEachLine) {}
 
-    void AppendLog(std::string_view line) override {
-        out_ << AsOneLine(line) << '\n';
+    void operator()(std::string_view line) const {
+        out_ << line << '\n';
         if (flushEachLine_)
             out_.flush();
+    }
+
+private:
+    std::ostream& out_;
+    bool flushEachLine_;
+};
+
+// Log lines to one stream (or nowhere), everything a window would show in a box to the other.
+// Nobody is there to answer a dialog, and there is no sound.
+class StreamUserInterface final : public UserInterface {
+public:
+    // A null `log` drops the log lines.
+    StreamUserInterface(const LineWriter* log, std::ostream& err) : log_(log), err_(err) {}
+
+    void AppendLog(std::string_view line) override {
+        if (log_)
+            (*log_)(AsOneLine(line));
     }
     void ShowMessage(std::string_view text) override { err_ << text << '\n'; }
     void ReportFailure(std::string_view text) override { err_ << text << '\n'; }
@@ -41,10 +64,66 @@ public:
     void Beep() override {}
 
 private:
-    std::ostream& out_;
+    const LineWriter* log_;
     std::ostream& err_;
-    bool flushEachLine_;
 };
+
+// What follows "--check" on the command line.
+struct CheckRequest {
+    bool verbose = false;
+    bool strict = false;
+    std::vector<std::string> form;  // the command-line form to check
+};
+
+CheckRequest ParseCheck(const std::vector<std::string>& params) {
+    CheckRequest request;
+    size_t next = 1;  // past "--check"
+    for (; next < params.size(); ++next) {
+        if (params[next] == "--verbose" && !request.verbose)
+            request.verbose = true;
+        else if (params[next] == "--strict" && !request.strict)
+            request.strict = true;
+        else
+            break;
+    }
+    request.form.assign(params.begin() + static_cast<std::ptrdiff_t>(next), params.end());
+    return request;
+}
+
+// The window's settings file, read only: beside the executable, or in the user's
+// configuration folder for a packaged build. A failure to read it is reported, and the
+// defaults stay.
+void LoadSettings(AppState& state, UserInterface& ui, const std::string& executablePath,
+                  bool xdgSettings) {
+    WindowPlace unusedPlace;
+    SettingsSession settings(
+        SettingsPathFor(std::string(path::FolderPart(executablePath)) + "pixanote", xdgSettings));
+    RunCommand(ui, [&] { settings.Load(state, unusedPlace, executablePath); });
+}
+
+int RunCheck(const CheckRequest& request, const std::string& executablePath, std::ostream& out,
+             std::ostream& err, bool flushEachLine, bool xdgSettings) {
+    if (request.form.empty() || request.form.size() > 3) {
+        err << kUsage;
+        return kCliRefused;
+    }
+    StreamUserInterface ui(nullptr, err);
+    AppState state;
+    LoadSettings(state, ui, executablePath, xdgSettings);
+
+    DescriptorCheck check(LineWriter(out, flushEachLine), request.verbose);
+    BatchOutcome outcome = BatchOutcome::Stopped;
+    const bool ended = RunCommand(ui, [&] { outcome = FormShow(state, ui, request.form, check); });
+    out.flush();
+    if (!ended)
+        return kCliFailed;
+    if (outcome != BatchOutcome::CloseArmed)
+        return kCliRefused;
+    const CheckTally& tally = check.tally();
+    err << TallyLine(tally) << '\n';
+    const bool faulty = tally.AnyFault() || (request.strict && tally.warnings > 0);
+    return faulty ? kCliFindings : kCliDone;
+}
 
 }  // namespace
 
@@ -56,17 +135,17 @@ int RunCli(const std::vector<std::string>& params, const std::string& executable
         out.flush();
         return kCliDone;
     }
+    // Only as the first word: "--check" anywhere else is a folder or a switch, as before.
+    if (!params.empty() && params[0] == "--check")
+        return RunCheck(ParseCheck(params), executablePath, out, err, flushEachLine, xdgSettings);
     if (params.empty() || params.size() > 3) {
         err << kUsage;
         return kCliRefused;
     }
-    StreamUserInterface ui(out, err, flushEachLine);
+    const LineWriter log(out, flushEachLine);
+    StreamUserInterface ui(&log, err);
     AppState state;
-    WindowPlace unusedPlace;
-    // The window's settings file, when both programs are installed side by side.
-    SettingsSession settings(
-        SettingsPathFor(std::string(path::FolderPart(executablePath)) + "pixanote", xdgSettings));
-    RunCommand(ui, [&] { settings.Load(state, unusedPlace, executablePath); });
+    LoadSettings(state, ui, executablePath, xdgSettings);
 
     BatchOutcome outcome = BatchOutcome::Stopped;
     if (!RunCommand(ui, [&] { outcome = FormShow(state, ui, params); })) {

@@ -10,9 +10,11 @@ namespace pixanote {
 
 // Exit statuses of pixanote-cli.
 enum CliStatus : int {
-    kCliDone = 0,     // the work is done (where the window would close itself)
-    kCliFailed = 1,   // a failure ended the work ("Cannot create file ...", ...)
-    kCliRefused = 2,  // a message refused the run, or the parameters name no run at all
+    kCliDone = 0,      // the work is done (where the window would close itself)
+    kCliFailed = 1,    // a failure ended the work ("Cannot create file ...", ...)
+    kCliRefused = 2,   // a message refused the run, or the parameters name no run at all
+    kCliFindings = 3,  // --check found a descriptor missing or differing, or an image refused
+                       // (with --strict, also a warning)
 };
 
 // The headless front end: runs one command line with the window's settings (read, never
@@ -21,6 +23,10 @@ enum CliStatus : int {
 // each. When flushEachLine is set (a terminal is watching), every log line is flushed at once.
 // The single parameters "--help" and "--version" print the usage or the version to `out` and
 // return kCliDone.
+// "--check", then optionally "--verbose" and "--strict" in any order, then any of the forms:
+// the same images are walked and inspected as by the form alone, but no log is shown and
+// nothing is written; `out` gets one line per finding (see DescriptorCheck) and `err` a last
+// line that sums them up. Returns kCliDone when every descriptor is right, else kCliFindings.
 int RunCli(const std::vector<std::string>& params, const std::string& executablePath,
            std::ostream& out, std::ostream& err, bool flushEachLine = false,
            bool xdgSettings = XdgSettingsBuild());

@@ -4,10 +4,12 @@
 // and system, which other work on the machine disturbs less) and its peak resident memory (the
 // largest ru_maxrss over its runs, the figure /usr/bin/time reports).
 //
-//   pixanote_bench_pairs [--warmup N] ROUNDS LABEL CMD ARGS... [::: LABEL CMD ARGS...]...
+//   pixanote_bench_pairs [--warmup N] [--ok-status S] ROUNDS LABEL CMD ARGS... [::: LABEL CMD
+//   ARGS...]...
 //
-// Each round runs every command once, in the next of their orderings. Standard output of
-// the commands is discarded; a command that exits with anything but 0 stops the measurement.
+// Each round runs every command once, in the next of their orderings. Standard output and
+// standard error of the commands are discarded (the script runs each once beforehand); a command
+// that exits with anything but 0 (or S, for a check that reports findings) stops the measurement.
 // The last lines, one per command, are "result LABEL MEDIAN_SECONDS RATIO PEAK_KIB" for scripts.
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -44,7 +46,7 @@ double Now() {
 }
 
 // Runs the command once; returns its wall time in seconds and raises its peak memory.
-double RunOnce(Command& command) {
+double RunOnce(Command& command, int okStatus) {
     std::vector<char*> argv;
     for (std::string& arg : command.argv)
         argv.push_back(arg.data());
@@ -54,6 +56,7 @@ double RunOnce(Command& command) {
     if (child == 0) {
         int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
         execvp(argv[0], argv.data());
         std::perror(argv[0]);
         _exit(127);
@@ -65,7 +68,7 @@ double RunOnce(Command& command) {
         std::exit(1);
     }
     double elapsed = Now() - start;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != okStatus)) {
         std::fprintf(stderr, "pixanote_bench_pairs: %s failed (status %d)\n", command.label.c_str(),
                      status);
         std::exit(1);
@@ -82,9 +85,10 @@ double Median(std::vector<double> values) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: pixanote_bench_pairs [--warmup N] ROUNDS LABEL CMD ARGS... "
-                 "[::: LABEL CMD ARGS...]...\n");
+    std::fprintf(
+        stderr,
+        "usage: pixanote_bench_pairs [--warmup N] [--ok-status S] ROUNDS LABEL CMD ARGS... "
+        "[::: LABEL CMD ARGS...]...\n");
     return 2;
 }
 
@@ -94,9 +98,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     size_t next = 0;
     int warmup = 1;
-    if (args.size() > 2 && args[0] == "--warmup") {
-        warmup = std::atoi(args[1].c_str());
-        next = 2;
+    int okStatus = 0;
+    while (args.size() > next + 2 && (args[next] == "--warmup" || args[next] == "--ok-status")) {
+        (args[next] == "--warmup" ? warmup : okStatus) = std::atoi(args[next + 1].c_str());
+        next += 2;
     }
     if (args.size() < next + 3)
         return Usage();
@@ -117,7 +122,7 @@ int main(int argc, char** argv) {
 
     for (int i = 0; i < warmup; ++i)
         for (Command& command : commands)
-            RunOnce(command);
+            RunOnce(command, okStatus);
     for (Command& command : commands)
         command.peakKib = 0;
     // Each round takes the next ordering of the commands, so that over a whole cycle every
@@ -128,7 +133,7 @@ int main(int argc, char** argv) {
     std::iota(order.begin(), order.end(), size_t{0});
     for (int round = 0; round < rounds; ++round) {
         for (size_t k : order) {
-            commands[k].seconds.push_back(RunOnce(commands[k]));
+            commands[k].seconds.push_back(RunOnce(commands[k], okStatus));
             commands[k].cpuSeconds.push_back(commands[k].lastCpu);
         }
         std::next_permutation(order.begin(), order.end());

@@ -21,6 +21,7 @@ struct AppState {
     ConversionOptions savedOptions;       // SaveOptions/RestoreOptions copy; never stored on disk
     bool batchAccepted = false;           // a command-line scan may arm the automatic close
     AlphaKind alphaKind = AlphaKind::None;
+    bool alphaAllZero = false;   // the last TGA passed is masked with every alpha byte 0
     std::string lastErrorText;   // message of the last refused TGA inspection
     std::string lastFolder;      // where the next Open File dialog starts; read nowhere else
     std::string lastFile;        // "lastfile" of the settings, written back unchanged

@@ -9,8 +9,10 @@
 
 namespace pixanote {
 
-bool LoadTGATexture(AppState& state, UserInterface& ui, const std::string& imagePath) {
+bool LoadTGATexture(AppState& state, UserInterface& ui, const std::string& imagePath,
+                    bool tellAllZeroAlpha) {
     state.alphaKind = AlphaKind::None;
+    state.alphaAllZero = false;
     // Every image handed over is listed before its file is touched, refused or not.
     ui.AppendLog(imagePath);
 
@@ -23,7 +25,7 @@ bool LoadTGATexture(AppState& state, UserInterface& ui, const std::string& image
             state.lastErrorText = "File not found : \"" + std::string(fileName) + "\"";
             return false;
         }
-        verdict = InspectTga(*file, fileName);
+        verdict = InspectTga(*file, fileName, tellAllZeroAlpha);
     }  // the file is closed before anything is reported
 
     if (!verdict.passed) {
@@ -38,6 +40,7 @@ bool LoadTGATexture(AppState& state, UserInterface& ui, const std::string& image
         ui.Beep();
     }
     state.alphaKind = verdict.alphaKind;
+    state.alphaAllZero = verdict.alphaAllZero;
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "descriptor/load_tga_texture.h"
-#include "platform/file_system.h"
 #include "platform/path_rules.h"
 
 namespace pixanote {
@@ -33,32 +32,33 @@ std::string DescriptorText(std::string_view imageName, bool isTga, AlphaKind alp
 }  // namespace
 
 void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePath, bool isTga) {
+    DescriptorWriter writer;
+    MakePixanote(state, ui, imagePath, isTga, writer);
+}
+
+void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePath, bool isTga,
+                  DescriptorOutlet& outlet) {
     // No length limit on either: Linux paths and names may be longer than 255 bytes.
     const std::string_view imageName = path::FileNamePart(imagePath);
     const std::string descriptorPath = path::DescriptorPathFor(imagePath);
 
     // A TGA is inspected (and its path logged) whether or not its descriptor gets written.
-    if (isTga && !LoadTGATexture(state, ui, imagePath)) {
+    if (isTga && !LoadTGATexture(state, ui, imagePath, outlet.WantsAlphaAllZero())) {
         ui.AppendLog(state.lastErrorText);
+        outlet.Refuse(descriptorPath, state.lastErrorText);
         return;
     }
     // A CR or LF in the name would split the Primary and Alpha lines in two, so such an image
     // gets a log line instead of a descriptor, whatever Overwrite says.
     if (imageName.find_first_of("\r\n") != std::string_view::npos) {
-        ui.AppendLog("Couldn't describe \"" + AsOneLine(imageName) +
-                     "\". Its name holds a line break.");
+        const std::string refusal =
+            "Couldn't describe \"" + AsOneLine(imageName) + "\". Its name holds a line break.";
+        ui.AppendLog(refusal);
+        outlet.Refuse(descriptorPath, refusal);
         return;
     }
     const std::string text = DescriptorText(imageName, isTga, state.alphaKind);
-
-    // Only a file counts as an existing descriptor, and a link counts as what it leads to: a
-    // link to a file is kept; a folder of that name is no reason to skip, and replacing it then
-    // fails with "Cannot create file"; a dangling link, or one to a folder, is replaced.
-    if (!state.conversionOptions.Overwrite && fs::IsExistingFile(descriptorPath))
-        return;
-    // The descriptor's name comes from the tree being scanned, which may come from anywhere:
-    // a link of that name must not steer the write to a file outside it.
-    fs::ReplaceFile(descriptorPath, text, fs::AtLink::ReplaceLink);
+    outlet.Take(state.conversionOptions, {descriptorPath, text, isTga && state.alphaAllZero});
 }
 
 }  // namespace pixanote

@@ -4,6 +4,7 @@
 
 #include "core/app_state.h"
 #include "core/user_interface.h"
+#include "descriptor/descriptor_outlet.h"
 
 namespace pixanote {
 
@@ -18,5 +19,11 @@ namespace pixanote {
 // Throws OperationFailure when the descriptor cannot be created or written, or when reading a
 // TGA fails after its header.
 void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePath, bool isTga);
+
+// The same steps and the same log, with the composed descriptor (or the refusal of an image
+// that cannot be described) handed to `outlet` instead of being saved. Overwrite is left to
+// the outlet.
+void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePath, bool isTga,
+                  DescriptorOutlet& outlet);
 
 }  // namespace pixanote

@@ -124,10 +124,64 @@ PIXANOTE_VECTOR_CLONES bool PartialAlphaIn(const unsigned char* pixels, size_t b
     return seen != 0;
 }
 
+// What one pass over some pixels saw of their alpha bytes.
+struct AlphaSeen {
+    bool partial = false;  // some alpha byte from 1 to 254 (the pass stops there)
+    bool nonZero = false;  // some alpha byte other than 0; true whenever partial is
+};
+
+// PartialAlphaIn, also ORing the alpha bytes themselves, so that one pass answers both. Used
+// only when the caller asked whether every alpha byte is 0, and only until one is not: then
+// ClassifyAlpha goes back to PartialAlphaIn alone, and a normal run never comes here.
+PIXANOTE_VECTOR_CLONES AlphaSeen AlphaSeenIn(const unsigned char* pixels, size_t bytes) {
+    constexpr size_t kLaneBytes = sizeof(PixelLanes);
+    constexpr size_t kBlockBytes = 2048;
+    static_assert(kBlockBytes % (4 * kLaneBytes) == 0, "a block is whole rounds of four");
+    PixelLanes partialBits{}, alphaBits{};
+    for (size_t i = 3; i < kLaneBytes; i += 4) {
+        partialBits[i] = 0xFE;
+        alphaBits[i] = 0xFF;
+    }
+    uint64_t words[kLaneBytes / 8];
+
+    PixelLanes raw{};
+    size_t offset = 0;
+    for (; offset + kBlockBytes <= bytes; offset += kBlockBytes) {
+        PixelLanes a{}, b{}, c{}, d{};
+        for (size_t i = offset; i < offset + kBlockBytes; i += 4 * kLaneBytes) {
+            PixelLanes w, x, y, z;
+            std::memcpy(&w, pixels + i, kLaneBytes);
+            std::memcpy(&x, pixels + i + kLaneBytes, kLaneBytes);
+            std::memcpy(&y, pixels + i + 2 * kLaneBytes, kLaneBytes);
+            std::memcpy(&z, pixels + i + 3 * kLaneBytes, kLaneBytes);
+            a |= w + 1;
+            b |= x + 1;
+            c |= y + 1;
+            d |= z + 1;
+            raw |= (w | x) | (y | z);
+        }
+        PixelLanes seen = (a | b | c | d) & partialBits;
+        std::memcpy(words, &seen, kLaneBytes);
+        if ((words[0] | words[1] | words[2] | words[3]) != 0)
+            return {true, true};
+    }
+    unsigned partial = 0, alpha = 0;
+    for (; offset + 4 <= bytes; offset += 4) {
+        partial |= (pixels[offset + 3] + 1u) & 0xFEu;
+        alpha |= pixels[offset + 3];
+    }
+    if (partial != 0)
+        return {true, true};
+    raw &= alphaBits;
+    std::memcpy(words, &raw, kLaneBytes);
+    return {false, alpha != 0 || (words[0] | words[1] | words[2] | words[3]) != 0};
+}
+
 // Reads the pixels of a 32-bit image one chunk at a time and stops at the first alpha byte that
-// is neither 0 nor 255. An image without pixels is masked.
+// is neither 0 nor 255. An image without pixels is masked. When asked whether every alpha byte
+// is 0, the same pass also looks for one that is not, until it finds one.
 TgaVerdict ClassifyAlpha(ByteSource& source, uint64_t offset, uint64_t bytes,
-                         std::string_view fileName) {
+                         std::string_view fileName, bool tellAllZeroAlpha) {
     static_assert(kTgaChunkBytes % 8 == 0, "a chunk must end on a pixel boundary");
     if (bytes == 0)
         return TgaVerdict::Pass(AlphaKind::Masked);
@@ -140,16 +194,24 @@ TgaVerdict ClassifyAlpha(ByteSource& source, uint64_t offset, uint64_t bytes,
     size_t space = kTgaChunkBytes + kAlignment;
     auto* chunk =
         static_cast<unsigned char*>(std::align(kAlignment, kTgaChunkBytes, aligned, space));
+    bool allZero = tellAllZeroAlpha;  // as far as the pixels read so far show
     for (uint64_t done = 0; done < bytes;) {
         size_t want = static_cast<size_t>(std::min<uint64_t>(kTgaChunkBytes, bytes - done));
         // A file that shrank after it was measured is as short as one that always was.
         if (source.ReadAt(offset + done, chunk, want) != want)
             return TgaVerdict::Refuse("Couldn't read file " + Quoted(fileName) + ".");
-        if (PartialAlphaIn(chunk, want))
+        if (allZero) {
+            const AlphaSeen seen = AlphaSeenIn(chunk, want);
+            if (seen.partial)
+                return TgaVerdict::Pass(AlphaKind::Semitransparent);
+            allZero = !seen.nonZero;
+        } else if (PartialAlphaIn(chunk, want)) {
             return TgaVerdict::Pass(AlphaKind::Semitransparent);
+        }
         done += want;
     }
-    return TgaVerdict::Pass(AlphaKind::Masked);
+    // bytes is a whole number of pixels here, at least one (checked above).
+    return allZero ? TgaVerdict::PassClear() : TgaVerdict::Pass(AlphaKind::Masked);
 }
 
 }  // namespace
@@ -158,7 +220,11 @@ bool HasPartialAlpha(const unsigned char* pixels, size_t bytes) {
     return PartialAlphaIn(pixels, bytes);
 }
 
-TgaVerdict InspectTga(ByteSource& source, std::string_view fileName) {
+bool HasNonZeroAlpha(const unsigned char* pixels, size_t bytes) {
+    return AlphaSeenIn(pixels, bytes).nonZero;
+}
+
+TgaVerdict InspectTga(ByteSource& source, std::string_view fileName, bool tellAllZeroAlpha) {
     unsigned char bytes[kHeaderBytes];
     if (!ReadHeader(source, bytes))
         return TgaVerdict::Refuse("File not found : " + Quoted(fileName));
@@ -210,7 +276,7 @@ TgaVerdict InspectTga(ByteSource& source, std::string_view fileName) {
         return TgaVerdict::Pass(AlphaKind::None, true);
     if (depth != 32)
         return TgaVerdict::Pass(AlphaKind::None);
-    return ClassifyAlpha(source, pixelStart, pixelBytes, fileName);
+    return ClassifyAlpha(source, pixelStart, pixelBytes, fileName, tellAllZeroAlpha);
 }
 
 }  // namespace pixanote

@@ -18,10 +18,14 @@ struct TgaVerdict {
     AlphaKind alphaKind = AlphaKind::None;  // meaningful only when passed
     bool is16Bit = false;                   // passed, true-colour, 16 bits per pixel
     std::string refusal;                    // the whole message when refused; empty otherwise
+    // Asked for, passed, masked, with at least one pixel and every alpha byte 0: the game draws
+    // nothing of it, which its author rarely means. The descriptor is as for any masked image.
+    bool alphaAllZero = false;
 
     static TgaVerdict Pass(AlphaKind kind, bool sixteenBit = false) {
         return {true, kind, sixteenBit, {}};
     }
+    static TgaVerdict PassClear() { return {true, AlphaKind::Masked, false, {}, true}; }
     static TgaVerdict Refuse(std::string message) {
         return {false, AlphaKind::None, false, std::move(message)};
     }
@@ -36,11 +40,17 @@ inline constexpr size_t kTgaChunkBytes = 256 * 1024;
 // A source shorter than the header, or whose header cannot be read, is refused as not found.
 // Throws OperationFailure when a read after the header fails, and "Read beyond end of file"
 // when an 8-bit colour-mapped image ends inside its colour map.
-TgaVerdict InspectTga(ByteSource& source, std::string_view fileName);
+// With tellAllZeroAlpha, a 32-bit image's alpha bytes are also tested for all being 0, in the
+// same pass (alphaAllZero); without it, that test costs nothing.
+TgaVerdict InspectTga(ByteSource& source, std::string_view fileName, bool tellAllZeroAlpha = false);
 
 // True when some 4-byte pixel in `pixels` has a fourth (alpha) byte from 1 to 254. `bytes` is a
 // whole number of pixels; a remainder is ignored. Runs 32 bytes at a time without branching on
 // each pixel, so it keeps pace with reading the file.
 bool HasPartialAlpha(const unsigned char* pixels, size_t bytes);
+
+// True when some 4-byte pixel in `pixels` has a fourth (alpha) byte other than 0. `bytes` is a
+// whole number of pixels; a remainder is ignored.
+bool HasNonZeroAlpha(const unsigned char* pixels, size_t bytes);
 
 }  // namespace pixanote

@@ -14,29 +14,36 @@ namespace {
 
 // Hands one folder entry to the descriptor writer when its extension names an enabled kind.
 // Entries are judged by name alone, so a folder called x.bmp is described like a file.
-void HandOn(AppState& state, UserInterface& ui, const std::string& imagePath) {
+void HandOn(AppState& state, UserInterface& ui, const std::string& imagePath,
+            DescriptorOutlet& outlet) {
     const ConversionOptions& options = state.conversionOptions;
     std::string extension = ascii::Lowered(path::ExtensionOf(imagePath));
     if (options.DoJPGs && extension == ".jpg") {
         // TestJPG logs the path itself, and only when it accepts the file.
         if (TestJPG(ui, imagePath))
-            MakePixanote(state, ui, imagePath, false);
+            MakePixanote(state, ui, imagePath, false, outlet);
         return;
     }
     if (options.DoBMPs && extension == ".bmp") {
         ui.AppendLog(imagePath);
-        MakePixanote(state, ui, imagePath, false);
+        MakePixanote(state, ui, imagePath, false, outlet);
         return;
     }
     if (options.DoTGAs && extension == ".tga") {
         // The TGA inspection logs the path before it opens the file.
-        MakePixanote(state, ui, imagePath, true);
+        MakePixanote(state, ui, imagePath, true, outlet);
     }
 }
 
 }  // namespace
 
 void FindImages(AppState& state, UserInterface& ui, const std::string& folder) {
+    DescriptorWriter writer;
+    FindImages(state, ui, folder, writer);
+}
+
+void FindImages(AppState& state, UserInterface& ui, const std::string& folder,
+                DescriptorOutlet& outlet) {
     const ConversionOptions& options = state.conversionOptions;
     if (!options.DoJPGs && !options.DoBMPs && !options.DoTGAs) {
         ui.ShowMessage("DoJPGs, DoBMPs, and DoTGAs are not SET");
@@ -55,12 +62,12 @@ void FindImages(AppState& state, UserInterface& ui, const std::string& folder) {
             // A link to a folder is not entered: one leading back up would never end.
             if (!entry.isFolder || entry.isHidden || entry.isSymlink)
                 continue;
-            FindImages(state, ui, folder + std::string(entry.name) + path::kSeparator);
+            FindImages(state, ui, folder + std::string(entry.name) + path::kSeparator, outlet);
         }
     }
 
     for (size_t i = 0; i < entries.size(); ++i)
-        HandOn(state, ui, folder + std::string(entries[i].name));
+        HandOn(state, ui, folder + std::string(entries[i].name), outlet);
 }
 
 void OpenFolder1Click(AppState& state, UserInterface& ui) {

@@ -4,6 +4,7 @@
 
 #include "core/app_state.h"
 #include "core/user_interface.h"
+#include "descriptor/descriptor_outlet.h"
 
 namespace pixanote {
 
@@ -13,6 +14,10 @@ namespace pixanote {
 // state.batchAccepted to false and lists nothing. A failure that the image steps do not handle
 // (OperationFailure) ends the whole scan and escapes to the caller.
 void FindImages(AppState& state, UserInterface& ui, const std::string& folder);
+
+// The same scan, with every composed descriptor handed to `outlet` (see MakePixanote).
+void FindImages(AppState& state, UserInterface& ui, const std::string& folder,
+                DescriptorOutlet& outlet);
 
 // File > Open Folder: asks for a folder (the browser starts in state.lastFolder), remembers it in
 // state.lastFolder, logs it with one separator appended and scans it. Cancelling changes nothing.

@@ -7,9 +7,10 @@
 # Builds a release with the benchmark (build/bench), generates the corpora on tmpfs
 # (pixanote-bench under /dev/shm or $PIXANOTE_BENCH_DIR), checks that pixanote-cli and both
 # reference programs write byte-identical descriptors and logs, then times
-# `pixanote-cli -subfolders` against the references in alternating rounds, measures peak memory
-# on the large cases, times the window's unattended run (offscreen) against pixanote-cli on the
-# largest folder and runs the microbenchmarks. The tables go to standard output and to
+# `pixanote-cli -subfolders` against the references in alternating rounds, times
+# `pixanote-cli --check -subfolders` beside a normal run, measures peak memory on the large
+# cases, times the window's unattended run (offscreen) against pixanote-cli on the largest
+# folder and runs the microbenchmarks. The tables go to standard output and to
 # build/bench/results.md. The exit status is 1 when the outputs differ or a program fails; the
 # timing targets are reported, not enforced.
 set -euo pipefail
@@ -93,6 +94,16 @@ for name in floor literal; do
   fi
 done
 echo "identical: $(wc -l <"$root/pixanote.descriptors") descriptors, $(wc -l <"$root/pixanote.log") log lines"
+# The check over the descriptors just written: it finds the refused TGAs (status 3) and
+# nothing else.
+check_status=0
+"$cli" --check -subfolders "$corpus" >"$root/check.out" 2>"$root/check.err" || check_status=$?
+if [ "$check_status" -ne 3 ] || grep -qv ': refused: \|: warning: ' "$root/check.out"; then
+  echo "bench: pixanote-cli --check found more than the refused TGAs (status $check_status):" >&2
+  grep -v ': refused: \|: warning: ' "$root/check.out" | head -20 >&2 || true
+  exit 1
+fi
+echo "check: $(cat "$root/check.err")"
 
 # Others' work skews every figure: wait (up to 15 minutes) for a quiet machine on a full run.
 load() { cut -d' ' -f1 /proc/loadavg; }
@@ -110,6 +121,13 @@ load_before=$(load)
   echo
   "$pairs" --warmup 2 "$rounds" pixanote "$cli" -subfolders "$corpus" ::: \
     floor "$floor" -subfolders "$corpus" ::: literal "$literal" -subfolders "$corpus"
+  echo
+  # The corpus holds the descriptors the runs above wrote, and TGAs that are refused: the check
+  # reads every descriptor, finds those refusals and ends with status 3.
+  echo "### The check: \`--check -subfolders\` beside a normal run ($rounds rounds)"
+  echo
+  "$pairs" --ok-status 3 "$rounds" pixanote/run "$cli" -subfolders "$corpus" ::: \
+    pixanote/check "$cli" --check -subfolders "$corpus"
   echo
   echo "### Peak memory and cost per file"
   echo
@@ -172,6 +190,7 @@ awk -v few="$few" -v many="$many" -v small="$small" '
     if (small)
       print "(the small corpus: a check that the bench works; its timings say little)\n"
     check(1 / ratio["floor"] <= 1.1, sprintf("pixanote <= 1.1x the floor: %.2fx", 1 / ratio["floor"]))
+    check(ratio["pixanote/check"] <= 1.1, sprintf("--check <= 1.1x a normal run: %.2fx", ratio["pixanote/check"]))
     check(ratio["literal"] >= 2, sprintf("literal >= 2x pixanote: %.2fx", ratio["literal"]))
     check(rss["pixanote"] <= 16, sprintf("peak RSS on the corpus <= 16 MiB: %.1f MiB", rss["pixanote"]))
     check(rss["pixanote/huge-tga"] <= 16, sprintf("peak RSS on the 16384x16384 TGA <= 16 MiB: %.1f MiB", rss["pixanote/huge-tga"]))

@@ -352,6 +352,65 @@ TEST(HasPartialAlpha, SeesEveryAlphaFrom1To254InAnyPixelAndNothingElse) {
     EXPECT_FALSE(HasPartialAlpha(pixels.data(), 0));
 }
 
+// A masked image whose alpha bytes are all 0 is drawn fully transparent: the check warns of it.
+TEST(LoadTGATexture, TellsAMaskedImageWhoseAlphaBytesAreAll0) {
+    constexpr uint16_t kSide = 300;  // two reading chunks; the last pixel lies past every block
+    const size_t lastPixel = size_t{kSide} * kSide - 1;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool expected;
+    } cases[] = {
+        {"one pixel of alpha 0", TgaBuilder().Size(1, 1).Depth(32).FillAlpha(0).Bytes(), true},
+        {"two chunks of alpha 0", TgaBuilder().Size(kSide, kSide).Depth(32).FillAlpha(0).Bytes(),
+         true},
+        {"one 255 in the first block",
+         TgaBuilder().Size(kSide, kSide).Depth(32).FillAlpha(0).SetAlpha(100, 255).Bytes(), false},
+        {"one 255 in the last pixel of the second chunk",
+         TgaBuilder().Size(kSide, kSide).Depth(32).FillAlpha(0).SetAlpha(lastPixel, 255).Bytes(),
+         false},
+        {"fully opaque", TgaBuilder().Size(3, 2).Depth(32).Bytes(), false},
+        {"semitransparent", TgaBuilder().Size(3, 2).Depth(32).FillAlpha(0).SetAlpha(1, 1).Bytes(),
+         false},
+        {"no pixels", TgaBuilder().Size(0, 3).Depth(32).Bytes(), false},
+        {"24-bit", TgaBuilder().Size(3, 2).Bytes(), false},
+    };
+    TempFolder dir;
+    AppState state;
+    FakeUserInterface ui;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.alphaAllZero = true;  // as an earlier image may leave it
+        WriteBytes(dir / "tex.tga", c.bytes);
+        ASSERT_TRUE(LoadTGATexture(state, ui, dir / "tex.tga", /*tellAllZeroAlpha=*/true));
+        EXPECT_EQ(state.alphaAllZero, c.expected);
+        // Not asked, not tested.
+        ASSERT_TRUE(LoadTGATexture(state, ui, dir / "tex.tga"));
+        EXPECT_FALSE(state.alphaAllZero);
+    }
+    state.alphaAllZero = true;
+    EXPECT_FALSE(LoadTGATexture(state, ui, dir / "none.tga", /*tellAllZeroAlpha=*/true));
+    EXPECT_FALSE(state.alphaAllZero);
+}
+
+TEST(HasNonZeroAlpha, SeesAnyAlphaButZeroInAnyPixelAndNothingElse) {
+    constexpr size_t kPixels = 1001;  // whole blocks, then single pixels
+    std::vector<unsigned char> pixels(kPixels * 4, 0xFF);
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 0;
+    ASSERT_FALSE(HasNonZeroAlpha(pixels.data(), pixels.size()));
+    for (size_t pixel : {size_t{0}, size_t{511}, size_t{512}, kPixels - 1}) {
+        for (int alpha : {1, 128, 255}) {
+            SCOPED_TRACE("pixel " + std::to_string(pixel) + ", alpha " + std::to_string(alpha));
+            pixels[pixel * 4 + 3] = static_cast<unsigned char>(alpha);
+            EXPECT_TRUE(HasNonZeroAlpha(pixels.data(), pixels.size()));
+            pixels[pixel * 4 + 3] = 0;
+        }
+    }
+    pixels[kPixels * 4 - 1] = 255;
+    EXPECT_FALSE(HasNonZeroAlpha(pixels.data(), (kPixels - 1) * 4));
+}
+
 #ifndef _WIN32
 TEST(LoadTGATexture, Inspects256MiBOfPixelsInLittleMemory) {
     TempFolder dir;

@@ -1,6 +1,6 @@
 // Arbitrary bytes as a TGA file: the inspection must pass, refuse or raise the one input/output
 // failure a memory source can cause, and agree with a plain, byte-by-byte reading of the format
-// on which of them, on the message and on the alpha kind.
+// on which of them, on the message, on the alpha kind and on whether every alpha byte is 0.
 
 #include <cstdint>
 #include <string>
@@ -25,6 +25,7 @@ struct Expected {
     bool is16Bit = false;
     std::string message;       // the refusal, or what() of the raised failure
     bool readsPixels = false;  // a 32-bit image with pixels: its alpha must be looked at
+    bool alphaAllZero = false;
 };
 
 Expected Refused(std::string message) {
@@ -77,12 +78,14 @@ Expected Reference(std::string_view file) {
     if (depth != 32)
         return {Outcome::Pass, AlphaKind::None, depth == 16, "", false};
     AlphaKind kind = AlphaKind::Masked;
+    bool allZero = true;
     for (uint64_t pixel = 0; pixel < pixels; ++pixel) {
         unsigned alpha = byte(pixelStart + pixel * 4 + 3);
         if (alpha != 0 && alpha != 255)
             kind = AlphaKind::Semitransparent;
+        allZero = allZero && alpha == 0;
     }
-    return {Outcome::Pass, kind, false, "", pixels > 0};
+    return {Outcome::Pass, kind, false, "", pixels > 0, pixels > 0 && allZero};
 }
 
 // The bytes of the memory source, with every read that starts at or after failFrom failing as a
@@ -102,13 +105,13 @@ private:
     uint64_t failFrom_;
 };
 
-Expected Inspect(ByteSource& source) {
+Expected Inspect(ByteSource& source, bool tellAllZeroAlpha = true) {
     try {
-        TgaVerdict verdict = InspectTga(source, kName);
+        TgaVerdict verdict = InspectTga(source, kName, tellAllZeroAlpha);
         if (!verdict.passed)
             return Refused(verdict.refusal);
         Require(verdict.refusal.empty(), "a pass carries no message");
-        return {Outcome::Pass, verdict.alphaKind, verdict.is16Bit, "", false};
+        return {Outcome::Pass, verdict.alphaKind, verdict.is16Bit, "", false, verdict.alphaAllZero};
     } catch (const OperationFailure& failure) {
         return {Outcome::Raise, AlphaKind::None, false, failure.what(), false};
     }
@@ -119,17 +122,20 @@ void RequireSame(const Expected& got, const Expected& want) {
     Require(got.message == want.message, "the message the format's rule gives");
     Require(got.alphaKind == want.alphaKind, "the alpha kind of a plain re-computation");
     Require(got.is16Bit == want.is16Bit, "a 16-bit notice exactly for a passed 16-bit image");
+    Require(got.alphaAllZero == want.alphaAllZero, "all alpha 0 exactly for such an image");
 }
 
 // The alpha scan on its own, at every length and alignment the input gives.
 void CheckPartialAlpha(std::string_view bytes) {
-    bool partial = false;
+    bool partial = false, nonZero = false;
     for (size_t i = 3; i < bytes.size(); i += 4) {
         auto alpha = static_cast<uint8_t>(bytes[i]);
         partial = partial || (alpha != 0 && alpha != 255);
+        nonZero = nonZero || alpha != 0;
     }
     const auto* pixels = reinterpret_cast<const unsigned char*>(bytes.data());
     Require(HasPartialAlpha(pixels, bytes.size()) == partial, "HasPartialAlpha sees every alpha");
+    Require(HasNonZeroAlpha(pixels, bytes.size()) == nonZero, "HasNonZeroAlpha sees every alpha");
 }
 
 }  // namespace
@@ -140,6 +146,10 @@ int TgaOneInput(const uint8_t* data, size_t size) {
 
     MemorySource memory(file);
     RequireSame(Inspect(memory), want);
+    // Not asked, the inspection says false and is otherwise the same.
+    Expected unasked = want;
+    unasked.alphaAllZero = false;
+    RequireSame(Inspect(memory, /*tellAllZeroAlpha=*/false), unasked);
 
     // A disk that fails once the header is read: only an image whose pixels must be looked at
     // meets the failure, and then it ends the command with the system's reason.

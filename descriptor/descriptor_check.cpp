@@ -1,0 +1,105 @@
+#include "descriptor/descriptor_check.h"
+
+#include <cerrno>
+#include <optional>
+
+#include "core/operation_failure.h"
+#include "core/user_interface.h"
+#include "descriptor/descriptor_difference.h"
+#include "platform/file_system.h"
+
+namespace pixanote {
+
+namespace {
+
+// Our descriptors take a few hundred bytes; a larger file is not read, only measured.
+constexpr uint64_t kLargestComparedBytes = 64 * 1024;
+
+struct Comparison {
+    enum Outcome { Right, Missing, Differs } outcome = Right;
+    std::string what;  // for Differs
+};
+
+Comparison Differs(std::string what) {
+    return {Comparison::Differs, std::move(what)};
+}
+
+// Reads the file at `path` (never anything else) and compares it with `text`.
+Comparison CompareWithFile(const std::string& path, std::string_view text) {
+    int error = 0;
+    std::optional<fs::InputFile> file = fs::InputFile::Open(path, &error);
+    if (!file) {
+        // A missing folder on the way counts as a missing descriptor, as a link to nowhere.
+        if (error == ENOENT || error == ENOTDIR)
+            return {Comparison::Missing, {}};
+        if (error == EISDIR)
+            return Differs("a folder has its name");
+        if (error == ENXIO)
+            return Differs("not a file but a FIFO, socket or device");
+        return Differs("cannot be read: " + fs::SystemReason(error));
+    }
+    const uint64_t size = file->Size();
+    if (size > kLargestComparedBytes)
+        return Differs("file holds " + std::to_string(size) + " bytes, " +
+                       std::to_string(text.size()) + " expected");
+    std::string bytes(static_cast<size_t>(size), '\0');
+    try {
+        // A file that shrank since it was measured is compared as it is now.
+        bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));
+    } catch (const OperationFailure& failure) {
+        return Differs(std::string("cannot be read: ") + failure.what());
+    }
+    if (bytes == text)
+        return {};
+    return Differs(DescribeDifference(text, bytes));
+}
+
+std::string Counted(uint64_t count, std::string_view singular, std::string_view plural) {
+    return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
+}
+
+}  // namespace
+
+std::string TallyLine(const CheckTally& tally) {
+    return Counted(tally.images, "image", "images") +
+           " checked: " + Counted(tally.missing, "descriptor", "descriptors") + " missing, " +
+           std::to_string(tally.differing) + " differing, " + std::to_string(tally.refused) +
+           " refused, " + Counted(tally.warnings, "warning", "warnings");
+}
+
+void DescriptorCheck::Take(const ConversionOptions&, const ComposedDescriptor& descriptor) {
+    ++tally_.images;
+    const Comparison comparison = CompareWithFile(descriptor.path, descriptor.text);
+    switch (comparison.outcome) {
+        case Comparison::Missing:
+            ++tally_.missing;
+            ReportLine(descriptor.path, "missing");
+            break;
+        case Comparison::Differs:
+            ++tally_.differing;
+            ReportLine(descriptor.path, "differs: " + comparison.what);
+            break;
+        case Comparison::Right:
+            if (reportRight_)
+                ReportLine(descriptor.path, "ok");
+            break;
+    }
+    if (descriptor.alphaAllZero) {
+        ++tally_.warnings;
+        ReportLine(descriptor.path,
+                   "warning: every alpha byte is 0: described as masked, the game shows it fully "
+                   "transparent");
+    }
+}
+
+void DescriptorCheck::Refuse(const std::string& descriptorPath, std::string_view message) {
+    ++tally_.images;
+    ++tally_.refused;
+    ReportLine(descriptorPath, "refused: " + std::string(message));
+}
+
+void DescriptorCheck::ReportLine(const std::string& descriptorPath, std::string_view finding) {
+    report_(AsOneLine(descriptorPath + ": " + std::string(finding)));
+}
+
+}  // namespace pixanote

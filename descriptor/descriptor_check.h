@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "descriptor/descriptor_outlet.h"
+
+namespace pixanote {
+
+// What one check found, counted over the images handed to it.
+struct CheckTally {
+    uint64_t images = 0;     // described or refused
+    uint64_t missing = 0;    // no descriptor file
+    uint64_t differing = 0;  // other bytes, or a folder or unreadable file in its place
+    uint64_t refused = 0;    // images that cannot be described (a refused TGA, ...)
+    uint64_t warnings = 0;   // 32-bit TGAs whose alpha bytes are all 0
+
+    // True when a run would change or refuse something.
+    bool AnyFault() const { return missing + differing + refused > 0; }
+};
+
+// "12 images checked: 1 descriptor missing, 2 differing, 1 refused, 0 warnings"
+std::string TallyLine(const CheckTally& tally);
+
+// Compares each composed descriptor with the file at its path, whatever Overwrite says, and
+// reports every finding as one line, in the order the images come:
+//   "<descriptor path>: missing"
+//   "<descriptor path>: differs: <what differs, see DescribeDifference>"
+//   "<descriptor path>: refused: <the log's message for the image>"
+//   "<descriptor path>: warning: every alpha byte is 0: described as masked, the game shows it
+//    fully transparent"   (after the line about the descriptor itself, if any)
+//   "<descriptor path>: ok"   (only with reportRight)
+// Each line is one line: a CR or LF inside it is shown as "?". Nothing is ever written; a
+// descriptor path that is a folder or cannot be read is reported as differing.
+class DescriptorCheck final : public DescriptorOutlet {
+public:
+    using Report = std::function<void(std::string_view line)>;
+
+    DescriptorCheck(Report report, bool reportRight)
+        : report_(std::move(report)), reportRight_(reportRight) {}
+
+    void Take(const ConversionOptions& options, const ComposedDescriptor& descriptor) override;
+    void Refuse(const std::string& descriptorPath, std::string_view message) override;
+    bool WantsAlphaAllZero() const override { return true; }
+
+    const CheckTally& tally() const { return tally_; }
+
+private:
+    void ReportLine(const std::string& descriptorPath, std::string_view finding);
+
+    Report report_;
+    bool reportRight_;
+    CheckTally tally_;
+};
+
+}  // namespace pixanote

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/conversion_options.h"
+
+namespace pixanote {
+
+// One descriptor as the writer composed it, before anything is done with it.
+struct ComposedDescriptor {
+    const std::string& path;  // the image path less its last four bytes, plus ".texture.txt"
+    std::string_view text;    // the whole text, every line ended by CR LF
+    // A 32-bit TGA whose alpha bytes are all 0: described as masked, drawn fully transparent.
+    // Tested only when the outlet WantsAlphaAllZero.
+    bool alphaAllZero = false;
+};
+
+// What becomes of the descriptors that MakePixanote composes: written beside their images in
+// a normal run, compared with the files there by a check. The image walk, the TGA inspection,
+// the JPEG check and the log are the same whichever outlet takes them.
+class DescriptorOutlet {
+public:
+    virtual ~DescriptorOutlet() = default;
+
+    // The descriptor of one image. `options` are those in force at this moment.
+    virtual void Take(const ConversionOptions& options, const ComposedDescriptor& descriptor) = 0;
+    // The image whose descriptor belongs at descriptorPath cannot be described; `message` is
+    // the line the log got for it.
+    virtual void Refuse(const std::string& descriptorPath, std::string_view message) = 0;
+    // Whether ComposedDescriptor::alphaAllZero is wanted; testing for it costs a normal run
+    // time it has no use for.
+    virtual bool WantsAlphaAllZero() const { return false; }
+};
+
+// The normal run: saves each descriptor when Overwrite is set or no file of its name exists.
+// Throws OperationFailure when it cannot be created or written in full (see fs::ReplaceFile).
+class DescriptorWriter final : public DescriptorOutlet {
+public:
+    void Take(const ConversionOptions& options, const ComposedDescriptor& descriptor) override;
+    void Refuse(const std::string&, std::string_view) override {}
+};
+
+}  // namespace pixanote

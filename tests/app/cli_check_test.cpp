@@ -1,0 +1,377 @@
+// pixanote-cli --check as a real process, copied into a folder of its own so that the settings
+// beside it are the test's. Every test also makes sure that nothing in the image tree or beside
+// the program changed: no descriptor, no temporary file, no settings.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tga_builder.h"
+
+namespace pixanote {
+namespace {
+
+using testing::MakeFolder;
+using testing::MakeJpeg;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::TgaBuilder;
+using testing::WriteBytes;
+
+// One entry of a tree as the check must leave it: its kind, bytes and modification and
+// status-change times. (Access times are the system's: any reader may move them.)
+struct EntryState {
+    std::string path;
+    mode_t mode;
+    std::string bytes;
+    timespec modified;
+    timespec changed;
+
+    bool operator==(const EntryState& other) const {
+        return path == other.path && mode == other.mode && bytes == other.bytes &&
+               modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+void AddStates(const std::string& path, std::vector<EntryState>& states) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+        return;
+    const bool regular = S_ISREG(st.st_mode);
+    states.push_back({path, st.st_mode, regular ? ReadBytes(path) : "", st.st_mtim, st.st_ctim});
+    if (!S_ISDIR(st.st_mode))
+        return;
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(path.c_str())) {
+        while (dirent* entry = readdir(dir))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        AddStates(path + "/" + name, states);
+}
+
+std::vector<EntryState> TreeState(const std::string& root) {
+    std::vector<EntryState> states;
+    AddStates(root, states);
+    return states;
+}
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class CliCheckTest : public ::testing::Test {
+protected:
+    CliCheckTest() {
+        WriteBytes(program / "pixanote-cli", ReadBytes(PIXANOTE_CLI_PATH));
+        chmod((program / "pixanote-cli").c_str(), 0755);
+    }
+
+    // Runs the program with these parameters, its streams caught in files of their own.
+    ProgramRun Program(const std::vector<std::string>& params) {
+        const std::string outPath = streams / "out", errPath = streams / "err";
+        const pid_t child = fork();
+        if (child == 0) {
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
+                _exit(127);
+            std::vector<char*> argv;
+            std::string exe = program / "pixanote-cli";
+            argv.push_back(exe.data());
+            std::vector<std::string> copies = params;
+            for (std::string& param : copies)
+                argv.push_back(param.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        ProgramRun run;
+        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+            run.status = WEXITSTATUS(status);
+        run.out = ReadBytes(outPath);
+        run.err = ReadBytes(errPath);
+        return run;
+    }
+
+    // The check: the same run, and nothing in `tree` or beside the program changed.
+    ProgramRun Check(const std::vector<std::string>& params, const std::string& tree) {
+        const auto treeBefore = TreeState(tree);
+        const auto programBefore = TreeState(program.path());
+        ProgramRun run = Program(params);
+        EXPECT_TRUE(TreeState(tree) == treeBefore) << "the check changed the images";
+        EXPECT_TRUE(TreeState(program.path()) == programBefore) << "the check changed settings";
+        return run;
+    }
+
+    TempFolder program;
+    TempFolder images;
+    TempFolder streams;
+};
+
+std::string Summary(int images, int missing, int differing, int refused, int warnings) {
+    auto counted = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return counted(images, "image", "images") +
+           " checked: " + counted(missing, "descriptor", "descriptors") + " missing, " +
+           std::to_string(differing) + " differing, " + std::to_string(refused) + " refused, " +
+           counted(warnings, "warning", "warnings") + "\n";
+}
+
+TEST_F(CliCheckTest, ATreeOfRightDescriptorsGivesStatus0AndNoOutput) {
+    MakeFolder(images / "sub");
+    WriteBytes(images / "a.bmp", "");
+    WriteBytes(images / "sub/b.jpg", MakeJpeg(16, 8));
+    WriteBytes(images / "thumb.jpg", MakeJpeg(240, 180));  // passed over, as by a run
+    WriteBytes(images / "text.jpg", "not a JPEG");
+    WriteBytes(images / "c.tga", TgaBuilder().Size(2, 2).Depth(32).SetAlpha(1, 0).Bytes());
+    WriteBytes(images / "d.tga", TgaBuilder().Size(2, 2).Bytes());
+    WriteBytes(images / "e.tga", TgaBuilder().Size(2, 2).Depth(16).Bytes());  // announced
+    ASSERT_EQ(Program({"-subfolders", images.path()}).status, 0);
+
+    ProgramRun run = Check({"--check", "-subfolders", images.path()}, images.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, Summary(5, 0, 0, 0, 0));
+
+    run = Check({"--check", "--verbose", "-subfolders", images.path()}, images.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, images / "sub/b.texture.txt: ok\n" + images / "a.texture.txt: ok\n" +
+                           images / "c.texture.txt: ok\n" + images / "d.texture.txt: ok\n" +
+                           images / "e.texture.txt: ok\n");
+}
+
+TEST_F(CliCheckTest, EachFindingHasItsLineAndStatus) {
+    const std::string masked = TgaBuilder().Size(2, 1).Depth(32).SetAlpha(0, 0).Bytes();
+    const std::string clear = TgaBuilder().Size(2, 1).Depth(32).FillAlpha(0).Bytes();
+    const std::string clearDescriptor =
+        "Primary=a.tga\r\nAlpha=a.tga\r\nTile=st\r\nAlphaHint=masked\r\n";
+    struct Case {
+        const char* name;
+        // name and bytes; "/" makes a folder, "|" a FIFO
+        std::vector<std::pair<std::string, std::string>> files;
+        std::vector<std::string> options;
+        std::string out;  // each line after "<folder>/"
+        int status;
+        std::string summary;
+        std::string settings = "";
+    } cases[] = {
+        {"missing", {{"a.bmp", ""}}, {}, "a.texture.txt: missing\n", 3, Summary(1, 1, 0, 0, 0)},
+        {"wrong alpha hint",
+         {{"a.tga", masked},
+          {"a.texture.txt",
+           "Primary=a.tga\r\nAlpha=a.tga\r\nTile=st\r\nAlphaHint=semitransparent\r\n"}},
+         {},
+         "a.texture.txt: differs: AlphaHint=masked expected, file says semitransparent\n",
+         3,
+         Summary(1, 0, 1, 0, 0)},
+        {"other lines",
+         {{"a.bmp", ""}, {"a.texture.txt", "Primary=a.bmp\r\nTile=st\r\nMipmaps=0\r\n"}},
+         {},
+         "a.texture.txt: differs: file has other lines\n",
+         3,
+         Summary(1, 0, 1, 0, 0)},
+        {"LF line ends",
+         {{"a.bmp", ""}, {"a.texture.txt", "Primary=a.bmp\nTile=st\n"}},
+         {},
+         "a.texture.txt: differs: lines end in LF instead of CR LF\n",
+         3,
+         Summary(1, 0, 1, 0, 0)},
+        {"stale with Overwrite off",
+         {{"a.bmp", ""}, {"a.texture.txt", "Primary=b.bmp\r\nTile=st\r\n"}},
+         {},
+         "a.texture.txt: differs: Primary=a.bmp expected, file says b.bmp\n",
+         3,
+         Summary(1, 0, 1, 0, 0),
+         "[Options]\r\nOverwrite=0\r\n"},
+        {"a folder in the descriptor's place",
+         {{"a.bmp", ""}, {"a.texture.txt", "/"}},
+         {},
+         "a.texture.txt: differs: a folder has its name\n",
+         3,
+         Summary(1, 0, 1, 0, 0)},
+        {"a FIFO in the descriptor's place, never opened for long",
+         {{"a.bmp", ""}, {"a.texture.txt", "|"}},
+         {},
+         "a.texture.txt: differs: not a file but a FIFO, socket or device\n",
+         3,
+         Summary(1, 0, 1, 0, 0)},
+        {"a file too large to be a descriptor, not read",
+         {{"a.bmp", ""}, {"a.texture.txt", std::string(100000, 'x')}},
+         {},
+         "a.texture.txt: differs: file holds 100000 bytes, 24 expected\n",
+         3,
+         Summary(1, 0, 1, 0, 0)},
+        {"a refused TGA, its old descriptor kept",
+         {{"a.tga", TgaBuilder().Type(10).Bytes()}, {"a.texture.txt", "old"}},
+         {},
+         "a.texture.txt: refused: Compressed TGAs not supported \"a.tga\".\n",
+         3,
+         Summary(1, 0, 0, 1, 0)},
+        {"a name with a line break",
+         {{"a\nb.bmp", ""}},
+         {},
+         "a?b.texture.txt: refused: Couldn't describe \"a?b.bmp\". Its name holds a line break.\n",
+         3,
+         Summary(1, 0, 0, 1, 0)},
+        {"all alpha 0",
+         {{"a.tga", clear}, {"a.texture.txt", clearDescriptor}},
+         {},
+         "a.texture.txt: warning: every alpha byte is 0: described as masked, the game shows it "
+         "fully transparent\n",
+         0,
+         Summary(1, 0, 0, 0, 1)},
+        {"all alpha 0, strict",
+         {{"a.tga", clear}, {"a.texture.txt", clearDescriptor}},
+         {"--strict"},
+         "a.texture.txt: warning: every alpha byte is 0: described as masked, the game shows it "
+         "fully transparent\n",
+         3,
+         Summary(1, 0, 0, 0, 1)},
+        {"all alpha 0 and missing, verbose and strict",
+         {{"a.tga", clear}},
+         {"--verbose", "--strict"},
+         "a.texture.txt: missing\na.texture.txt: warning: every alpha byte is 0: described as "
+         "masked, the game shows it fully transparent\n",
+         3,
+         Summary(1, 1, 0, 0, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        for (const auto& [name, bytes] : c.files) {
+            if (bytes == "/")
+                MakeFolder(folder / name);
+            else if (bytes == "|")
+                ASSERT_EQ(mkfifo((folder / name).c_str(), 0644), 0);
+            else
+                WriteBytes(folder / name, bytes);
+        }
+        WriteBytes(program / "pixanote.ini", c.settings);
+        std::vector<std::string> params = {"--check"};
+        params.insert(params.end(), c.options.begin(), c.options.end());
+        params.push_back(folder.path());
+        ProgramRun run = Check(params, folder.path());
+        EXPECT_EQ(run.status, c.status);
+        std::string expected;  // each line of c.out after the folder
+        for (size_t start = 0; start < c.out.size();) {
+            const size_t end = c.out.find('\n', start) + 1;
+            expected += folder.path() + "/" + c.out.substr(start, end - start);
+            start = end;
+        }
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.err, c.summary);
+    }
+}
+
+// The check walks exactly the images that the same form hands on, with the same options: a
+// normal run then writes exactly the descriptors the check found missing, and a second check
+// finds nothing.
+TEST_F(CliCheckTest, CheckWalksWhatEachCommandLineFormWouldDescribe) {
+    struct Case {
+        std::vector<std::string> form;  // "<>" stands for the image folder
+        std::vector<std::string> missing;
+    } cases[] = {
+        {{"<>"}, {"a", "c"}},
+        {{"<>/a.bmp"}, {"a"}},
+        {{"<>/sub/d.tga"}, {"sub/d"}},
+        {{"-subfolders", "<>"}, {"sub/b", "sub/d", "a", "c"}},
+        {{"-OneFolder", "<>"}, {"a", "c"}},
+        {{"-subfolders", "-tga", "<>"}, {"sub/d", "c"}},
+        {{"-bmp", "-subfolders", "<>"}, {"sub/b", "a"}},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        MakeFolder(folder / "sub");
+        WriteBytes(folder / "a.bmp", "");
+        WriteBytes(folder / "c.tga", TgaBuilder().Size(1, 1).Bytes());
+        WriteBytes(folder / "sub/b.bmp", "");
+        WriteBytes(folder / "sub/d.tga", TgaBuilder().Size(1, 1).Depth(32).Bytes());
+        std::vector<std::string> form;
+        for (const std::string& param : c.form)
+            form.push_back(param.substr(0, 2) == "<>" ? folder.path() + param.substr(2) : param);
+        SCOPED_TRACE(form.front());
+        std::vector<std::string> params = {"--check"};
+        params.insert(params.end(), form.begin(), form.end());
+
+        std::string expected;
+        for (const std::string& name : c.missing)
+            expected += folder / name + ".texture.txt: missing\n";
+        ProgramRun check = Check(params, folder.path());
+        EXPECT_EQ(check.status, 3);
+        EXPECT_EQ(check.out, expected);
+
+        ASSERT_EQ(Program(form).status, 0);
+        for (const char* name : {"a", "c", "sub/b", "sub/d"}) {
+            const bool written = !ReadBytes(folder / name + ".texture.txt").empty();
+            EXPECT_EQ(written, std::count(c.missing.begin(), c.missing.end(), name) == 1) << name;
+        }
+        ProgramRun again = Check(params, folder.path());
+        EXPECT_EQ(again.status, 0);
+        EXPECT_EQ(again.out, "");
+    }
+}
+
+TEST_F(CliCheckTest, RefusalsAndFailuresKeepTheirStatuses) {
+    WriteBytes(images / "a.bmp", "");
+    // A colour map cut short ends the command: a failure, as in a normal run.
+    WriteBytes(
+        images / "cut.tga",
+        TgaBuilder().Type(1).ColourMap(1, 256, 24).Size(1, 1).Depth(8).TruncateTo(40).Bytes());
+    struct Case {
+        std::vector<std::string> params;
+        int status;
+        std::string err;  // "usage" for the usage text
+        std::string settings = "";
+    } cases[] = {
+        {{"--check"}, 2, "usage"},
+        {{"--check", "--verbose", "--strict"}, 2, "usage"},
+        {{"--check", "a", "b", "c", "d"}, 2, "usage"},
+        {{"--check", "--verbose", "--verbose", images.path()},
+         2,
+         "Incorrect Switch \"--verbose\"\n"},
+        {{"--check", images / "none"}, 2, "File or Folder Not Found\n"},
+        {{"--check", "-Deep", images.path()}, 2, "Incorrect Switch \"-Deep\"\n"},
+        {{"--check", "-onefolder", "-gif", images.path()}, 2, "Incorrect launch parameters\n"},
+        {{"--check", images.path()},
+         2,
+         "DoJPGs, DoBMPs, and DoTGAs are not SET\n",
+         "[Options]\r\nDoBMPs=0\r\nDoJPGs=0\r\nDoTGAs=0\r\n"},
+        {{"--check", images.path()}, 1, "Read beyond end of file.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.params.back());
+        WriteBytes(program / "pixanote.ini", c.settings);
+        ProgramRun run = Check(c.params, images.path());
+        EXPECT_EQ(run.status, c.status);
+        if (c.err == "usage")
+            EXPECT_EQ(run.err.rfind("usage: pixanote-cli", 0), 0u) << run.err;
+        else
+            EXPECT_EQ(run.err, c.err);
+        // Findings made before a failure are still reported.
+        EXPECT_EQ(run.out, c.status == 1 ? images / "a.texture.txt: missing\n" : "");
+    }
+}
+
+}  // namespace
+}  // namespace pixanote
