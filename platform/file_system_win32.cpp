@@ -3,8 +3,8 @@
 #undef ReplaceFile
 
 #include <atomic>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "core/operation_failure.h"
@@ -33,7 +33,9 @@ private:
     HANDLE handle_;
 };
 
-int LastError() { return static_cast<int>(GetLastError()); }
+int LastError() {
+    return static_cast<int>(GetLastError());
+}
 
 // Symbolic links and junctions; other reparse points (cloud placeholders, deduplicated files)
 // are ordinary files and folders to us.
@@ -83,8 +85,7 @@ bool OverwriteInPlace(const std::wstring& target, std::string_view contents) {
     if (!GetFileInformationByHandle(handle, &info) ||
         (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
         GetFileType(handle) != FILE_TYPE_DISK ||
-        ((static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow) !=
-            contents.size())
+        ((static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow) != contents.size())
         return false;
     std::string old(contents.size(), '\0');
     DWORD got = 0;
@@ -102,16 +103,16 @@ bool OverwriteInPlace(const std::wstring& target, std::string_view contents) {
 
 // The final path of the file a link leads to, or nothing for a dangling link.
 std::optional<std::wstring> LinkTarget(const std::wstring& link) {
-    HANDLE handle = CreateFileW(link.c_str(), 0,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle =
+        CreateFileW(link.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
     HandleCloser closer(handle);
     std::wstring final(MAX_PATH, L'\0');
     for (;;) {
-        DWORD length = GetFinalPathNameByHandleW(handle, final.data(),
-                                                 static_cast<DWORD>(final.size()), 0);
+        DWORD length =
+            GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()), 0);
         if (length == 0)
             return std::nullopt;
         if (length < final.size()) {
@@ -125,8 +126,8 @@ std::optional<std::wstring> LinkTarget(const std::wstring& link) {
 // A name for the temporary file beside `target` that is unlikely to exist; CREATE_NEW decides.
 std::string TemporaryNameBeside(const std::string& target) {
     static std::atomic<unsigned> counter{0};
-    unsigned long long mix = GetCurrentProcessId() * 2654435761ull ^ GetTickCount64() ^
-                             (counter++ * 40503ull);
+    unsigned long long mix =
+        GetCurrentProcessId() * 2654435761ull ^ GetTickCount64() ^ (counter++ * 40503ull);
     static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string name(path::FolderPart(target));
     name += ".pixanote-";
@@ -143,8 +144,7 @@ std::string TemporaryNameBeside(const std::string& target) {
 std::string SystemReason(int error) {
     wchar_t* buffer = nullptr;
     DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-            FORMAT_MESSAGE_IGNORE_INSERTS,
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::string reason;
     if (length > 0 && buffer != nullptr)
@@ -245,7 +245,9 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     return *this;
 }
 
-InputFile::~InputFile() { Close(); }
+InputFile::~InputFile() {
+    Close();
+}
 
 void InputFile::Close() {
     if (handle_ != kNoHandle)
@@ -290,8 +292,8 @@ void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLi
             if (std::optional<std::wstring> final = LinkTarget(target)) {
                 target = *final;
                 temporaryFolderOf = wide::Utf8FromWide(target);
-                exists = GetFileAttributesExW(target.c_str(), GetFileExInfoStandard,
-                                              &existing) != 0;
+                exists =
+                    GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &existing) != 0;
             }
         }
     }
@@ -346,7 +348,8 @@ void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLi
 std::string ExecutablePath() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-        DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        DWORD length =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0)
             return {};
         if (length < buffer.size()) {

@@ -10,7 +10,9 @@ std::vector<std::string> CommandLineParameters(int argc, char** argv) {
     return std::vector<std::string>(argv + 1, argv + argc);
 }
 
-bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+bool StandardOutputIsTerminal() {
+    return isatty(STDOUT_FILENO) != 0;
+}
 
 void PrepareConsoleOutput() {}
 

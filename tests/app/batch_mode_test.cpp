@@ -94,8 +94,8 @@ TEST_F(FormShowTest, AFolderEndingInASeparatorGetsASecondOne) {
     EXPECT_EQ(Run({dir.folderString()}), BatchOutcome::CloseArmed);
     // A folder typed with a trailing "\\" on Windows logs "\\\\" at that point.
     const std::string twice = dir.path() + testing::Native("//");
-    EXPECT_EQ(ui.log, (std::vector<std::string>{twice + testing::Native("sub/b.bmp"),
-                                                twice + "a.bmp"}));
+    EXPECT_EQ(ui.log,
+              (std::vector<std::string>{twice + testing::Native("sub/b.bmp"), twice + "a.bmp"}));
 }
 
 TEST_F(FormShowTest, AFolderWithEveryKindOffIsRefusedByTheScan) {

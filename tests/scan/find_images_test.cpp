@@ -242,9 +242,8 @@ TEST_F(FindImagesTest, EndsTheWholeScanWhenADescriptorCannotBeCreated) {
         Scan();
         FAIL() << "the scan went on";
     } catch (const OperationFailure& failure) {
-        EXPECT_EQ(std::string(failure.what()),
-                  "Cannot create file \"" + At("sub/b.texture.txt") + "\". " +
-                      testing::ReasonFolderInTheWay());
+        EXPECT_EQ(std::string(failure.what()), "Cannot create file \"" + At("sub/b.texture.txt") +
+                                                   "\". " + testing::ReasonFolderInTheWay());
     }
     EXPECT_EQ(ui.log, (Lines{At("sub/a.bmp"), At("sub/b.bmp")}));
     EXPECT_EQ(ReadBytes(At("sub/a.texture.txt")), PlainDescriptor("a.bmp"));

@@ -33,7 +33,7 @@ inline std::string ReasonMissingFolder() {
 #ifdef _WIN32
     return fs::SystemReason(3);  // ERROR_PATH_NOT_FOUND
 #else
-    return fs::SystemReason(2);  // ENOENT
+    return fs::SystemReason(2);   // ENOENT
 #endif
 }
 

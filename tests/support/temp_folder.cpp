@@ -135,7 +135,9 @@ std::string Joined(const std::string& folder, std::string_view name) {
     return folder + path::kSeparator + std::string(name);
 }
 
-std::string TempFolder::folderString() const { return path_ + path::kSeparator; }
+std::string TempFolder::folderString() const {
+    return path_ + path::kSeparator;
+}
 
 // Fixtures name sub-paths with "/", which become the platform's separators.
 std::string TempFolder::operator/(std::string_view relative) const {
