@@ -2,6 +2,7 @@
 // snapshot, the Linux listing order, whole-file reads and the file messages.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/operation_failure.h"
 #include "platform/ascii_case.h"
@@ -94,6 +95,22 @@ std::vector<FolderEntry> ListFolder(const std::string& folder) {
             {std::string(entry.name), entry.isFolder, entry.isHidden, entry.isSymlink});
     }
     return entries;
+}
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNoHandle)), size_(other.size_) {}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle_ = std::exchange(other.handle_, kNoHandle);
+        size_ = other.size_;
+    }
+    return *this;
+}
+
+InputFile::~InputFile() {
+    Close();
 }
 
 std::string ReadWholeFile(const std::string& path) {

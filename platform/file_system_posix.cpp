@@ -191,22 +191,6 @@ std::optional<InputFile> InputFile::Open(const std::string& path, int* error) {
     return InputFile(closer.release(), static_cast<uint64_t>(st.st_size));
 }
 
-InputFile::InputFile(InputFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)), size_(other.size_) {}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = std::exchange(other.handle_, kNoHandle);
-        size_ = other.size_;
-    }
-    return *this;
-}
-
-InputFile::~InputFile() {
-    Close();
-}
-
 void InputFile::Close() {
     if (handle_ != kNoHandle)
         close(static_cast<int>(std::exchange(handle_, kNoHandle)));

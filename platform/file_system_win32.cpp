@@ -233,22 +233,6 @@ std::optional<InputFile> InputFile::Open(const std::string& path, int* error) {
                      static_cast<uint64_t>(size.QuadPart));
 }
 
-InputFile::InputFile(InputFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)), size_(other.size_) {}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = std::exchange(other.handle_, kNoHandle);
-        size_ = other.size_;
-    }
-    return *this;
-}
-
-InputFile::~InputFile() {
-    Close();
-}
-
 void InputFile::Close() {
     if (handle_ != kNoHandle)
         CloseHandle(reinterpret_cast<HANDLE>(std::exchange(handle_, kNoHandle)));
