@@ -98,6 +98,14 @@ TEST_F(FormShowTest, AFolderEndingInASeparatorGetsASecondOne) {
               (std::vector<std::string>{twice + testing::Native("sub/b.bmp"), twice + "a.bmp"}));
 }
 
+// On Windows "/" becomes "\\" in the one-parameter form; on Linux it is the separator already.
+TEST_F(FormShowTest, OneParameterTypedWithForwardSlashesTakesTheNativeSeparator) {
+    EXPECT_EQ(Run({dir.path() + "/sub/b.bmp"}), BatchOutcome::CloseArmed);
+    EXPECT_EQ(ReadBytes(dir / "sub/b.texture.txt"), "Primary=b.bmp\r\nTile=st\r\n");
+    EXPECT_EQ(Run({dir.path() + "/sub"}), BatchOutcome::CloseArmed);
+    EXPECT_EQ(ui.log, std::vector<std::string>{dir / "sub/b.bmp"});
+}
+
 TEST_F(FormShowTest, AFolderWithEveryKindOffIsRefusedByTheScan) {
     state.conversionOptions.DoBMPs = state.conversionOptions.DoTGAs = false;
     EXPECT_EQ(Run({dir.path()}), BatchOutcome::Stopped);
