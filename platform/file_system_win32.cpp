@@ -161,13 +161,35 @@ std::string SystemReason(int error) {
     return reason;
 }
 
+namespace {
+
+// The attributes of what the path leads to: a link counts as its target, and a dangling link as
+// nothing, as stat() sees them on Linux.
+DWORD FollowedAttributes(const std::string& path) {
+    const std::wstring wide = wide::WidePath(path);
+    DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return attributes;
+    HANDLE handle =
+        CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return INVALID_FILE_ATTRIBUTES;
+    HandleCloser closer(handle);
+    BY_HANDLE_FILE_INFORMATION info;
+    return GetFileInformationByHandle(handle, &info) ? info.dwFileAttributes
+                                                     : INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace
+
 bool IsExistingFile(const std::string& path) {
-    DWORD attributes = GetFileAttributesW(wide::WidePath(path).c_str());
+    DWORD attributes = FollowedAttributes(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool IsExistingFolder(const std::string& path) {
-    DWORD attributes = GetFileAttributesW(wide::WidePath(path).c_str());
+    DWORD attributes = FollowedAttributes(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 

@@ -8,6 +8,7 @@
 #include <winioctl.h>
 
 #include <algorithm>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -223,19 +224,45 @@ TEST_F(WindowsScanTest, FollowsNoJunctionSoALoopEnds) {
     EXPECT_EQ(ui.log, Lines{dir / "sub/s.bmp"});
 }
 
+// A link with a descriptor's name is replaced, never written through. With Overwrite off, a
+// link to a file counts as an existing descriptor and stays; a dangling one is replaced.
 TEST_F(WindowsScanTest, ReplacesASymbolicLinkWithTheDescriptorsNameNeverItsTarget) {
     MakeFolder(dir / "outside");
     WriteBytes(dir / "outside/file", "keep me");
+    auto link = [&](const std::string& name, const std::string& target) {
+        return CreateSymbolicLinkW(wide::WidePath(dir / name).c_str(),
+                                   wide::WidePath(target).c_str(),
+                                   SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0;
+    };
     WriteBytes(dir / "a.bmp", "BM");
-    if (!CreateSymbolicLinkW(wide::WidePath(dir / "a.texture.txt").c_str(),
-                             wide::WidePath(dir / "outside/file").c_str(),
-                             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+    WriteBytes(dir / "b.bmp", "BM");
+    if (!link("a.texture.txt", dir / "outside/file") ||
+        !link("b.texture.txt", dir / "outside/gone"))
         GTEST_SKIP() << "this system makes no symbolic links for us";
+    auto isLink = [&](const std::string& name) {
+        return (GetFileAttributesW(wide::WidePath(dir / name).c_str()) &
+                FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    };
+
+    ASSERT_TRUE(isLink("a.texture.txt"));
+    EXPECT_FALSE(fs::IsExistingFile(dir / "b.texture.txt"));
+    // Wine 8 makes links it cannot open through; Windows follows them.
+    if (fs::IsExistingFile(dir / "a.texture.txt")) {
+        state.conversionOptions.Overwrite = false;
+        Scan();
+        EXPECT_TRUE(isLink("a.texture.txt"));
+        EXPECT_EQ(ReadBytes(dir / "b.texture.txt"), PlainDescriptor("b.bmp"));
+        EXPECT_FALSE(isLink("b.texture.txt"));
+    } else {
+        std::cout << "[ NOTE     ] links are not followed here: Overwrite off not tried\n";
+    }
+
+    state.conversionOptions.Overwrite = true;
     Scan();
     EXPECT_EQ(ReadBytes(dir / "outside/file"), "keep me");
     EXPECT_EQ(ReadBytes(dir / "a.texture.txt"), PlainDescriptor("a.bmp"));
-    const DWORD attributes = GetFileAttributesW(wide::WidePath(dir / "a.texture.txt").c_str());
-    EXPECT_FALSE(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_FALSE(isLink("a.texture.txt"));
+    EXPECT_EQ(testing::NamesIn(dir / "outside"), Lines{"file"});
 }
 
 // The largest image the inspection takes whole: a 16384 x 16384 32-bit TGA, 1 GiB of pixels,
