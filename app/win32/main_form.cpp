@@ -223,6 +223,11 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 shown_ = true;
                 FormShow();
             }
+            return DefWindowProcW(window_, message, wParam, lParam);
+        case WM_SETFOCUS:
+            // The keyboard goes to the log pane, the window's one control.
+            if (Memo1)
+                SetFocus(Memo1);
             return 0;
         case WM_COMMAND:
             if (lParam == 0)  // from the menu; the pane's notifications are not ours
