@@ -13,6 +13,7 @@ packages=(
   xvfb xauth
   appstream
   g++-mingw-w64-x86-64-posix nasm dpkg-dev googletest wine wine64
+  nsis unzip icoutils imagemagick xdotool x11-utils
 )
 
 missing=()

@@ -6,6 +6,8 @@
 #   4. the Windows programs cross-built with MinGW-w64 and their suite run under Wine
 #      (scripts/windows-deps.sh builds libjpeg and GoogleTest for it once; scripts/with-wine.sh),
 #      and pixanote-cli.exe checked against the Linux pixanote-cli (scripts/windows-cli-check.sh);
+#      the window's tests on a virtual screen, the portable .zip's window run unattended
+#      (scripts/windows-window-check.sh), the installer checked (scripts/windows-install-check.sh);
 #   5. the Debian package built, installed and checked (scripts/check-install.sh);
 #   6. the benchmark on its small corpus, to keep it working (scripts/bench.sh --small).
 # Stages can be picked with PIXANOTE_TEST_STAGES, e.g. "unit sanitize".
@@ -55,12 +57,24 @@ if wants windows; then
   bash scripts/windows-deps.sh
   cmake --preset windows
   cmake --build --preset windows
-  bash scripts/with-wine.sh ctest --preset windows | tee "$log"
+  bash scripts/with-wine.sh ctest --preset windows -LE gui | tee "$log"
+  count_ctest "$log"
+  # The window's tests, on a virtual screen.
+  bash scripts/with-wine.sh --display ctest --preset windows -L gui | tee "$log"
   count_ctest "$log"
   # pixanote-cli.exe against the Linux pixanote-cli on the sample textures.
   cmake --preset default >/dev/null
   cmake --build --preset default --target pixanote-cli
   bash scripts/with-wine.sh bash scripts/windows-cli-check.sh
+  # The portable .zip and the installer, each from its own release build: the zip's window run
+  # unattended, the installer installed, used and uninstalled silently.
+  for preset in windows-portable windows-installer; do
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+    (cd "build/$preset" && cpack)
+  done
+  bash scripts/with-wine.sh --display bash scripts/windows-window-check.sh
+  bash scripts/with-wine.sh bash scripts/windows-install-check.sh
 fi
 
 if wants install; then

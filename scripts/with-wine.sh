@@ -7,18 +7,31 @@
 # would wait for those pipes to close for ever. The server is stopped and the prefix removed
 # afterwards, whatever the command's outcome; the command's exit status is passed on.
 #
-# Console programs only: no display is used (the X11 driver is never loaded), so nothing waits
-# for one, and Wine's Mono and Gecko installers are kept from asking.
+# By default for console programs only: no display is used (the X11 driver is never loaded), so
+# nothing waits for one. With --display first, for windows: the whole command runs on a private
+# virtual screen (Xvfb, 1280 x 1024), never on the user's own desktop:
+#   bash scripts/with-wine.sh --display ctest --preset windows -L gui
+# Either way Wine's Mono and Gecko installers are kept from asking.
 set -euo pipefail
 
+display=no
+if [ "${1:-}" = --display ]; then
+  display=yes
+  shift
+fi
 if [ $# -eq 0 ]; then
-  echo "usage: $0 COMMAND [ARGUMENT...]" >&2
+  echo "usage: $0 [--display] COMMAND [ARGUMENT...]" >&2
   exit 2
+fi
+if [ "$display" = yes ] && [ -z "${PIXANOTE_WINE_XVFB:-}" ]; then
+  exec env PIXANOTE_WINE_XVFB=1 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+    bash "$0" --display "$@"
 fi
 
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/pixanote-wine.XXXXXX")
 export WINEPREFIX WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY
+[ "$display" = yes ] || unset DISPLAY
 
 stop_wine() {
   wineserver -k >/dev/null 2>&1 || true

@@ -1,0 +1,187 @@
+#include "app/win32/about_box.h"
+
+#include <cassert>
+#include <string>
+#include <vector>
+
+#include "app/win32/dpi.h"
+#include "app/win32/resource_ids.h"
+
+namespace pixanote::win32 {
+
+namespace {
+
+constexpr int kClientWidth = 298;
+constexpr int kClientHeight = 397;
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+
+// What one showing of the box owns; freed when the box closes.
+struct AboutShowing {
+    HWND mainWindow = nullptr;
+    HFONT font = nullptr;
+    HFONT nameFont = nullptr;
+    HICON icon = nullptr;
+};
+
+// A dialog template with no controls: the controls are made in pixels in WM_INITDIALOG, where
+// a template would place them in dialog units of whatever font it names.
+std::vector<WORD> EmptyTemplate() {
+    std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
+    auto* header = reinterpret_cast<DLGTEMPLATE*>(words.data());
+    header->style = kStyle;
+    header->dwExtendedStyle = kExStyle;
+    words.push_back(0);  // no menu
+    words.push_back(0);  // the system's dialog class
+    for (const wchar_t* c = L"About"; *c; ++c)
+        words.push_back(static_cast<WORD>(*c));
+    words.push_back(0);
+    return words;
+}
+
+// A place and size in the client area, in pixels at 96 dpi.
+struct Box {
+    int x, y, width, height;
+};
+
+HWND AddControl(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style, int id,
+                Box place, HFONT font, UINT dpi) {
+    HWND control = CreateWindowExW(
+        0, kind, text, WS_CHILD | WS_VISIBLE | style, Scaled(place.x, dpi), Scaled(place.y, dpi),
+        Scaled(place.width, dpi), Scaled(place.height, dpi), parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
+}
+
+// A fixed-size label whose text wraps at word boundaries; x, y, width and height at 96 dpi.
+void AddLabel(HWND box, int id, int x, int y, int width, int height, DWORD alignment,
+              const wchar_t* text, HFONT font, UINT dpi) {
+    AddControl(box, L"STATIC", text, alignment | SS_NOPREFIX, id, Box{x, y, width, height}, font,
+               dpi);
+}
+
+// A label as wide and as tall as its one line of text, its top left corner at x, y.
+void AddSizedLabel(HWND box, int id, int x, int y, const wchar_t* text, HFONT font, UINT dpi) {
+    SIZE extent{};
+    HDC dc = GetDC(box);
+    HGDIOBJ previous = SelectObject(dc, font);
+    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(box, dc);
+    HWND label = AddControl(box, L"STATIC", text, SS_LEFTNOWORDWRAP | SS_NOPREFIX, id,
+                            Box{x, y, 0, 0}, font, dpi);
+    SetWindowPos(label, nullptr, 0, 0, static_cast<int>(extent.cx), static_cast<int>(extent.cy),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MakeComponents(HWND box, AboutShowing& showing, UINT dpi) {
+    HFONT font = showing.font;
+    // Places inside Panel1 are made relative to the client area: the panel is a frame drawn
+    // behind its labels, not their parent, so dialog keys and colours work as for any label.
+    constexpr int kPanelX = 8, kPanelY = 8;
+    AddControl(box, L"STATIC", L"", SS_ETCHEDFRAME, kPanel1, Box{kPanelX, kPanelY, 281, 353}, font,
+               dpi);
+    HWND icon = AddControl(box, L"STATIC", L"", SS_ICON | SS_REALSIZECONTROL, kProgramIcon,
+                           Box{kPanelX + 32, kPanelY + 8, 41, 57}, font, dpi);
+    SendMessageW(icon, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(showing.icon));
+    AddSizedLabel(box, kProductName, kPanelX + 88, kPanelY + 16, L"Pixanote", showing.nameFont,
+                  dpi);
+    AddLabel(box, kCreditLine, kPanelX + 16, kPanelY + 64, 241, 33, SS_LEFT,
+             L"Made by the Pixanote developer and given away free to help Trainz content "
+             L"creators.",
+             font, dpi);
+    AddLabel(box, kComments, kPanelX + 16, kPanelY + 104, 249, 33, SS_CENTER,
+             L"A utility to create texture.txt files from and for BMP, JPG and .TGA images", font,
+             dpi);
+    AddControl(box, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, kOKButton,
+               Box{111, 364, 75, 25}, font, dpi);
+    AddLabel(box, kLicense1, kPanelX + 16, kPanelY + 144, 253, 41, SS_CENTER,
+             L"You may install and run this program on any computer that you own or use.", font,
+             dpi);
+    AddLabel(box, kLicense2, kPanelX + 16, kPanelY + 192, 241, 41, SS_CENTER,
+             L"The program is free. Nobody may sell it or make any profit from passing it on to "
+             L"others.",
+             font, dpi);
+    AddLabel(box, kLiability, kPanelX + 16, kPanelY + 240, 241, 65, SS_CENTER,
+             L"You use this program at your own risk. Its maker accepts no liability for any "
+             L"damage to your computer or for any loss of data that its use may cause.",
+             font, dpi);
+    AddLabel(box, kTrademark, kPanelX + 16, kPanelY + 312, 249, 33, SS_CENTER,
+             L"Trainz and the Trainz logos are trademarks of their respective holders.", font, dpi);
+    AddSizedLabel(box, kVersion, kPanelX + 88, kPanelY + 40, L"Version 1.01   6 Jan 2017", font,
+                  dpi);
+    // The first child made lies on top of its siblings; the frame belongs under the labels.
+    SetWindowPos(GetDlgItem(box, kPanel1), HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// Sizes the box to its client area and centres it on the main window, as it stands now.
+void Place(HWND box, HWND mainWindow, UINT dpi) {
+    RECT frame{0, 0, Scaled(kClientWidth, dpi), Scaled(kClientHeight, dpi)};
+    AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
+    const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
+    RECT mainFrame{};
+    GetWindowRect(mainWindow, &mainFrame);
+    const POINT place = AboutBoxPlace(mainFrame, size);
+    SetWindowPos(box, nullptr, static_cast<int>(place.x), static_cast<int>(place.y),
+                 static_cast<int>(size.cx), static_cast<int>(size.cy),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG: {
+            auto* showing = reinterpret_cast<AboutShowing*>(lParam);
+            SetWindowLongPtrW(box, DWLP_USER, lParam);
+            const UINT dpi = GetDpiForWindow(box);
+            showing->font = MakeFont(11, dpi);
+            showing->nameFont = MakeFont(13, dpi, true);
+            SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(showing->font), FALSE);
+            MakeComponents(box, *showing, dpi);
+            Place(box, showing->mainWindow, dpi);
+            SetFocus(GetDlgItem(box, kOKButton));
+            return FALSE;  // the focus is set
+        }
+        case WM_COMMAND:
+            // OKButtonClick, the Enter key (the default button) and the close button alike.
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+                EndDialog(box, LOWORD(wParam));
+                return TRUE;
+            }
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+}  // namespace
+
+POINT AboutBoxPlace(const RECT& mainFrame, SIZE aboutFrame) {
+    // Integer division truncates toward zero, which is the rounding wanted for both halves.
+    const LONG mainWidth = mainFrame.right - mainFrame.left;
+    const LONG mainHeight = mainFrame.bottom - mainFrame.top;
+    return POINT{mainFrame.left + (mainWidth - aboutFrame.cx) / 2,
+                 mainFrame.top + (mainHeight - aboutFrame.cy) / 2};
+}
+
+void ShowAboutBox(HWND mainWindow) {
+    assert(mainWindow && "the About box is centred on the main window");
+    AboutShowing showing;
+    showing.mainWindow = mainWindow;
+    // The 48 x 48 picture of the icon, stretched by the control to its box.
+    showing.icon =
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(PIXANOTE_ICON),
+                                      IMAGE_ICON, 48, 48, LR_DEFAULTCOLOR));
+    const std::vector<WORD> dialogTemplate = EmptyTemplate();
+    // What the showing returns says nothing the caller needs.
+    DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
+                            reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()), mainWindow,
+                            AboutProc, reinterpret_cast<LPARAM>(&showing));
+    DeleteObject(showing.font);
+    DeleteObject(showing.nameFont);
+    if (showing.icon)
+        DestroyIcon(showing.icon);
+}
+
+}  // namespace pixanote::win32

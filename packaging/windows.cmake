@@ -1,0 +1,40 @@
+# The Windows packages, each from its own build (see the windows-portable and windows-installer
+# presets, which put the programs at the top of the installed folder):
+# - a build that keeps its settings beside the executable makes the portable .zip, to unpack
+#   anywhere the user can write;
+# - a build that keeps them in %APPDATA%\Pixanote makes the installer (NSIS), which puts the
+#   programs under Program Files, where its users cannot write.
+# cpack, run in the build folder, makes whichever the build is for.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_PACKAGE_NAME pixanote)
+set(CPACK_PACKAGE_VENDOR "Pixanote")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Trainz texture descriptors for BMP, JPG and TGA images")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Pixanote)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/copyright)
+set(CPACK_STRIP_FILES ON)
+
+if(NOT PIXANOTE_XDG_SETTINGS)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME pixanote-${PROJECT_VERSION}-windows-x64-portable)
+  include(CPack)
+  return()
+endif()
+
+set(CPACK_GENERATOR NSIS)
+set(CPACK_PACKAGE_FILE_NAME pixanote-${PROJECT_VERSION}-windows-x64-setup)
+# A 64-bit installer, into the 64-bit Program Files: the 32-bit default would land in
+# "Program Files (x86)" and look for its registry entries in the 32-bit view.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_PACKAGE_NAME "Pixanote")
+set(CPACK_NSIS_DISPLAY_NAME "Pixanote")
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/app/win32/pixanote.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/app/win32/pixanote.ico)
+# Apps & features shows the program's own icon beside its uninstaller.
+set(CPACK_NSIS_INSTALLED_ICON_NAME pixanote.exe)
+# The Start menu entry: pixanote.exe, named Pixanote, with the icon of its resources.
+set(CPACK_PACKAGE_EXECUTABLES pixanote Pixanote)
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+include(CPack)

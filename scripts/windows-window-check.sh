@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Checks the portable .zip (build/windows-portable, after cpack) and the unattended run of its
+# window under Wine: the zip holds both programs and the README; `pixanote.exe -onefolder
+# FOLDER`, started from the unpacked copy, writes the descriptors of the sample textures,
+# closes its window by itself about a second later and writes pixanote.ini beside itself.
+# Run it inside scripts/with-wine.sh --display: the window needs a screen.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+zips=(build/windows-portable/pixanote-*-windows-x64-portable.zip)
+zip=${zips[0]}
+[ -f "$zip" ] || { echo "windows-window-check: no zip; run cpack in build/windows-portable" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "windows-window-check: $*" >&2; exit 1; }
+
+(cd "$work" && unzip -q "$OLDPWD/$zip")
+copy=("$work"/pixanote-*-portable)
+for file in pixanote.exe pixanote-cli.exe README.md copyright; do
+  [ -f "${copy[0]}/$file" ] || fail "$file is missing from $(basename "$zip")"
+done
+
+cp -r samples "$work/samples"
+# Without the automatic close the window would wait for a user; the timeout turns that into a
+# failure instead of a hang.
+if ! timeout 60 wine "${copy[0]}/pixanote.exe" -onefolder "$(winepath -w "$work/samples/textures")"; then
+  fail "pixanote.exe did not close by itself"
+fi
+described=$(find "$work/samples/textures" -maxdepth 1 -name '*.texture.txt' | wc -l)
+[ "$described" -gt 0 ] || fail "no descriptor was written"
+[ -z "$(find "$work/samples/textures" -mindepth 2 -name '*.texture.txt')" ] ||
+  fail "-onefolder went into sub-folders"
+grep -q '^\[Position\]' "${copy[0]}/pixanote.ini" || fail "the settings were not written beside the program"
+echo "windows-window-check: the zip is complete; the unattended window wrote $described descriptors and its settings, and closed"

@@ -1,0 +1,521 @@
+// The Windows window end to end, on a real (virtual) screen under Wine, with its file and folder
+// choices answered in advance. The commands themselves are tested in the core; these check what
+// the window adds: the pane, the menus and their marks, the dialogs' answers reaching the core,
+// the error box, busy handling, the settings at start and close, and the About box's place.
+#include "app/win32/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/win32/about_box.h"
+#include "app/win32/dpi.h"
+#include "app/win32/menu_ids.h"
+#include "core/operation_failure.h"
+#include "platform/file_system.h"
+#include "platform/wide_text.h"
+#include "settings/settings_session.h"
+#include "tests/app/win32/fake_dialogs.h"
+#include "tests/support/temp_folder.h"
+
+namespace pixanote::win32 {
+namespace {
+
+using pixanote::testing::Exists;
+using pixanote::testing::MakeFolder;
+using pixanote::testing::ReadBytes;
+using pixanote::testing::TempFolder;
+using pixanote::testing::WriteBytes;
+using testing::FakeDialogs;
+
+std::wstring W(const std::string& utf8) {
+    return wide::WideFromUtf8(utf8);
+}
+
+const std::wstring kInitialLog =
+    L"Pixanote, a program to create Trainz *.texture.txt files from image names.\r\n"
+    L"\r\n"
+    L"The program can search one folder or a folder and its sub-folders for specified\r\n"
+    L" image types and create a Trainz texture.txt file for each image found.\r\n";
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(
+        static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+RECT WindowRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+// Handles the thread's messages until `done` holds, for at most timeoutMs.
+template <typename Done>
+bool HandleMessagesUntil(Done done, DWORD timeoutMs = 10000) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    while (!done()) {
+        if (GetTickCount64() > end)
+            return false;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+}
+
+// One start of the program: state, settings session, fake dialogs and the window over them.
+struct Program {
+    explicit Program(const std::string& settingsPath, std::vector<std::string> params = {})
+        : settings(settingsPath),
+          form({state, settings, dialogs, "C:\\Pixanote\\pixanote.exe", std::move(params), false}) {
+    }
+
+    void Click(int item) {
+        SendMessageW(form.handle(), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(item), 0), 0);
+    }
+    bool Checked(int item) {
+        return GetMenuState(GetMenu(form.handle()), static_cast<UINT>(item), MF_BYCOMMAND) &
+               MF_CHECKED;
+    }
+    // The pane's lines from the sixth on: those appended after the five fixed ones.
+    std::vector<std::wstring> LogAfterIntro() {
+        const std::wstring text = WindowText(form.memo());
+        std::vector<std::wstring> lines;
+        size_t start = 0;
+        for (size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
+            lines.push_back(text.substr(start, end - start));
+        lines.push_back(text.substr(start));
+        if (lines.size() <= 5)
+            return {};
+        return std::vector<std::wstring>(lines.begin() + 5, lines.end());
+    }
+
+    AppState state;
+    SettingsSession settings;
+    FakeDialogs dialogs;
+    TForm1 form;
+};
+
+std::wstring MenuCaption(HMENU menu, UINT position) {
+    wchar_t caption[64] = {};
+    GetMenuStringW(menu, position, caption, 64, MF_BYPOSITION);
+    return caption;
+}
+
+TEST(Win32MainForm, StartsWithFiveLinesTheMenusAndTheirMarks) {
+    TempFolder temp;
+    Program program(temp / "pixanote.ini");
+    HWND form = program.form.handle();
+    EXPECT_EQ(WindowText(form), L"Pixanote");
+    EXPECT_EQ(WindowText(program.form.memo()), kInitialLog);
+
+    const std::vector<std::pair<std::wstring, std::vector<std::pair<std::wstring, int>>>> menus = {
+        {L"&File",
+         {{L"&Open File", kOpenFile1}, {L"Open F&older", kOpenFolder1}, {L"E&xit", kExit1}}},
+        {L"&Options",
+         {{L"Do &JPGs", kJpg1},
+          {L"Do &BMPs", kBmp1},
+          {L"Do &TGAs", kTga1},
+          {L"&Overwrite", kOverwrite1},
+          {L"&Scan SubFolders", kScanSubFolders1}}},
+        {L"&Help", {{L"&Help", kHelp2}, {L"&About", kAbout1}}},
+    };
+    HMENU bar = GetMenu(form);
+    ASSERT_EQ(GetMenuItemCount(bar), 3);
+    for (UINT m = 0; m < menus.size(); ++m) {
+        EXPECT_EQ(MenuCaption(bar, m), menus[m].first);
+        HMENU menu = GetSubMenu(bar, static_cast<int>(m));
+        ASSERT_EQ(GetMenuItemCount(menu), static_cast<int>(menus[m].second.size()));
+        for (UINT i = 0; i < menus[m].second.size(); ++i) {
+            EXPECT_EQ(MenuCaption(menu, i), menus[m].second[i].first);
+            EXPECT_EQ(GetMenuItemID(menu, static_cast<int>(i)),
+                      static_cast<UINT>(menus[m].second[i].second));
+        }
+    }
+    // Marks of a first start: the default options.
+    EXPECT_TRUE(program.Checked(kJpg1));
+    EXPECT_TRUE(program.Checked(kBmp1));
+    EXPECT_TRUE(program.Checked(kTga1));
+    EXPECT_TRUE(program.Checked(kOverwrite1));
+    EXPECT_FALSE(program.Checked(kScanSubFolders1));
+
+    // An idle window shows each line at once; line breaks inside a line show as "?".
+    program.form.AppendLog("C:\\Z\xC3\xA4une\\wall.bmp");
+    program.form.AppendLog("two\r\nlines");
+    EXPECT_EQ(WindowText(program.form.memo()),
+              kInitialLog + L"\r\nC:\\Z\u00E4une\\wall.bmp\r\ntwo??lines");
+}
+
+TEST(Win32MainForm, HasAFixedClientAreaAndLogPaneInItsPlace) {
+    TempFolder temp;
+    Program program(temp / "pixanote.ini");
+    program.form.Show();
+    HWND form = program.form.handle();
+    const UINT dpi = GetDpiForWindow(form);
+
+    const RECT frame = WindowRect(form);
+    EXPECT_EQ(frame.left, 200);
+    EXPECT_EQ(frame.top, 100);
+    RECT client{};
+    GetClientRect(form, &client);
+    EXPECT_EQ(client.right, Scaled(490, dpi));
+    EXPECT_EQ(client.bottom, Scaled(264, dpi));
+    const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+
+    HWND memo = program.form.memo();
+    RECT pane = WindowRect(memo);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&pane), 2);
+    EXPECT_EQ(pane.left, Scaled(16, dpi));
+    EXPECT_EQ(pane.top, Scaled(16, dpi));
+    EXPECT_EQ(pane.right - pane.left, Scaled(457, dpi));
+    EXPECT_EQ(pane.bottom - pane.top, Scaled(233, dpi));
+    const LONG_PTR paneStyle = GetWindowLongPtrW(memo, GWL_STYLE);
+    EXPECT_TRUE(paneStyle & ES_MULTILINE);
+    EXPECT_TRUE(paneStyle & WS_VSCROLL);
+    EXPECT_FALSE(paneStyle & WS_HSCROLL);
+    EXPECT_FALSE(paneStyle & ES_AUTOHSCROLL);  // long lines wrap
+}
+
+TEST(Win32MainForm, TogglesInvertTheirOptionAndMark) {
+    const std::pair<int, bool ConversionOptions::*> toggles[] = {
+        {kJpg1, &ConversionOptions::DoJPGs},
+        {kBmp1, &ConversionOptions::DoBMPs},
+        {kTga1, &ConversionOptions::DoTGAs},
+        {kOverwrite1, &ConversionOptions::Overwrite},
+        {kScanSubFolders1, &ConversionOptions::ScanSubFolders},
+    };
+    TempFolder temp;
+    Program program(temp / "pixanote.ini");
+    for (const auto& [item, flag] : toggles) {
+        SCOPED_TRACE(item);
+        const ConversionOptions before = program.state.conversionOptions;
+        ConversionOptions inverted = before;
+        inverted.*flag = !(before.*flag);
+
+        program.Click(item);
+        EXPECT_TRUE(program.state.conversionOptions == inverted);
+        EXPECT_EQ(program.Checked(item), inverted.*flag);
+        program.Click(item);
+        EXPECT_TRUE(program.state.conversionOptions == before);
+        EXPECT_EQ(program.Checked(item), before.*flag);
+    }
+}
+
+TEST(Win32MainForm, OpenFileWritesEvenWithOverwriteOffAndKeepsTheMark) {
+    TempFolder temp;
+    Program program(temp / "pixanote.ini");
+    WriteBytes(temp / "Wall.texture.txt", "Primary=old.bmp\r\nTile=st\r\nAlpha=old.bmp\r\n");
+    program.Click(kOverwrite1);
+    ASSERT_FALSE(program.state.conversionOptions.Overwrite);
+
+    program.dialogs.fileAnswers.push_back(W(temp / "Wall.BMP"));  // need not exist
+    program.Click(kOpenFile1);
+
+    EXPECT_EQ(program.dialogs.fileDialogFolders, std::vector<std::wstring>{L""});
+    EXPECT_EQ(ReadBytes(temp / "Wall.texture.txt"), "Primary=Wall.BMP\r\nTile=st\r\n");
+    EXPECT_EQ(program.state.lastFolder, temp.folderString());
+    EXPECT_FALSE(program.state.conversionOptions.Overwrite);
+    EXPECT_FALSE(program.Checked(kOverwrite1));
+    EXPECT_TRUE(program.dialogs.errors.empty());
+
+    // The next dialog starts in the chosen file's folder; cancelling it changes nothing.
+    program.Click(kOpenFile1);
+    EXPECT_EQ(program.dialogs.fileDialogFolders.back(), W(temp.folderString()));
+    EXPECT_EQ(program.state.lastFolder, temp.folderString());
+}
+
+TEST(Win32MainForm, OpenFileFailureShowsTheErrorBoxAndRestoresOverwrite) {
+    TempFolder temp;
+    Program program(temp / "pixanote.ini");
+    MakeFolder(temp / "wall.texture.txt");
+    program.Click(kOverwrite1);
+
+    program.dialogs.fileAnswers.push_back(W(temp / "wall.bmp"));
+    program.Click(kOpenFile1);
+
+    EXPECT_EQ(program.dialogs.errors,
+              std::vector<std::wstring>{W(FailureBoxText(
+                  fs::CannotCreateFileMessage(temp / "wall.texture.txt", ERROR_ACCESS_DENIED)))});
+    EXPECT_FALSE(program.state.conversionOptions.Overwrite);
+    EXPECT_FALSE(program.Checked(kOverwrite1));
+    EXPECT_FALSE(program.form.busy());
+
+    // The window stays usable: the next command runs.
+    program.dialogs.fileAnswers.push_back(W(temp / "roof.bmp"));
+    program.Click(kOpenFile1);
+    EXPECT_TRUE(Exists(temp / "roof.texture.txt"));
+}
+
+TEST(Win32MainForm, FailureBoxAddsAFullStopOnlyAfterALetterOrDigit) {
+    const std::pair<const char*, const wchar_t*> cases[] = {
+        {"Stream write error", L"Stream write error."},
+        {"Cannot open file \"C:\\a.ini\"", L"Cannot open file \"C:\\a.ini\""},
+    };
+    TempFolder temp;
+    Program program(temp / "pixanote.ini");
+    for (const auto& [message, shown] : cases) {
+        EXPECT_FALSE(program.form.RunWindowCommand([&] { throw OperationFailure(message); }));
+        EXPECT_EQ(program.dialogs.errors.back(), shown);
+    }
+}
+
+TEST(Win32MainForm, OpenFolderScansOnlyTheChosenFolder) {
+    TempFolder temp;
+    Program program(temp / "pixanote.ini");
+    WriteBytes(temp / "a.bmp", "BM");
+    program.state.lastFolder = "C:\\textures";
+
+    program.Click(kOpenFolder1);  // cancelled
+    EXPECT_FALSE(Exists(temp / "a.texture.txt"));
+    EXPECT_TRUE(program.LogAfterIntro().empty());
+
+    program.dialogs.folderAnswers.push_back(W(temp.path()));
+    program.Click(kOpenFolder1);
+    EXPECT_EQ(program.dialogs.folderDialogTitles.back(),
+              L" Find the root folder for the scan\ror press cancel.");
+    EXPECT_EQ(program.dialogs.folderDialogStarts,
+              (std::vector<std::wstring>{L"C:\\textures", L"C:\\textures"}));
+    EXPECT_EQ(program.LogAfterIntro(),
+              (std::vector<std::wstring>{W(temp.folderString()), W(temp / "a.bmp")}));
+    EXPECT_EQ(ReadBytes(temp / "a.texture.txt"), "Primary=a.bmp\r\nTile=st\r\n");
+    EXPECT_EQ(program.state.lastFolder, temp.path());
+}
+
+// A busy window repaints and shows a command's first line at once, adds the later ones in
+// batches without losing any, and refuses other commands and the close while a dialog is up.
+TEST(Win32MainForm, BusyWindowRepaintsShowsEveryLineAndRefusesCommands) {
+    TempFolder temp;
+    Program program(temp / "pixanote.ini");
+    program.form.Show();
+    HWND form = program.form.handle();
+    std::vector<std::wstring> logged, atFirstLine, atMessage;
+    BOOL needsPaintAfterFirstLine = TRUE;
+    auto logLines = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            logged.push_back(L"C:\\textures\\" + std::to_wstring(logged.size()) + L".bmp");
+            program.form.AppendLog(wide::Utf8FromWide(logged.back()));
+        }
+    };
+    bool closed = true;
+    program.form.RunWindowCommand([&] {
+        InvalidateRect(form, nullptr, TRUE);
+        logLines(1);
+        needsPaintAfterFirstLine = GetUpdateRect(form, nullptr, FALSE);
+        atFirstLine = program.LogAfterIntro();
+        logLines(2000);
+        program.dialogs.whileDialogOpen = [&] {
+            atMessage = program.LogAfterIntro();
+            SendMessageW(form, WM_CLOSE, 0, 0);
+            closed = program.form.handle() == nullptr;
+            program.Click(kOpenFolder1);  // must not start a second command
+            program.Click(kBmp1);         // nor change the options of this one
+        };
+        program.form.ShowMessage("DoJPGs, DoBMPs, and DoTGAs are not SET");
+        logLines(2000);
+    });
+
+    EXPECT_FALSE(needsPaintAfterFirstLine);
+    EXPECT_EQ(atFirstLine, std::vector<std::wstring>(logged.begin(), logged.begin() + 1));
+    EXPECT_EQ(atMessage, std::vector<std::wstring>(logged.begin(), logged.begin() + 2001));
+    EXPECT_EQ(program.LogAfterIntro(), logged);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(program.dialogs.folderDialogTitles.empty());
+    EXPECT_TRUE(program.state.conversionOptions.DoBMPs);
+    EXPECT_FALSE(Exists(temp / "pixanote.ini"));
+
+    program.Click(kExit1);  // idle again: the close goes through
+    EXPECT_EQ(program.form.handle(), nullptr);
+    EXPECT_TRUE(Exists(temp / "pixanote.ini"));
+}
+
+TEST(Win32MainForm, SettingsComeBackAtTheNextStart) {
+    TempFolder temp;
+    const std::string settingsPath = temp / "pixanote.ini";
+    {
+        Program first(settingsPath);
+        first.form.Show();
+        first.Click(kBmp1);
+        first.Click(kScanSubFolders1);
+        SetWindowPos(first.form.handle(), nullptr, 321, -40, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        first.Click(kExit1);
+        EXPECT_EQ(first.form.handle(), nullptr);
+        EXPECT_TRUE(first.dialogs.errors.empty());
+    }
+    const std::string saved = ReadBytes(settingsPath);
+    EXPECT_NE(saved.find("[Position]\r\nLeft=321\r\nTop=-40\r\n"), std::string::npos) << saved;
+
+    Program second(settingsPath);
+    ConversionOptions expected;
+    expected.DoBMPs = false;
+    expected.ScanSubFolders = true;
+    EXPECT_TRUE(second.state.conversionOptions == expected);
+    EXPECT_FALSE(second.Checked(kBmp1));
+    EXPECT_TRUE(second.Checked(kScanSubFolders1));
+    EXPECT_TRUE(second.Checked(kJpg1));
+    const RECT frame = WindowRect(second.form.handle());
+    EXPECT_EQ(frame.left, 321);
+    EXPECT_EQ(frame.top, -40);
+}
+
+// A command-line run works before the window is shown, then closes it a second later and
+// writes the settings. Settings that cannot be written are shown once, and the window closes
+// all the same, by the menu and by the automatic close alike.
+TEST(Win32MainForm, UnattendedRunClosesItselfAndAFailedSaveIsShownOnce) {
+    TempFolder temp;
+    MakeFolder(temp / "images");
+    WriteBytes(temp / "images/a.bmp", "BM");
+    {
+        Program unattended(temp / "pixanote.ini", {"-onefolder", temp / "images"});
+        unattended.form.Show();
+        EXPECT_TRUE(Exists(temp / "images/a.texture.txt"));  // done before the show returns
+        EXPECT_NE(unattended.form.handle(), nullptr);
+        EXPECT_TRUE(HandleMessagesUntil([&] { return unattended.form.handle() == nullptr; }));
+        EXPECT_NE(ReadBytes(temp / "pixanote.ini").find("ScanSubFolders=0"), std::string::npos);
+        EXPECT_TRUE(unattended.dialogs.errors.empty());
+    }
+
+    const std::string unwritable = temp / "unwritable.ini";
+    MakeFolder(unwritable);  // read as no file; cannot be written
+    const std::vector<std::wstring> cannotSave{
+        W(FailureBoxText(fs::CannotCreateFileMessage(unwritable, ERROR_ACCESS_DENIED)))};
+    {
+        Program program(unwritable);
+        program.form.Show();
+        program.Click(kExit1);
+        EXPECT_EQ(program.form.handle(), nullptr);
+        EXPECT_EQ(program.dialogs.errors, cannotSave);
+    }
+    Program unattended(unwritable, {temp / "images"});
+    unattended.form.Show();
+    EXPECT_TRUE(HandleMessagesUntil([&] { return unattended.form.handle() == nullptr; }));
+    EXPECT_EQ(unattended.dialogs.errors, cannotSave);
+}
+
+TEST(Win32MainForm, HelpOpensTheFileInTheHelpFolderFirst) {
+    TempFolder temp;
+    Program program(temp / "pixanote.ini");
+    program.state.programFolder = temp.folderString();
+    program.Click(kHelp2);  // neither file: nothing
+    WriteBytes(temp / "Pixanote.chm", "ITSF");
+    program.Click(kHelp2);
+    MakeFolder(temp / "help");
+    WriteBytes(temp / "help/Pixanote.chm", "ITSF");
+    program.Click(kHelp2);
+    EXPECT_EQ(program.dialogs.openedDocuments,
+              (std::vector<std::wstring>{W(temp / "Pixanote.chm"), W(temp / "help/Pixanote.chm")}));
+}
+
+// What the About box looked like while it was up, read from inside its modal loop.
+struct AboutSeen {
+    RECT frame{};
+    RECT client{};
+    RECT okButton{};  // in the box's client area
+    std::wstring caption, productName, version;
+    bool okIsDefault = false;
+    int showings = 0;
+};
+AboutSeen* seen = nullptr;  // the timer procedure's only way to its test
+
+HWND FindAboutBox() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM result) -> BOOL {
+            if (!IsWindowVisible(window) || WindowText(window) != L"About")
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Runs in the About box's modal loop: notes what it shows, then presses Enter in it.
+void CALLBACK LookAtAboutBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = FindAboutBox();
+    if (!box)
+        return;  // not up yet
+    KillTimer(nullptr, timer);
+    seen->frame = WindowRect(box);
+    GetClientRect(box, &seen->client);
+    HWND ok = GetDlgItem(box, kOKButton);
+    seen->okButton = WindowRect(ok);
+    MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&seen->okButton), 2);
+    seen->caption = WindowText(box);
+    seen->productName = WindowText(GetDlgItem(box, kProductName));
+    seen->version = WindowText(GetDlgItem(box, kVersion));
+    seen->okIsDefault = (GetWindowLongPtrW(ok, GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON;
+    ++seen->showings;
+    PostMessageW(ok, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST(Win32AboutBox, IsCentredOnTheMainWindowWhereverItHasMoved) {
+    TempFolder temp;
+    Program program(temp / "pixanote.ini");
+    program.form.Show();
+    HWND form = program.form.handle();
+    const UINT dpi = GetDpiForWindow(form);
+    // The second place puts the main window at the top edge: the taller box starts above it.
+    for (const POINT place : {POINT{300, 200}, POINT{40, 0}}) {
+        SCOPED_TRACE(place.x);
+        SetWindowPos(form, nullptr, place.x, place.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        AboutSeen about;
+        seen = &about;
+        SetTimer(nullptr, 0, 50, LookAtAboutBox);
+        program.Click(kAbout1);  // returns once Enter has closed the box
+        seen = nullptr;
+
+        ASSERT_EQ(about.showings, 1);
+        EXPECT_EQ(about.caption, L"About");
+        EXPECT_EQ(about.productName, L"Pixanote");
+        EXPECT_EQ(about.version, L"Version 1.01   6 Jan 2017");
+        EXPECT_EQ(about.client.right, Scaled(298, dpi));
+        EXPECT_EQ(about.client.bottom, Scaled(397, dpi));
+        EXPECT_EQ(about.okButton.left, Scaled(111, dpi));
+        EXPECT_EQ(about.okButton.top, Scaled(364, dpi));
+        EXPECT_TRUE(about.okIsDefault);
+        const POINT expected = AboutBoxPlace(
+            WindowRect(form),
+            SIZE{about.frame.right - about.frame.left, about.frame.bottom - about.frame.top});
+        EXPECT_EQ(about.frame.left, expected.x);
+        EXPECT_EQ(about.frame.top, expected.y);
+        if (place.y == 0) {
+            EXPECT_LT(about.frame.top, 0);
+        }
+    }
+    EXPECT_FALSE(program.form.busy());
+}
+
+TEST(Win32AboutBox, PlaceHalvesTowardZero) {
+    struct Case {
+        RECT mainFrame;
+        SIZE about;
+        POINT expected;
+    };
+    const Case cases[] = {
+        {{200, 100, 706, 410}, {306, 423}, {300, 44}},  // height difference -113 gives -56
+        {{0, 0, 499, 500}, {306, 307}, {96, 96}},       // 193 gives 96
+        {{-50, -20, 450, 280}, {500, 300}, {-50, -20}},
+    };
+    for (const Case& c : cases) {
+        const POINT place = AboutBoxPlace(c.mainFrame, c.about);
+        EXPECT_EQ(place.x, c.expected.x);
+        EXPECT_EQ(place.y, c.expected.y);
+    }
+}
+
+}  // namespace
+}  // namespace pixanote::win32
