@@ -1,15 +1,45 @@
 // The parts of the file-system layer that are the same on every platform: the packed folder
 // snapshot, the Linux listing order, whole-file reads and the file messages.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
 
 #include "core/operation_failure.h"
 #include "platform/ascii_case.h"
 #include "platform/file_system.h"
+#include "platform/file_system_shared.h"
 #include "platform/path_rules.h"
 
 namespace pixanote::fs {
+
+namespace shared {
+
+std::string TemporaryNameBeside(const std::string& target, uint64_t seed) {
+    static std::atomic<unsigned> counter{0};
+    uint64_t mix = seed * 2654435761u ^ (counter++ * 40503ull);
+    static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name(path::FolderPart(target));
+    name += ".pixanote-";
+    for (int i = 0; i < 8; ++i) {
+        name += kDigits[mix % 36];
+        mix /= 36;
+    }
+    name += ".tmp";
+    return name;
+}
+
+std::string TrimmedReason(std::string reason) {
+    while (!reason.empty()) {
+        unsigned char last = static_cast<unsigned char>(reason.back());
+        if (last > ' ' && last != '.' && last != 127)
+            break;
+        reason.pop_back();
+    }
+    return reason;
+}
+
+}  // namespace shared
 
 std::string CannotCreateFileMessage(std::string_view path, int error) {
     return "Cannot create file \"" + path::AbsolutePath(path) + "\". " + SystemReason(error);

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -15,6 +14,7 @@
 
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
+#include "platform/file_system_shared.h"
 #include "platform/path_rules.h"
 
 namespace pixanote::fs {
@@ -91,35 +91,10 @@ bool RunningAsRoot() {
     return root;
 }
 
-// A name for the temporary file beside `target` that is unlikely to exist; O_EXCL decides.
-std::string TemporaryNameBeside(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    // Asked once: a forked child that keeps its parent's number only collides, and retries.
-    static const unsigned long pid = static_cast<unsigned long>(getpid());
-    unsigned long mix =
-        pid * 2654435761u ^ static_cast<unsigned long>(time(nullptr)) ^ (counter++ * 40503u);
-    static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name(path::FolderPart(target));
-    name += ".pixanote-";
-    for (int i = 0; i < 8; ++i) {
-        name += kDigits[mix % 36];
-        mix /= 36;
-    }
-    name += ".tmp";
-    return name;
-}
-
 }  // namespace
 
 std::string SystemReason(int error) {
-    std::string reason = strerror(error);
-    while (!reason.empty()) {
-        unsigned char last = static_cast<unsigned char>(reason.back());
-        if (last > ' ' && last != '.' && last != 127)
-            break;
-        reason.pop_back();
-    }
-    return reason;
+    return shared::TrimmedReason(strerror(error));
 }
 
 bool IsExistingFile(const std::string& path) {
@@ -247,7 +222,10 @@ void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLi
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = TemporaryNameBeside(target);
+        // The process number is asked once: a forked child that keeps its parent's only
+        // collides, and retries.
+        static const uint64_t pid = static_cast<uint64_t>(getpid());
+        temporary = shared::TemporaryNameBeside(target, pid ^ static_cast<uint64_t>(time(nullptr)));
         fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

@@ -2,7 +2,6 @@
 // windows.h names ReplaceFileA or ReplaceFileW ReplaceFile; ours is our own.
 #undef ReplaceFile
 
-#include <atomic>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "core/operation_failure.h"
 #include "platform/ascii_case.h"
 #include "platform/file_system.h"
+#include "platform/file_system_shared.h"
 #include "platform/path_rules.h"
 #include "platform/wide_text.h"
 
@@ -123,22 +123,6 @@ std::optional<std::wstring> LinkTarget(const std::wstring& link) {
     }
 }
 
-// A name for the temporary file beside `target` that is unlikely to exist; CREATE_NEW decides.
-std::string TemporaryNameBeside(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    unsigned long long mix =
-        GetCurrentProcessId() * 2654435761ull ^ GetTickCount64() ^ (counter++ * 40503ull);
-    static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name(path::FolderPart(target));
-    name += ".pixanote-";
-    for (int i = 0; i < 8; ++i) {
-        name += kDigits[mix % 36];
-        mix /= 36;
-    }
-    name += ".tmp";
-    return name;
-}
-
 }  // namespace
 
 std::string SystemReason(int error) {
@@ -150,12 +134,7 @@ std::string SystemReason(int error) {
     if (length > 0 && buffer != nullptr)
         reason = wide::Utf8FromWide(std::wstring_view(buffer, length));
     LocalFree(buffer);
-    while (!reason.empty()) {
-        unsigned char last = static_cast<unsigned char>(reason.back());
-        if (last > ' ' && last != '.' && last != 127)
-            break;
-        reason.pop_back();
-    }
+    reason = shared::TrimmedReason(std::move(reason));
     if (reason.empty())
         reason = "Unknown error " + std::to_string(error);
     return reason;
@@ -322,7 +301,8 @@ void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLi
     HANDLE handle = INVALID_HANDLE_VALUE;
     int error = 0;
     for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = wide::WidePath(TemporaryNameBeside(temporaryFolderOf));
+        temporary = wide::WidePath(shared::TemporaryNameBeside(
+            temporaryFolderOf, GetCurrentProcessId() ^ GetTickCount64()));
         handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
         error = LastError();
