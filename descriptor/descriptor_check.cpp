@@ -1,6 +1,5 @@
 #include "descriptor/descriptor_check.h"
 
-#include <cerrno>
 #include <optional>
 
 #include "core/operation_failure.h"
@@ -29,12 +28,14 @@ Comparison CompareWithFile(const std::string& path, std::string_view text) {
     int error = 0;
     std::optional<fs::InputFile> file = fs::InputFile::Open(path, &error);
     if (!file) {
-        // A missing folder on the way counts as a missing descriptor, as a link to nowhere.
-        if (error == ENOENT || error == ENOTDIR)
-            return {Comparison::Missing, {}};
-        if (error == EISDIR)
+        // Asked of the platform only when the open failed, so a right descriptor costs no more;
+        // error codes differ from one system to the next.
+        if (fs::IsExistingFolder(path))
             return Differs("a folder has its name");
-        if (error == ENXIO)
+        // Nothing there, a missing folder on the way, or a link to nowhere.
+        if (!fs::IsExistingFile(path))
+            return {Comparison::Missing, {}};
+        if (error == fs::kNotARegularFile)
             return Differs("not a file but a FIFO, socket or device");
         return Differs("cannot be read: " + fs::SystemReason(error));
     }

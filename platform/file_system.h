@@ -87,14 +87,23 @@ private:
     std::vector<Packed> entries_;
 };
 
+// The error InputFile::Open leaves for a FIFO, a socket or a device: ENXIO on Linux; on Windows
+// ERROR_FILE_NOT_FOUND, as nothing a user would call a file is there.
+#ifdef _WIN32
+inline constexpr int kNotARegularFile = 2;
+#else
+inline constexpr int kNotARegularFile = 6;
+#endif
+
 // An open, regular file for reading, closed by the destructor. Others may read the file
 // meanwhile. On Linux they may also write it; on Windows a file that another program holds
 // open for writing is refused, and nobody can open it for writing while we read.
 class InputFile final : public ByteSource {
 public:
     // Opens a regular file. FIFOs, sockets, devices (CON, NUL, COM1 on Windows) and folders are
-    // refused without blocking. On failure returns nothing and leaves the system's error code
-    // (errno, or GetLastError() on Windows) in *error if given.
+    // refused without blocking, FIFOs, sockets and devices with kNotARegularFile. On failure
+    // returns nothing and leaves the system's error code (errno, or GetLastError() on Windows)
+    // in *error if given.
     static std::optional<InputFile> Open(const std::string& path, int* error = nullptr);
 
     InputFile(InputFile&& other) noexcept;

@@ -19,6 +19,8 @@
 
 namespace pixanote::fs {
 
+static_assert(kNotARegularFile == ENXIO);
+
 namespace {
 
 // Closes a descriptor on every road out of a scope.
@@ -160,7 +162,7 @@ std::optional<InputFile> InputFile::Open(const std::string& path, int* error) {
     }
     if (!S_ISREG(st.st_mode)) {
         if (error)
-            *error = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+            *error = S_ISDIR(st.st_mode) ? EISDIR : kNotARegularFile;
         return std::nullopt;
     }
     return InputFile(closer.release(), static_cast<uint64_t>(st.st_size));

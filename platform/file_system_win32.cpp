@@ -15,6 +15,8 @@
 
 namespace pixanote::fs {
 
+static_assert(kNotARegularFile == ERROR_FILE_NOT_FOUND);
+
 namespace {
 
 // Closes a handle on every road out of a scope.
@@ -216,7 +218,7 @@ std::optional<InputFile> InputFile::Open(const std::string& path, int* error) {
         return std::nullopt;
     };
     if (NamesADevice(path))
-        return fail(ERROR_FILE_NOT_FOUND);
+        return fail(kNotARegularFile);
     // Others may read along, but a file that another program holds open for writing (a JPG
     // still being saved) is refused with a sharing violation, and cannot be opened for writing
     // while we read it.
@@ -226,7 +228,7 @@ std::optional<InputFile> InputFile::Open(const std::string& path, int* error) {
         return fail(LastError());
     HandleCloser closer(handle);
     if (GetFileType(handle) != FILE_TYPE_DISK)
-        return fail(ERROR_FILE_NOT_FOUND);
+        return fail(kNotARegularFile);
     LARGE_INTEGER size;
     if (!GetFileSizeEx(handle, &size))
         return fail(LastError());
