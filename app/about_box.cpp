@@ -43,7 +43,7 @@ QLabel* BoxLabel(QWidget* parent, const char* name, QRect place, Qt::Alignment a
 
 }  // namespace
 
-QIcon ProgramIcon() {
+QIcon LoadProgramIcon() {
     static const bool registered = (RegisterPixanoteResources(), true);
     (void)registered;
     return QIcon(QStringLiteral(":/pixanote/pixanote.png"));
@@ -79,7 +79,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
     ProgramIcon->setGeometry(32, 8, 41, 57);
     ProgramIcon->setScaledContents(true);
-    ProgramIcon->setPixmap(pixanote::ProgramIcon().pixmap(48, 48));
+    ProgramIcon->setPixmap(pixanote::LoadProgramIcon().pixmap(48, 48));
 
     ProductName = new QLabel(Panel1);
     QFont nameFont = boxFont;

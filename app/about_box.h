@@ -14,7 +14,7 @@ class QWidget;
 namespace pixanote {
 
 // The program's 48 x 48, 256-colour picture: the windows' icon and the About box's picture.
-QIcon ProgramIcon();
+QIcon LoadProgramIcon();
 
 // Top left corner for the About box's whole window (borders and title bar included) centred on
 // the main window's whole window. Each half difference is truncated toward zero (-113 gives

@@ -111,12 +111,12 @@ BatchOutcome ThreeParameters(AppState& state, UserInterface& ui, const std::stri
 
 }  // namespace
 
-BatchOutcome FormShow(AppState& state, UserInterface& ui, const std::vector<std::string>& params) {
+BatchOutcome RunCommandLine(AppState& state, UserInterface& ui, const std::vector<std::string>& params) {
     DescriptorWriter writer;
-    return FormShow(state, ui, params, writer);
+    return RunCommandLine(state, ui, params, writer);
 }
 
-BatchOutcome FormShow(AppState& state, UserInterface& ui, const std::vector<std::string>& params,
+BatchOutcome RunCommandLine(AppState& state, UserInterface& ui, const std::vector<std::string>& params,
                       DescriptorOutlet& outlet) {
     switch (params.size()) {
         case 1:

@@ -113,7 +113,7 @@ int RunCheck(const CheckRequest& request, const std::string& executablePath, std
 
     DescriptorCheck check(LineWriter(out, flushEachLine), request.verbose);
     BatchOutcome outcome = BatchOutcome::Stopped;
-    const bool ended = RunCommand(ui, [&] { outcome = FormShow(state, ui, request.form, check); });
+    const bool ended = RunCommand(ui, [&] { outcome = RunCommandLine(state, ui, request.form, check); });
     out.flush();
     if (!ended)
         return kCliFailed;
@@ -148,7 +148,7 @@ int RunCli(const std::vector<std::string>& params, const std::string& executable
     LoadSettings(state, ui, executablePath, xdgSettings);
 
     BatchOutcome outcome = BatchOutcome::Stopped;
-    if (!RunCommand(ui, [&] { outcome = FormShow(state, ui, params); })) {
+    if (!RunCommand(ui, [&] { outcome = RunCommandLine(state, ui, params); })) {
         out.flush();
         return kCliFailed;
     }

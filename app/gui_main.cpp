@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
     // The name alone, not a display name: Qt would add a display name to every window title
     // that differs from it. applicationDisplayName() still answers "Pixanote".
     QApplication::setApplicationName(QStringLiteral("Pixanote"));
-    const QIcon icon = pixanote::ProgramIcon();
+    const QIcon icon = pixanote::LoadProgramIcon();
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
 

@@ -16,7 +16,7 @@ std::optional<std::string> HelpFileFor(const std::string& programFolder) {
     return std::nullopt;
 }
 
-void Help2Click(const AppState& state,
+void OpenHelpFile(const AppState& state,
                 const std::function<void(const std::string&)>& openDocument) {
     std::optional<std::string> helpFile = HelpFileFor(state.programFolder);
     if (!helpFile)

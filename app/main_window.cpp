@@ -153,7 +153,7 @@ void TForm1::FormShow() {
     // With no parameter (or four or more) nothing happens and the user works through the menus.
     BatchOutcome outcome = BatchOutcome::Interactive;
     bool finished = RunWindowCommand(
-        [this, &outcome] { outcome = pixanote::FormShow(state_, *this, params_); });
+        [this, &outcome] { outcome = pixanote::RunCommandLine(state_, *this, params_); });
     if (finished && outcome == BatchOutcome::CloseArmed)
         Timer1->start();
 }
@@ -248,7 +248,7 @@ void TForm1::Beep() {
 }
 
 void TForm1::OpenFile1Click() {
-    RunWindowCommand([this] { pixanote::OpenFile1Click(state_, *this); });
+    RunWindowCommand([this] { pixanote::DescribeChosenFile(state_, *this); });
 }
 
 void TForm1::OpenFolder1Click() {
@@ -277,7 +277,7 @@ void TForm1::ScanSubFolders1Click() {
 
 void TForm1::Help2Click() {
     RunWindowCommand([this] {
-        pixanote::Help2Click(
+        pixanote::OpenHelpFile(
             state_, [this](const std::string& path) { dialogs_.OpenDocument(FromBytes(path)); });
     });
 }

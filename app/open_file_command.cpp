@@ -10,7 +10,7 @@
 
 namespace pixanote {
 
-void OpenFile1Click(AppState& state, UserInterface& ui) {
+void DescribeChosenFile(AppState& state, UserInterface& ui) {
     std::optional<std::string> chosen = ui.ChooseFile(state.lastFolder);
     if (!chosen)
         return;

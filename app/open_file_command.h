@@ -8,6 +8,6 @@ namespace pixanote {
 // File > Open File: asks for one image, remembers its folder in state.lastFolder and writes its
 // descriptor with Overwrite forced on for this one call (put back even when the call fails).
 // Any extension but ".tga" (in any letter case) takes the non-TGA road; nothing is refused.
-void OpenFile1Click(AppState& state, UserInterface& ui);
+void DescribeChosenFile(AppState& state, UserInterface& ui);
 
 }  // namespace pixanote

@@ -172,7 +172,7 @@ void TForm1::FormShow() {
     // With no parameter (or four or more) nothing happens and the user works through the menus.
     BatchOutcome outcome = BatchOutcome::Interactive;
     bool finished = RunWindowCommand(
-        [this, &outcome] { outcome = pixanote::FormShow(state_, *this, params_); });
+        [this, &outcome] { outcome = pixanote::RunCommandLine(state_, *this, params_); });
     if (finished && outcome == BatchOutcome::CloseArmed)
         SetTimer(window_, kTimer1, kTimer1IntervalMs, nullptr);
 }
@@ -267,7 +267,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void TForm1::OnCommand(int id) {
     switch (id) {
         case kOpenFile1:
-            RunWindowCommand([this] { pixanote::OpenFile1Click(state_, *this); });
+            RunWindowCommand([this] { pixanote::DescribeChosenFile(state_, *this); });
             return;
         case kOpenFolder1:
             RunWindowCommand([this] { pixanote::OpenFolder1Click(state_, *this); });
@@ -292,7 +292,7 @@ void TForm1::OnCommand(int id) {
             return;
         case kHelp2:
             RunWindowCommand([this] {
-                pixanote::Help2Click(state_, [this](const std::string& path) {
+                pixanote::OpenHelpFile(state_, [this](const std::string& path) {
                     dialogs_.OpenDocument(window_, Wide(path));
                 });
             });

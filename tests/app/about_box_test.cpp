@@ -197,7 +197,7 @@ void AboutBoxTest::placesItsLabels() {
 }
 
 void AboutBoxTest::showsTheProgramIconStretched() {
-    QIcon icon = ProgramIcon();
+    QIcon icon = LoadProgramIcon();
     QVERIFY(!icon.isNull());
     QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(48, 48)});
 

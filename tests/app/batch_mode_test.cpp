@@ -10,12 +10,12 @@
 namespace pixanote {
 namespace {
 
-using testing::Exists;
-using testing::FakeUserInterface;
-using testing::MakeFolder;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using fixtures::Exists;
+using fixtures::FakeUserInterface;
+using fixtures::MakeFolder;
+using fixtures::ReadBytes;
+using fixtures::TempFolder;
+using fixtures::WriteBytes;
 
 const char* const kBmpDescriptor = "Primary=a.bmp\r\nTile=st\r\nxx";
 
@@ -31,9 +31,9 @@ ConversionOptions LoadedOptions() {
     return options;
 }
 
-class FormShowTest : public ::testing::Test {
+class RunCommandLineTest : public ::testing::Test {
 protected:
-    FormShowTest() {
+    RunCommandLineTest() {
         state.conversionOptions = LoadedOptions();
         MakeFolder(dir / "sub");
         WriteBytes(dir / "a.bmp", "");
@@ -42,14 +42,14 @@ protected:
         WriteBytes(dir / "UPPER.PNG", "");
         WriteBytes(dir / "noext", "");
     }
-    BatchOutcome Run(const std::vector<std::string>& params) { return FormShow(state, ui, params); }
+    BatchOutcome Run(const std::vector<std::string>& params) { return RunCommandLine(state, ui, params); }
 
     TempFolder dir;
     AppState state;
     FakeUserInterface ui;
 };
 
-TEST_F(FormShowTest, RefusalsShowOneMessageAndLeaveTheOptionsAsLoaded) {
+TEST_F(RunCommandLineTest, RefusalsShowOneMessageAndLeaveTheOptionsAsLoaded) {
     std::string folder = dir.path();
     struct Case {
         std::vector<std::string> params;
@@ -77,36 +77,36 @@ TEST_F(FormShowTest, RefusalsShowOneMessageAndLeaveTheOptionsAsLoaded) {
     EXPECT_FALSE(Exists(dir / "a.texture.txt"));
 }
 
-TEST_F(FormShowTest, NoParameterOrFourAreAnInteractiveStart) {
+TEST_F(RunCommandLineTest, NoParameterOrFourAreAnInteractiveStart) {
     EXPECT_EQ(Run({}), BatchOutcome::Interactive);
     EXPECT_EQ(Run({"-onefolder", "-bmp", dir.path(), "extra"}), BatchOutcome::Interactive);
     EXPECT_TRUE(ui.log.empty() && ui.messages.empty());
     EXPECT_EQ(state.conversionOptions, LoadedOptions());
 }
 
-TEST_F(FormShowTest, AFolderIsScannedWithTheOptionsAsLoaded) {
+TEST_F(RunCommandLineTest, AFolderIsScannedWithTheOptionsAsLoaded) {
     EXPECT_EQ(Run({dir.path()}), BatchOutcome::CloseArmed);
     EXPECT_EQ(ui.log, (std::vector<std::string>{dir / "sub/b.bmp", dir / "a.bmp"}));
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(FormShowTest, AFolderEndingInASeparatorGetsASecondOne) {
+TEST_F(RunCommandLineTest, AFolderEndingInASeparatorGetsASecondOne) {
     EXPECT_EQ(Run({dir.folderString()}), BatchOutcome::CloseArmed);
     // A folder typed with a trailing "\\" on Windows logs "\\\\" at that point.
-    const std::string twice = dir.path() + testing::Native("//");
+    const std::string twice = dir.path() + fixtures::Native("//");
     EXPECT_EQ(ui.log,
-              (std::vector<std::string>{twice + testing::Native("sub/b.bmp"), twice + "a.bmp"}));
+              (std::vector<std::string>{twice + fixtures::Native("sub/b.bmp"), twice + "a.bmp"}));
 }
 
 // On Windows "/" becomes "\\" in the one-parameter form; on Linux it is the separator already.
-TEST_F(FormShowTest, OneParameterTypedWithForwardSlashesTakesTheNativeSeparator) {
+TEST_F(RunCommandLineTest, OneParameterTypedWithForwardSlashesTakesTheNativeSeparator) {
     EXPECT_EQ(Run({dir.path() + "/sub/b.bmp"}), BatchOutcome::CloseArmed);
     EXPECT_EQ(ReadBytes(dir / "sub/b.texture.txt"), "Primary=b.bmp\r\nTile=st\r\n");
     EXPECT_EQ(Run({dir.path() + "/sub"}), BatchOutcome::CloseArmed);
     EXPECT_EQ(ui.log, std::vector<std::string>{dir / "sub/b.bmp"});
 }
 
-TEST_F(FormShowTest, AFolderWithEveryKindOffIsRefusedByTheScan) {
+TEST_F(RunCommandLineTest, AFolderWithEveryKindOffIsRefusedByTheScan) {
     state.conversionOptions.DoBMPs = state.conversionOptions.DoTGAs = false;
     EXPECT_EQ(Run({dir.path()}), BatchOutcome::Stopped);
     EXPECT_EQ(Run({"-onefolder", dir.path()}), BatchOutcome::Stopped);
@@ -114,7 +114,7 @@ TEST_F(FormShowTest, AFolderWithEveryKindOffIsRefusedByTheScan) {
     EXPECT_FALSE(state.batchAccepted);
 }
 
-TEST_F(FormShowTest, ScanModeAloneKeepsTheLoadedKindsAndOverwrite) {
+TEST_F(RunCommandLineTest, ScanModeAloneKeepsTheLoadedKindsAndOverwrite) {
     WriteBytes(dir / "a.texture.txt", kBmpDescriptor);
     EXPECT_EQ(Run({"-OneFolder", dir.path()}), BatchOutcome::CloseArmed);
     EXPECT_EQ(ui.log, std::vector<std::string>{dir / "a.bmp"});
@@ -122,7 +122,7 @@ TEST_F(FormShowTest, ScanModeAloneKeepsTheLoadedKindsAndOverwrite) {
     EXPECT_EQ(state.conversionOptions, LoadedOptions());
 }
 
-TEST_F(FormShowTest, ScanModeAndKindInEitherOrderForceOneKindAndOverwrite) {
+TEST_F(RunCommandLineTest, ScanModeAndKindInEitherOrderForceOneKindAndOverwrite) {
     WriteBytes(dir / "x.tga", "not a tga at all, but long enough for a header");
     for (const auto& params : {std::vector<std::string>{"-tga", "-onefolder", dir.path()},
                                std::vector<std::string>{"-onefolder", "-TGA", dir.path()}}) {
@@ -139,7 +139,7 @@ TEST_F(FormShowTest, ScanModeAndKindInEitherOrderForceOneKindAndOverwrite) {
     EXPECT_EQ(ReadBytes(dir / "a.texture.txt"), "Primary=a.bmp\r\nTile=st\r\n");  // Overwrite on
 }
 
-TEST_F(FormShowTest, OneImageIsDescribedWithOverwriteOnWhateverTheKinds) {
+TEST_F(RunCommandLineTest, OneImageIsDescribedWithOverwriteOnWhateverTheKinds) {
     state.conversionOptions.DoBMPs = false;
     WriteBytes(dir / "a.texture.txt", kBmpDescriptor);
     ConversionOptions before = state.conversionOptions;
@@ -149,13 +149,13 @@ TEST_F(FormShowTest, OneImageIsDescribedWithOverwriteOnWhateverTheKinds) {
     EXPECT_EQ(state.conversionOptions, before);
 }
 
-TEST_F(FormShowTest, OneJpegOfTheRejectedSizeIsStillDescribed) {
-    WriteBytes(dir / "shot.JPG", testing::MakeJpeg(240, 180));
+TEST_F(RunCommandLineTest, OneJpegOfTheRejectedSizeIsStillDescribed) {
+    WriteBytes(dir / "shot.JPG", fixtures::MakeJpeg(240, 180));
     EXPECT_EQ(Run({dir / "shot.JPG"}), BatchOutcome::CloseArmed);
     EXPECT_EQ(ReadBytes(dir / "shot.texture.txt"), "Primary=shot.JPG\r\nTile=st\r\n");
 }
 
-TEST_F(FormShowTest, AFailurePutsTheOptionsBackAndEscapes) {
+TEST_F(RunCommandLineTest, AFailurePutsTheOptionsBackAndEscapes) {
     MakeFolder(dir / "a.texture.txt");
     EXPECT_THROW(Run({"-onefolder", "-bmp", dir.path()}), OperationFailure);
     EXPECT_EQ(state.conversionOptions, LoadedOptions());

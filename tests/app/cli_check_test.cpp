@@ -22,12 +22,12 @@
 namespace pixanote {
 namespace {
 
-using testing::MakeFolder;
-using testing::MakeJpeg;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::TgaBuilder;
-using testing::WriteBytes;
+using fixtures::MakeFolder;
+using fixtures::MakeJpeg;
+using fixtures::ReadBytes;
+using fixtures::TempFolder;
+using fixtures::TgaBuilder;
+using fixtures::WriteBytes;
 
 // One entry of a tree as the check must leave it: its kind, bytes and modification and
 // status-change times. (Access times are the system's: any reader may move them.)

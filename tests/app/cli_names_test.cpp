@@ -16,11 +16,11 @@
 namespace pixanote {
 namespace {
 
-using testing::Exists;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::TgaBuilder;
-using testing::WriteBytes;
+using fixtures::Exists;
+using fixtures::ReadBytes;
+using fixtures::TempFolder;
+using fixtures::TgaBuilder;
+using fixtures::WriteBytes;
 
 #ifndef _WIN32
 TEST(CliNames, StandardOutputKeepsOneLinePerLogEntry) {

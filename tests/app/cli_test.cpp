@@ -15,12 +15,12 @@
 namespace pixanote {
 namespace {
 
-using testing::Exists;
-using testing::MakeFolder;
-using testing::ReadBytes;
-using testing::ScopedEnvironment;
-using testing::TempFolder;
-using testing::WriteBytes;
+using fixtures::Exists;
+using fixtures::MakeFolder;
+using fixtures::ReadBytes;
+using fixtures::ScopedEnvironment;
+using fixtures::TempFolder;
+using fixtures::WriteBytes;
 
 struct CliRun {
     int status;
@@ -33,7 +33,7 @@ struct CliRun {
 CliRun RunIn(const std::string& programFolder, const std::vector<std::string>& params,
              bool xdgSettings = false) {
     std::ostringstream out, err;
-    int status = RunCli(params, testing::Joined(programFolder, "pixanote-cli"), out, err, false,
+    int status = RunCli(params, fixtures::Joined(programFolder, "pixanote-cli"), out, err, false,
                         xdgSettings);
     return {status, out.str(), err.str()};
 }

@@ -9,7 +9,7 @@
 
 #include "app/qt_dialogs.h"
 
-namespace pixanote::testing {
+namespace pixanote::fixtures {
 
 // Answers the window's dialogs from queued replies and records what it was asked, so no test
 // ever waits on a real dialog. An unanswered file or folder dialog counts as cancelled.
@@ -69,4 +69,4 @@ private:
     }
 };
 
-}  // namespace pixanote::testing
+}  // namespace pixanote::fixtures

@@ -11,9 +11,9 @@
 namespace pixanote {
 namespace {
 
-using testing::MakeFolder;
-using testing::TempFolder;
-using testing::WriteBytes;
+using fixtures::MakeFolder;
+using fixtures::TempFolder;
+using fixtures::WriteBytes;
 
 enum class Entry { None, File, Folder };
 
@@ -26,7 +26,7 @@ void Place(const std::string& path, Entry entry) {
 
 // Each case lays out "help/Pixanote.chm" and "Pixanote.chm" in a fresh program folder and names
 // the one that Help > Help must hand to the opener ("" for none).
-TEST(Help2Click, OpensTheFirstCandidateThatIsAFile) {
+TEST(OpenHelpFile, OpensTheFirstCandidateThatIsAFile) {
     struct Case {
         const char* name;
         Entry inHelpFolder;
@@ -52,18 +52,18 @@ TEST(Help2Click, OpensTheFirstCandidateThatIsAFile) {
         AppState state;
         state.programFolder = program.folderString();
         std::vector<std::string> opened;
-        Help2Click(state, [&](const std::string& path) { opened.push_back(path); });
+        OpenHelpFile(state, [&](const std::string& path) { opened.push_back(path); });
 
         std::vector<std::string> expected;
         if (*c.opened != '\0')
-            expected.push_back(state.programFolder + testing::Native(c.opened));
+            expected.push_back(state.programFolder + fixtures::Native(c.opened));
         EXPECT_EQ(opened, expected);
         EXPECT_EQ(HelpFileFor(state.programFolder),
                   expected.empty() ? std::nullopt : std::optional<std::string>(expected[0]));
     }
 }
 
-TEST(Help2Click, MissingHelpSubFolderFallsBackToTheFileBesideTheProgram) {
+TEST(OpenHelpFile, MissingHelpSubFolderFallsBackToTheFileBesideTheProgram) {
     TempFolder program;
     WriteBytes(program / "Pixanote.chm", "ITSF");
     EXPECT_EQ(HelpFileFor(program.folderString()), program / "Pixanote.chm");

@@ -28,12 +28,12 @@
 namespace pixanote {
 namespace {
 
-using testing::Exists;
-using testing::FakeDialogs;
-using testing::MakeFolder;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using fixtures::Exists;
+using fixtures::FakeDialogs;
+using fixtures::MakeFolder;
+using fixtures::ReadBytes;
+using fixtures::TempFolder;
+using fixtures::WriteBytes;
 
 QString Q(const std::string& bytes) {
     return QString::fromStdString(bytes);

@@ -12,16 +12,16 @@
 namespace pixanote {
 namespace {
 
-using testing::FakeUserInterface;
-using testing::FolderState;
-using testing::PackBesideOutside;
-using testing::WriteBytes;
+using fixtures::FakeUserInterface;
+using fixtures::FolderState;
+using fixtures::PackBesideOutside;
+using fixtures::WriteBytes;
 
 #ifndef _WIN32
 // Open File forces Overwrite on for its one image, so a link with the descriptor's name that
 // leads out of the pack is always replaced, even one to a read-only file, and what it leads to
 // stays as it was.
-TEST(OpenFile1Click, ReplacesALinkWithTheDescriptorsNameAndNeverWritesThroughIt) {
+TEST(DescribeChosenFile, ReplacesALinkWithTheDescriptorsNameAndNeverWritesThroughIt) {
     for (const char* target : {"../outside/file", "../outside/readonly"}) {
         SCOPED_TRACE(target);
         PackBesideOutside fixture;
@@ -33,7 +33,7 @@ TEST(OpenFile1Click, ReplacesALinkWithTheDescriptorsNameAndNeverWritesThroughIt)
         FakeUserInterface ui;
         ui.fileAnswers.push_back(fixture.pack + "/a.bmp");
 
-        OpenFile1Click(state, ui);
+        DescribeChosenFile(state, ui);
         EXPECT_EQ(FolderState(fixture.pack),
                   (std::vector<std::string>{"a.bmp: file BM",
                                             "a.texture.txt: file Primary=a.bmp\r\nTile=st\r\n"}));

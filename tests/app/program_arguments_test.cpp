@@ -44,8 +44,8 @@ TEST(ProgramArgumentsTest, AQtOptionAloneIsRefusedAsAPath) {
     char* argv[] = {name, reverse, nullptr};
     ProgramArguments arguments(2, argv);
     AppState state;
-    testing::FakeUserInterface ui;
-    EXPECT_EQ(FormShow(state, ui, arguments.params()), BatchOutcome::Stopped);
+    fixtures::FakeUserInterface ui;
+    EXPECT_EQ(RunCommandLine(state, ui, arguments.params()), BatchOutcome::Stopped);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"File or Folder Not Found"});
 }
 

@@ -22,9 +22,9 @@
 namespace pixanote {
 namespace {
 
-using testing::MakeFolder;
-using testing::TempFolder;
-using testing::WriteBytes;
+using fixtures::MakeFolder;
+using fixtures::TempFolder;
+using fixtures::WriteBytes;
 
 const QString kTitle = QStringLiteral(" Find the root folder for the scan\ror press cancel.");
 

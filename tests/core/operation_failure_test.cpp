@@ -29,7 +29,7 @@ TEST(FailureBoxText, AppendsFullStopOnlyAfterBytesThatSortAfterIt) {
 }
 
 TEST(RunCommand, ReportsAnEscapingFailureOnceAndReturnsFalse) {
-    testing::FakeUserInterface ui;
+    fixtures::FakeUserInterface ui;
     EXPECT_FALSE(RunCommand(ui, [] { throw OperationFailure("Stream write error"); }));
     EXPECT_EQ(ui.failures, std::vector<std::string>{"Stream write error."});
     EXPECT_TRUE(RunCommand(ui, [] {}));

@@ -33,15 +33,15 @@
 namespace pixanote {
 namespace {
 
-using testing::FailureOf;
-using testing::FakeUserInterface;
-using testing::MakeFolder;
-using testing::MakeJpeg;
-using testing::NamesIn;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::TgaBuilder;
-using testing::WriteBytes;
+using fixtures::FailureOf;
+using fixtures::FakeUserInterface;
+using fixtures::MakeFolder;
+using fixtures::MakeJpeg;
+using fixtures::NamesIn;
+using fixtures::ReadBytes;
+using fixtures::TempFolder;
+using fixtures::TgaBuilder;
+using fixtures::WriteBytes;
 
 using Lines = std::vector<std::string>;
 
@@ -50,7 +50,7 @@ using Lines = std::vector<std::string>;
 std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& folder) {
     std::vector<std::pair<std::string, std::string>> files;
     for (const std::string& name : NamesIn(folder))
-        files.emplace_back(name, ReadBytes(testing::Joined(folder, name)));
+        files.emplace_back(name, ReadBytes(fixtures::Joined(folder, name)));
     return files;
 }
 #endif  // _WIN32

@@ -19,11 +19,11 @@
 namespace pixanote {
 namespace {
 
-using testing::FakeUserInterface;
-using testing::MakeFolder;
-using testing::MakeJpeg;
-using testing::TempFolder;
-using testing::WriteBytes;
+using fixtures::FakeUserInterface;
+using fixtures::MakeFolder;
+using fixtures::MakeJpeg;
+using fixtures::TempFolder;
+using fixtures::WriteBytes;
 
 // Counts what the check pulls out of a memory source.
 class CountingSource final : public ByteSource {

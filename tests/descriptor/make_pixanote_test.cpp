@@ -16,16 +16,16 @@
 namespace pixanote {
 namespace {
 
-using testing::Exists;
-using testing::FailureOf;
-using testing::FakeUserInterface;
-using testing::FolderState;
-using testing::MakeFolder;
-using testing::PackBesideOutside;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::TgaBuilder;
-using testing::WriteBytes;
+using fixtures::Exists;
+using fixtures::FailureOf;
+using fixtures::FakeUserInterface;
+using fixtures::FolderState;
+using fixtures::MakeFolder;
+using fixtures::PackBesideOutside;
+using fixtures::ReadBytes;
+using fixtures::TempFolder;
+using fixtures::TgaBuilder;
+using fixtures::WriteBytes;
 
 AppState StateWithOverwrite(bool overwrite) {
     AppState state;
@@ -187,7 +187,7 @@ TEST(MakePixanote, FailuresEndTheCommandAndWriteNothing) {
         // A folder of the descriptor's name is no existing descriptor: saving is tried and fails.
         EXPECT_EQ(FailureOf([&] { MakePixanote(state, ui, dir / "wall.bmp", false); }),
                   "Cannot create file \"" + dir / "wall.texture.txt" + "\". " +
-                      testing::ReasonFolderInTheWay());
+                      fixtures::ReasonFolderInTheWay());
         EXPECT_EQ(FailureOf([&] { MakePixanote(state, ui, dir / "map.tga", true); }),
                   "Read beyond end of file");
         EXPECT_FALSE(Exists(dir / "map.texture.txt"));

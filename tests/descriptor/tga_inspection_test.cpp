@@ -22,12 +22,12 @@
 namespace pixanote {
 namespace {
 
-using testing::FakeUserInterface;
-using testing::MakeFolder;
-using testing::OpenDescriptorCount;
-using testing::TempFolder;
-using testing::TgaBuilder;
-using testing::WriteBytes;
+using fixtures::FakeUserInterface;
+using fixtures::MakeFolder;
+using fixtures::OpenDescriptorCount;
+using fixtures::TempFolder;
+using fixtures::TgaBuilder;
+using fixtures::WriteBytes;
 
 constexpr const char* kEarlierError = "an earlier refusal";
 

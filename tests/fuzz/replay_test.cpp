@@ -37,7 +37,7 @@ void Replay(const std::string& target, OneInput check) {
     inputs.insert(inputs.end(), corpus.begin(), corpus.end());
     for (const std::string& path : inputs) {
         SCOPED_TRACE(path);
-        const std::string bytes = testing::ReadBytes(path);
+        const std::string bytes = fixtures::ReadBytes(path);
         try {
             check(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         } catch (const Finding& finding) {

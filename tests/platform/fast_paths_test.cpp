@@ -22,10 +22,10 @@
 namespace pixanote::fs {
 namespace {
 
-using testing::MakeFolder;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using fixtures::MakeFolder;
+using fixtures::ReadBytes;
+using fixtures::TempFolder;
+using fixtures::WriteBytes;
 
 // The listing order spelled out: every byte folded, then the shorter name, then the raw bytes.
 bool PlainListsBefore(const std::string& a, const std::string& b) {

@@ -20,15 +20,15 @@
 namespace pixanote::fs {
 namespace {
 
-using testing::Exists;
-using testing::FailureOf;
-using testing::FolderState;
-using testing::MakeFolder;
-using testing::NamesIn;
-using testing::PackBesideOutside;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using fixtures::Exists;
+using fixtures::FailureOf;
+using fixtures::FolderState;
+using fixtures::MakeFolder;
+using fixtures::NamesIn;
+using fixtures::PackBesideOutside;
+using fixtures::ReadBytes;
+using fixtures::TempFolder;
+using fixtures::WriteBytes;
 
 #ifndef _WIN32
 TEST(ListFolder, OrdersNamesAsWindowsFoldersDo) {

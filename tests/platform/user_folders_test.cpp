@@ -8,8 +8,8 @@
 namespace pixanote::fs {
 namespace {
 
-using testing::TempFolder;
-using testing::WriteBytes;
+using fixtures::TempFolder;
+using fixtures::WriteBytes;
 
 #ifndef _WIN32
 TEST(ConfigFolderFrom, TakesXdgConfigHomeThenHomeAndIgnoresRelativeFolders) {

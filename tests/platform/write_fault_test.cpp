@@ -24,7 +24,7 @@
 #include "tests/support/fake_ui.h"
 #include "tests/support/temp_folder.h"
 
-namespace pixanote::testing {
+namespace pixanote::fixtures {
 namespace {
 
 // The disk as the write() below sees it while a test has armed it: at most maxPerCall bytes a
@@ -44,10 +44,10 @@ void WithDisk(size_t room, size_t maxPerCall, const std::function<void()>& actio
 }
 
 }  // namespace
-}  // namespace pixanote::testing
+}  // namespace pixanote::fixtures
 
 extern "C" ssize_t write(int fd, const void* buffer, size_t size) {
-    using pixanote::testing::disk;
+    using pixanote::fixtures::disk;
     if (!disk.armed || fd <= 2)
         return syscall(SYS_write, fd, buffer, size);
     if (disk.room == 0) {
@@ -61,13 +61,13 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t size) {
     return written;
 }
 
-namespace pixanote::testing {
+namespace pixanote::fixtures {
 namespace {
 
 std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& folder) {
     std::vector<std::pair<std::string, std::string>> files;
     for (const std::string& name : NamesIn(folder))
-        files.emplace_back(name, ReadBytes(testing::Joined(folder, name)));
+        files.emplace_back(name, ReadBytes(fixtures::Joined(folder, name)));
     return files;
 }
 
@@ -151,4 +151,4 @@ TEST(WriteFaults, ShortWritesStillWriteEveryByte) {
 }
 
 }  // namespace
-}  // namespace pixanote::testing
+}  // namespace pixanote::fixtures

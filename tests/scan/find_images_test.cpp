@@ -24,16 +24,16 @@
 namespace pixanote {
 namespace {
 
-using testing::Exists;
-using testing::FakeUserInterface;
-using testing::FolderState;
-using testing::MakeFolder;
-using testing::MakeJpeg;
-using testing::PackBesideOutside;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::TgaBuilder;
-using testing::WriteBytes;
+using fixtures::Exists;
+using fixtures::FakeUserInterface;
+using fixtures::FolderState;
+using fixtures::MakeFolder;
+using fixtures::MakeJpeg;
+using fixtures::PackBesideOutside;
+using fixtures::ReadBytes;
+using fixtures::TempFolder;
+using fixtures::TgaBuilder;
+using fixtures::WriteBytes;
 
 using Lines = std::vector<std::string>;
 
@@ -50,7 +50,7 @@ protected:
     }
 
     // A file, a folder or a tree node below the scanned folder; `relative` uses "/".
-    std::string At(const std::string& relative) const { return root + testing::Native(relative); }
+    std::string At(const std::string& relative) const { return root + fixtures::Native(relative); }
     void Bmp(const std::string& relative) { WriteBytes(At(relative), "BM"); }
     void Jpg(const std::string& relative, int width = 16, int height = 16) {
         WriteBytes(At(relative), MakeJpeg(width, height));
@@ -243,7 +243,7 @@ TEST_F(FindImagesTest, EndsTheWholeScanWhenADescriptorCannotBeCreated) {
         FAIL() << "the scan went on";
     } catch (const OperationFailure& failure) {
         EXPECT_EQ(std::string(failure.what()), "Cannot create file \"" + At("sub/b.texture.txt") +
-                                                   "\". " + testing::ReasonFolderInTheWay());
+                                                   "\". " + fixtures::ReasonFolderInTheWay());
     }
     EXPECT_EQ(ui.log, (Lines{At("sub/a.bmp"), At("sub/b.bmp")}));
     EXPECT_EQ(ReadBytes(At("sub/a.texture.txt")), PlainDescriptor("a.bmp"));
@@ -321,7 +321,7 @@ TEST_F(FindImagesTest, OpenFolderAppendsASeparatorWithoutLooking) {
     ui.folderAnswers.push_back(root);
     OpenFolder1Click(state, ui);
     EXPECT_EQ(state.lastFolder, root);
-    EXPECT_EQ(ui.log, (Lines{root + testing::Native("/"), root + testing::Native("/sub/s.bmp")}));
+    EXPECT_EQ(ui.log, (Lines{root + fixtures::Native("/"), root + fixtures::Native("/sub/s.bmp")}));
     EXPECT_EQ(ReadBytes(At("sub/s.texture.txt")), PlainDescriptor("s.bmp"));
 }
 

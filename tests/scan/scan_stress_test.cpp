@@ -36,15 +36,15 @@
 namespace pixanote {
 namespace {
 
-using testing::Exists;
-using testing::FakeUserInterface;
-using testing::MakeFolder;
-using testing::MakeJpeg;
-using testing::OpenDescriptorCount;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::TgaBuilder;
-using testing::WriteBytes;
+using fixtures::Exists;
+using fixtures::FakeUserInterface;
+using fixtures::MakeFolder;
+using fixtures::MakeJpeg;
+using fixtures::OpenDescriptorCount;
+using fixtures::ReadBytes;
+using fixtures::TempFolder;
+using fixtures::TgaBuilder;
+using fixtures::WriteBytes;
 
 using Lines = std::vector<std::string>;
 
@@ -90,7 +90,7 @@ protected:
         state.batchAccepted = true;
     }
 
-    std::string At(const std::string& relative) const { return root + testing::Native(relative); }
+    std::string At(const std::string& relative) const { return root + fixtures::Native(relative); }
     // Scans, and checks that the scan gave back every descriptor it opened.
     void Scan() {
         const int before = OpenDescriptorCount();

@@ -32,15 +32,15 @@
 namespace pixanote {
 namespace {
 
-using testing::Exists;
-using testing::FailureOf;
-using testing::FakeUserInterface;
-using testing::MakeFolder;
-using testing::MakeJpeg;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::TgaBuilder;
-using testing::WriteBytes;
+using fixtures::Exists;
+using fixtures::FailureOf;
+using fixtures::FakeUserInterface;
+using fixtures::MakeFolder;
+using fixtures::MakeJpeg;
+using fixtures::ReadBytes;
+using fixtures::TempFolder;
+using fixtures::TgaBuilder;
+using fixtures::WriteBytes;
 
 using Lines = std::vector<std::string>;
 
@@ -121,7 +121,7 @@ TEST_F(WindowsScanTest, AReadOnlyDescriptorIsRefusedByItsAttribute) {
     EXPECT_EQ(FailureOf([&] { Scan(); }), "Cannot create file \"" + dir / "a.texture.txt" + "\". " +
                                               fs::SystemReason(ERROR_ACCESS_DENIED));
     EXPECT_EQ(ReadBytes(dir / "a.texture.txt"), "old");
-    EXPECT_EQ(testing::NamesIn(dir.path()), (Lines{"a.bmp", "a.texture.txt"}));
+    EXPECT_EQ(fixtures::NamesIn(dir.path()), (Lines{"a.bmp", "a.texture.txt"}));
 }
 
 TEST_F(WindowsScanTest, AJpgHeldOpenForWritingIsPassedOverUntilItIsClosed) {
@@ -262,7 +262,7 @@ TEST_F(WindowsScanTest, ReplacesASymbolicLinkWithTheDescriptorsNameNeverItsTarge
     EXPECT_EQ(ReadBytes(dir / "outside/file"), "keep me");
     EXPECT_EQ(ReadBytes(dir / "a.texture.txt"), PlainDescriptor("a.bmp"));
     EXPECT_FALSE(isLink("a.texture.txt"));
-    EXPECT_EQ(testing::NamesIn(dir / "outside"), Lines{"file"});
+    EXPECT_EQ(fixtures::NamesIn(dir / "outside"), Lines{"file"});
 }
 
 // The largest image the inspection takes whole: a 16384 x 16384 32-bit TGA, 1 GiB of pixels,

@@ -21,10 +21,10 @@
 namespace pixanote {
 namespace {
 
-using testing::MakeFolder;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using fixtures::MakeFolder;
+using fixtures::ReadBytes;
+using fixtures::TempFolder;
+using fixtures::WriteBytes;
 
 std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& folder) {
     std::vector<std::pair<std::string, std::string>> files;

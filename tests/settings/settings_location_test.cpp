@@ -16,12 +16,12 @@
 namespace pixanote {
 namespace {
 
-using testing::Exists;
-using testing::MakeFolder;
-using testing::ReadBytes;
-using testing::ScopedEnvironment;
-using testing::TempFolder;
-using testing::WriteBytes;
+using fixtures::Exists;
+using fixtures::MakeFolder;
+using fixtures::ReadBytes;
+using fixtures::ScopedEnvironment;
+using fixtures::TempFolder;
+using fixtures::WriteBytes;
 
 #ifndef _WIN32
 TEST(SettingsPathFor, PortableIsBesideTheExecutableAndXdgFollowsTheEnvironment) {

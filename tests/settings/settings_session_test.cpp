@@ -20,15 +20,15 @@
 namespace pixanote {
 namespace {
 
-using testing::FailureOf;
-using testing::FolderState;
-using testing::MakeFolder;
-using testing::NamesIn;
-using testing::ReadBytes;
-using testing::ReasonFolderInTheWay;
-using testing::ReasonMissingFolder;
-using testing::TempFolder;
-using testing::WriteBytes;
+using fixtures::FailureOf;
+using fixtures::FolderState;
+using fixtures::MakeFolder;
+using fixtures::NamesIn;
+using fixtures::ReadBytes;
+using fixtures::ReasonFolderInTheWay;
+using fixtures::ReasonMissingFolder;
+using fixtures::TempFolder;
+using fixtures::WriteBytes;
 
 // What the first close writes after a start without a settings file: 17 lines, 154 bytes.
 constexpr const char* kFirstFile =
@@ -109,7 +109,7 @@ TEST_F(SettingsSessionTest, FirstStartWithoutAFileGivesDefaultsAndTheCloseWrites
     SettingsSession session = LoadFrom(std::nullopt);
     ExpectDefaults();
     EXPECT_TRUE(session.writable());
-    EXPECT_FALSE(testing::Exists(ini));
+    EXPECT_FALSE(fixtures::Exists(ini));
 
     session.Save(state, place);
     std::string written = ReadBytes(ini);

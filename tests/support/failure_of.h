@@ -7,7 +7,7 @@
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
 
-namespace pixanote::testing {
+namespace pixanote::fixtures {
 
 // The message of the OperationFailure that `action` throws, or "(no failure)".
 inline std::string FailureOf(const std::function<void()>& action) {
@@ -45,4 +45,4 @@ inline std::vector<std::string> NamesIn(const std::string& folder) {
     return names;
 }
 
-}  // namespace pixanote::testing
+}  // namespace pixanote::fixtures

@@ -8,7 +8,7 @@
 
 #include "core/user_interface.h"
 
-namespace pixanote::testing {
+namespace pixanote::fixtures {
 
 // Records everything the core tells the user and answers dialogs from queued replies, so no
 // test ever waits on a real dialog. An unanswered dialog counts as cancelled.
@@ -49,4 +49,4 @@ private:
     }
 };
 
-}  // namespace pixanote::testing
+}  // namespace pixanote::fixtures

@@ -10,7 +10,7 @@
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 
-namespace pixanote::testing {
+namespace pixanote::fixtures {
 
 std::string MakeJpeg(int width, int height, int quality) {
     if (width < 1 || height < 1 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
@@ -51,4 +51,4 @@ std::string MakeJpeg(int width, int height, int quality) {
     return bytes;
 }
 
-}  // namespace pixanote::testing
+}  // namespace pixanote::fixtures

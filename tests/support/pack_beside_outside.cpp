@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace pixanote::testing {
+namespace pixanote::fixtures {
 
 PackBesideOutside::PackBesideOutside() {
     MakeFolder(pack);
@@ -46,4 +46,4 @@ std::vector<std::string> FolderState(const std::string& folder) {
     return lines;
 }
 
-}  // namespace pixanote::testing
+}  // namespace pixanote::fixtures

@@ -5,7 +5,7 @@
 
 #include "tests/support/temp_folder.h"
 
-namespace pixanote::testing {
+namespace pixanote::fixtures {
 
 // An asset pack unpacked beside other files, as an archive made elsewhere may leave it: the
 // empty folder `pack`, where the program is pointed, and beside it `outside`, which holds
@@ -27,4 +27,4 @@ struct PackBesideOutside {
 // nothing in the folder changed; sub-folders are not looked into.
 std::vector<std::string> FolderState(const std::string& folder);
 
-}  // namespace pixanote::testing
+}  // namespace pixanote::fixtures

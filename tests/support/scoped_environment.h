@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace pixanote::testing {
+namespace pixanote::fixtures {
 
 // Sets (or, with nullptr, removes) one environment variable for the life of the object and
 // puts the old value back afterwards, so a test never sees the machine's own HOME.
@@ -35,4 +35,4 @@ private:
     std::optional<std::string> old_;
 };
 
-}  // namespace pixanote::testing
+}  // namespace pixanote::fixtures

@@ -18,7 +18,7 @@
 
 #include "platform/path_rules.h"
 
-namespace pixanote::testing {
+namespace pixanote::fixtures {
 
 namespace {
 
@@ -158,4 +158,4 @@ std::string ReadBytes(const std::string& path) {
     return text.str();
 }
 
-}  // namespace pixanote::testing
+}  // namespace pixanote::fixtures

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace pixanote::testing {
+namespace pixanote::fixtures {
 
 // A fresh folder under the system's temporary folder, removed with all it holds (read-only
 // parts included) when the object goes away. path() ends without a separator.
@@ -37,4 +37,4 @@ void MakeFolder(const std::string& path);
 // Number of file descriptors the process has open now.
 int OpenDescriptorCount();
 
-}  // namespace pixanote::testing
+}  // namespace pixanote::fixtures

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace pixanote::testing {
+namespace pixanote::fixtures {
 
 // Builds the bytes of a TGA file for fixtures. Defaults: an uncompressed true-colour image
 // (type 2) of 0 x 0 pixels at 24 bits, no image ID, no colour map. Unless Pixels() gives them,
@@ -149,4 +149,4 @@ private:
     size_t dropLast_ = 0;
 };
 
-}  // namespace pixanote::testing
+}  // namespace pixanote::fixtures

@@ -9,7 +9,7 @@
 
 #include "app/win32/dialogs.h"
 
-namespace pixanote::win32::testing {
+namespace pixanote::win32::fixtures {
 
 // Answers the window's dialogs from queued replies and records what it was asked, so no test
 // ever waits on a real dialog. An unanswered file or folder dialog counts as cancelled. The
@@ -65,4 +65,4 @@ private:
     }
 };
 
-}  // namespace pixanote::win32::testing
+}  // namespace pixanote::win32::fixtures
