@@ -8,6 +8,8 @@
 #include <QString>
 #include <cassert>
 
+#include "core/version.h"
+
 // The icon lives in a resource compiled into a static library; nothing else refers to that
 // object file, so the linker would drop it unless its registration is called by name. The
 // macro must be used outside any namespace.
@@ -117,8 +119,8 @@ TAboutBox::TAboutBox(QWidget* parent)
     Trademark = BoxLabel(Panel1, "Trademark", QRect(16, 312, 249, 33), Qt::AlignHCenter,
                          QStringLiteral("Trainz and the Trainz logos are trademarks of their "
                                         "respective holders."));
-    Version =
-        SizedLabel(Panel1, "Version", QPoint(88, 40), QStringLiteral("Version 1.01   6 Jan 2017"));
+    Version = SizedLabel(Panel1, "Version", QPoint(88, 40),
+                         QStringLiteral("Version " PIXANOTE_VERSION "   " PIXANOTE_RELEASE_DATE));
 }
 
 void TAboutBox::ShowCentredOn(QWidget* mainWindow) {

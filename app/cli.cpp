@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/operation_failure.h"
 #include "core/user_interface.h"
+#include "core/version.h"
 #include "descriptor/descriptor_check.h"
 #include "platform/path_rules.h"
 #include "settings/settings_session.h"
@@ -96,8 +97,9 @@ CheckRequest ParseCheck(const std::vector<std::string>& params) {
 void LoadSettings(AppState& state, UserInterface& ui, const std::string& executablePath,
                   bool xdgSettings) {
     WindowPlace unusedPlace;
-    SettingsSession settings(
-        SettingsPathFor(std::string(path::FolderPart(executablePath)) + "pixanote", xdgSettings));
+    // The window's file: named after the window's executable, which lies beside ours.
+    SettingsSession settings = SettingsSession::ForProgram(
+        std::string(path::FolderPart(executablePath)) + "pixanote", xdgSettings);
     RunCommand(ui, [&] { settings.Load(state, unusedPlace, executablePath); });
 }
 
@@ -113,7 +115,8 @@ int RunCheck(const CheckRequest& request, const std::string& executablePath, std
 
     DescriptorCheck check(LineWriter(out, flushEachLine), request.verbose);
     BatchOutcome outcome = BatchOutcome::Stopped;
-    const bool ended = RunCommand(ui, [&] { outcome = RunCommandLine(state, ui, request.form, check); });
+    const bool ended =
+        RunCommand(ui, [&] { outcome = RunCommandLine(state, ui, request.form, check); });
     out.flush();
     if (!ended)
         return kCliFailed;

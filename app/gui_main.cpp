@@ -10,7 +10,6 @@
 #include "app/qt_dialogs.h"
 #include "core/app_state.h"
 #include "platform/file_system.h"
-#include "settings/settings_location.h"
 #include "settings/settings_session.h"
 
 int main(int argc, char* argv[]) {
@@ -27,10 +26,7 @@ int main(int argc, char* argv[]) {
     const std::string executablePath = pixanote::fs::ExecutablePath();
 
     pixanote::AppState state;
-    // Beside the executable, or in the user's configuration folder for a packaged build.
-    const bool xdgSettings = pixanote::XdgSettingsBuild();
-    pixanote::SettingsSession settings(pixanote::SettingsPathFor(executablePath, xdgSettings),
-                                       xdgSettings);
+    pixanote::SettingsSession settings = pixanote::SettingsSession::ForProgram(executablePath);
     pixanote::QtDialogs dialogs;
     pixanote::TForm1 Form1({state, settings, dialogs, executablePath, arguments.params()});
     pixanote::TAboutBox AboutBox(&Form1);  // hidden until the first Help > About

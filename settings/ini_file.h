@@ -13,7 +13,7 @@
 namespace pixanote {
 
 class IniFile {
-  public:
+public:
     struct Section {
         std::string name;                // as the file spells it, stripped
         std::vector<std::string> lines;  // entries as "name=value", other lines as they came
@@ -52,7 +52,7 @@ class IniFile {
 
     const std::vector<Section>& sections() const { return sections_; }
 
-  private:
+private:
     const Section* FindSection(std::string_view name) const;
     Section* FindSection(std::string_view name);
 

@@ -4,7 +4,6 @@
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
 #include "platform/user_folders.h"
-#include "settings/settings_session.h"
 
 namespace pixanote {
 
@@ -54,7 +53,7 @@ std::string SettingsPathFor(const std::string& executablePath, bool xdg) {
         if (!settingsPath.empty())
             return settingsPath;
     }
-    return SettingsSession::PathForExecutable(executablePath);
+    return path::ReplaceExtension(executablePath, ".ini");
 }
 
 void MakeFoldersFor(const std::string& filePath) {

@@ -16,9 +16,9 @@ bool XdgSettingsBuild();
 // Windows), from fs::UserConfigFolder(); empty when there is no such folder.
 std::string UserSettingsPath();
 
-// The settings file of the program at executablePath. Portable: the executable's path with
-// ".ini" for its extension. XDG: UserSettingsPath(), or the portable file when no home folder
-// can be found at all.
+// The settings file of the program at executablePath: the one place its path is worked out.
+// Portable: the executable's path with its extension replaced by ".ini" (or ".ini" appended).
+// XDG: UserSettingsPath(), or the portable file when no home folder can be found at all.
 std::string SettingsPathFor(const std::string& executablePath, bool xdg);
 
 // Creates the missing folders above filePath (on Linux, each readable by its owner only).

@@ -11,41 +11,50 @@ namespace pixanote {
 
 namespace {
 
-// Section and entry names as the program spells them when it writes them.
-constexpr const char* kMru = "MRU";
-constexpr const char* kOptions = "Options";
-constexpr const char* kPosition = "Position";
-constexpr const char* kProgram = "Program";
-
 constexpr size_t kMaxVersionBytes = 255;
-constexpr const char* kDefaultVersion = "1.01";
+
+// Each entry read with the type of its member; the member's value is the default, which also
+// stands in for a value that is not a number.
+void ReadEntry(const IniFile& file, const char* section, const char* name, std::string& value) {
+    value = file.ReadString(section, name, value);
+}
+void ReadEntry(const IniFile& file, const char* section, const char* name, bool& value) {
+    value = file.ReadBool(section, name, value);
+}
+void ReadEntry(const IniFile& file, const char* section, const char* name, int& value) {
+    value = file.ReadInteger(section, name, value);
+}
+
+void WriteEntry(IniFile& file, const char* section, const char* name, const std::string& value) {
+    file.WriteString(section, name, value);
+}
+void WriteEntry(IniFile& file, const char* section, const char* name, bool value) {
+    file.WriteBool(section, name, value);
+}
+void WriteEntry(IniFile& file, const char* section, const char* name, int value) {
+    file.WriteInteger(section, name, value);
+}
 
 // Sets every value from the copy, in the order the file's entries are read; missing or
 // malformed entries give the defaults.
 void ApplySettings(const IniFile& file, AppState& state, WindowPlace& place) {
-    state.lastFile = file.ReadString(kMru, "lastfile", "");
+    StoredSettings stored;
+    ForEachStoredSetting(stored, [&](const char* section, const char* name, auto& member) {
+        ReadEntry(file, section, name, member);
+    });
+    state.lastFile = std::move(stored.lastFile);
     state.lastFolder = std::string(path::FolderPart(state.lastFile));
-
-    ConversionOptions& options = state.conversionOptions;
-    options.DoBMPs = file.ReadBool(kOptions, "DoBMPs", true);
-    options.DoJPGs = file.ReadBool(kOptions, "DoJPGs", true);
-    options.DoTGAs = file.ReadBool(kOptions, "DoTGAs", true);
-    options.Overwrite = file.ReadBool(kOptions, "Overwrite", true);
-    options.ScanSubFolders = file.ReadBool(kOptions, "ScanSubFolders", false);
-
-    // Applied as read: a negative or huge edge puts the window partly off the screen.
-    place.left = file.ReadInteger(kPosition, "Left", 200);
-    place.top = file.ReadInteger(kPosition, "Top", 100);
-
-    state.programVersion = file.ReadString(kProgram, "Version", kDefaultVersion);
+    state.conversionOptions = stored.options;
+    place = stored.place;
+    state.programVersion = std::move(stored.programVersion);
     if (state.programVersion.size() > kMaxVersionBytes)
         state.programVersion.resize(kMaxVersionBytes);
 }
 
 }  // namespace
 
-std::string SettingsSession::PathForExecutable(const std::string& executablePath) {
-    return path::ReplaceExtension(executablePath, ".ini");
+SettingsSession SettingsSession::ForProgram(const std::string& executablePath, bool userFolder) {
+    return SettingsSession(SettingsPathFor(executablePath, userFolder), userFolder);
 }
 
 SettingsSession::SettingsSession(std::string settingsPath, bool makeFolder)
@@ -77,19 +86,11 @@ void SettingsSession::Load(AppState& state, WindowPlace& place, const std::strin
 void SettingsSession::Save(const AppState& state, WindowPlace place) {
     if (!writable_)
         return;
-    settingsFile_.WriteString(kMru, "lastfile", state.lastFile);
-
-    const ConversionOptions& options = state.conversionOptions;
-    settingsFile_.WriteBool(kOptions, "DoBMPs", options.DoBMPs);
-    settingsFile_.WriteBool(kOptions, "DoJPGs", options.DoJPGs);
-    settingsFile_.WriteBool(kOptions, "DoTGAs", options.DoTGAs);
-    settingsFile_.WriteBool(kOptions, "Overwrite", options.Overwrite);
-    settingsFile_.WriteBool(kOptions, "ScanSubFolders", options.ScanSubFolders);
-
-    settingsFile_.WriteInteger(kPosition, "Left", place.left);
-    settingsFile_.WriteInteger(kPosition, "Top", place.top);
-
-    settingsFile_.WriteString(kProgram, "Version", state.programVersion);
+    const StoredSettings stored{state.lastFile, state.conversionOptions, place,
+                                state.programVersion};
+    ForEachStoredSetting(stored, [this](const char* section, const char* name, const auto& member) {
+        WriteEntry(settingsFile_, section, name, member);
+    });
 
     if (makeFolder_)
         MakeFoldersFor(path_);

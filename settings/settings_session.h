@@ -4,30 +4,28 @@
 
 #include "core/app_state.h"
 #include "settings/ini_file.h"
+#include "settings/settings_location.h"
+#include "settings/stored_settings.h"
 
 namespace pixanote {
-
-// The main window's place on the screen: left and top edge of the whole window, in pixels.
-struct WindowPlace {
-    int left = 200;
-    int top = 100;
-};
 
 // The settings file of one run: read once at start into an in-memory copy (`SettingsFile`),
 // written whole once at close.
 class SettingsSession {
 public:
-    // The settings file that belongs to an executable: its path with the extension replaced by
-    // ".ini" (or ".ini" appended).
-    static std::string PathForExecutable(const std::string& executablePath);
+    // The settings of the program at executablePath, in the file SettingsPathFor names: beside
+    // the executable, or in the user's configuration folder (made on the first save) for a
+    // build that keeps them there.
+    static SettingsSession ForProgram(const std::string& executablePath,
+                                      bool userFolder = XdgSettingsBuild());
 
     // With makeFolder set, Save first creates the folders missing above the file (for a file
     // in the user's configuration folder); without it a missing folder fails the write.
     explicit SettingsSession(std::string settingsPath, bool makeFolder = false);
 
     // The start-up steps: reads the file (a missing file, or a folder of that name, gives every
-    // default) and sets lastFile, lastFolder, the five options, the window's place,
-    // programVersion (cut to 255 bytes) and programFolder (the folder of executablePath).
+    // default, see StoredSettings) and sets lastFile, lastFolder, the five options, the window's
+    // place, programVersion (cut to 255 bytes) and programFolder (the folder of executablePath).
     // When the file exists but cannot be read, every value keeps its default, the session
     // remembers not to write the file, and OperationFailure "Cannot open file ..." is thrown.
     void Load(AppState& state, WindowPlace& place, const std::string& executablePath);

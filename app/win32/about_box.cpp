@@ -6,6 +6,7 @@
 
 #include "app/win32/dpi.h"
 #include "app/win32/resource_ids.h"
+#include "core/version.h"
 
 namespace pixanote::win32 {
 
@@ -109,8 +110,8 @@ void MakeComponents(HWND box, AboutShowing& showing, UINT dpi) {
              font, dpi);
     AddLabel(box, kTrademark, kPanelX + 16, kPanelY + 312, 249, 33, SS_CENTER,
              L"Trainz and the Trainz logos are trademarks of their respective holders.", font, dpi);
-    AddSizedLabel(box, kVersion, kPanelX + 88, kPanelY + 40, L"Version 1.01   6 Jan 2017", font,
-                  dpi);
+    AddSizedLabel(box, kVersion, kPanelX + 88, kPanelY + 40,
+                  L"Version " PIXANOTE_VERSION "   " PIXANOTE_RELEASE_DATE, font, dpi);
     // The first child made lies on top of its siblings; the frame belongs under the labels.
     SetWindowPos(GetDlgItem(box, kPanel1), HWND_BOTTOM, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -12,7 +12,6 @@
 #include "core/app_state.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
-#include "settings/settings_location.h"
 #include "settings/settings_session.h"
 
 int main(int argc, char** argv) {
@@ -23,10 +22,7 @@ int main(int argc, char** argv) {
 
     const std::string executablePath = pixanote::fs::ExecutablePath();
     pixanote::AppState state;
-    // Beside the executable, or in %APPDATA%\Pixanote for the installer's build.
-    const bool userSettings = pixanote::XdgSettingsBuild();
-    pixanote::SettingsSession settings(pixanote::SettingsPathFor(executablePath, userSettings),
-                                       userSettings);
+    pixanote::SettingsSession settings = pixanote::SettingsSession::ForProgram(executablePath);
     pixanote::win32::SystemDialogs dialogs;
     int status = 0;
     {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/version.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 
@@ -130,7 +131,7 @@ TEST_F(CliTest, HelpAndVersionAloneAnswerOnStandardOutput) {
 
     CliRun version = RunIn(program.path(), {"--version"});
     EXPECT_EQ(version.status, kCliDone);
-    EXPECT_EQ(version.out, "pixanote-cli 1.01\n");
+    EXPECT_EQ(version.out, "pixanote-cli " PIXANOTE_VERSION "\n");
     EXPECT_EQ(version.err, "");
 }
 

@@ -36,6 +36,24 @@ TEST(SettingsPathFor, PortableIsBesideTheExecutableAndXdgFollowsTheEnvironment) 
     EXPECT_EQ(SettingsPathFor("/usr/bin/pixanote", true),
               "/nonexistent-home/.config/pixanote/pixanote.ini");
 }
+
+TEST(SettingsPathFor, PortableFollowsTheExecutablesName) {
+    struct Case {
+        const char* exe;
+        const char* ini;
+    };
+    const Case cases[] = {
+        {"/opt/x/pixanote", "/opt/x/pixanote.ini"},
+        {"/opt/x/pixanote.bin", "/opt/x/pixanote.ini"},
+        {"/opt/x/my-copy", "/opt/x/my-copy.ini"},
+        {"/opt/x.d/pixanote", "/opt/x.d/pixanote.ini"},
+        {"/opt/x/pixanote.tar.gz", "/opt/x/pixanote.tar.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exe);
+        EXPECT_EQ(SettingsPathFor(c.exe, false), c.ini);
+    }
+}
 #endif  // _WIN32
 
 class XdgSessionTest : public ::testing::Test {

@@ -85,26 +85,6 @@ protected:
     WindowPlace place;
 };
 
-#ifndef _WIN32
-TEST(SettingsPath, FollowsTheExecutablesName) {
-    struct Case {
-        const char* exe;
-        const char* ini;
-    };
-    const Case cases[] = {
-        {"/opt/x/pixanote", "/opt/x/pixanote.ini"},
-        {"/opt/x/pixanote.bin", "/opt/x/pixanote.ini"},
-        {"/opt/x/my-copy", "/opt/x/my-copy.ini"},
-        {"/opt/x.d/pixanote", "/opt/x.d/pixanote.ini"},
-        {"/opt/x/pixanote.tar.gz", "/opt/x/pixanote.tar.ini"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.exe);
-        EXPECT_EQ(SettingsSession::PathForExecutable(c.exe), c.ini);
-    }
-}
-#endif  // _WIN32
-
 TEST_F(SettingsSessionTest, FirstStartWithoutAFileGivesDefaultsAndTheCloseWritesTheWholeFile) {
     SettingsSession session = LoadFrom(std::nullopt);
     ExpectDefaults();

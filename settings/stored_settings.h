@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "core/conversion_options.h"
+#include "core/version.h"
+
+namespace pixanote {
+
+// The main window's place on the screen: left and top edge of the whole window, in pixels.
+struct WindowPlace {
+    int left = 200;
+    int top = 100;
+};
+
+// Everything the settings file keeps. A default-constructed value holds every default: a file
+// without an entry gives the member's initial value here (the options' come from
+// ConversionOptions, the window's from WindowPlace).
+struct StoredSettings {
+    std::string lastFile;
+    ConversionOptions options;
+    WindowPlace place;
+    std::string programVersion = PIXANOTE_VERSION;
+};
+
+// The settings file's one table: hands `visit` each entry's section, name and member, in the
+// order the entries are read and first written. Loading and saving both walk it, so an entry
+// is described here and nowhere else. `Settings` is StoredSettings, const or not.
+template <typename Settings, typename Visit>
+void ForEachStoredSetting(Settings& settings, Visit&& visit) {
+    visit("MRU", "lastfile", settings.lastFile);
+    visit("Options", "DoBMPs", settings.options.DoBMPs);
+    visit("Options", "DoJPGs", settings.options.DoJPGs);
+    visit("Options", "DoTGAs", settings.options.DoTGAs);
+    visit("Options", "Overwrite", settings.options.Overwrite);
+    visit("Options", "ScanSubFolders", settings.options.ScanSubFolders);
+    // Applied as read: a negative or huge edge puts the window partly off the screen.
+    visit("Position", "Left", settings.place.left);
+    visit("Position", "Top", settings.place.top);
+    visit("Program", "Version", settings.programVersion);
+}
+
+}  // namespace pixanote
