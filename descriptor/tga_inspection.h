@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/app_state.h"
+#include "core/alpha_kind.h"
 #include "platform/byte_source.h"
 
 namespace pixanote {

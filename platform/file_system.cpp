@@ -75,9 +75,9 @@ void FolderSnapshot::SortByName() {
     });
 }
 
-FolderSnapshot FolderSnapshot::Of(const std::vector<FolderEntry>& entries) {
+FolderSnapshot FolderSnapshot::Of(const std::vector<Entry>& entries) {
     FolderSnapshot snapshot;
-    for (const FolderEntry& entry : entries) {
+    for (const Entry& entry : entries) {
         uint8_t flags = (entry.isFolder ? kFolderFlag : 0) | (entry.isHidden ? kHiddenFlag : 0) |
                         (entry.isSymlink ? kSymlinkFlag : 0);
         if (!snapshot.Store(entry.name, flags))
@@ -113,18 +113,6 @@ FolderSnapshot::Entry FolderSnapshot::operator[](size_t index) const {
     const Packed& entry = entries_[index];
     return {NameOf(entry), (entry.flags & kFolderFlag) != 0, (entry.flags & kHiddenFlag) != 0,
             (entry.flags & kSymlinkFlag) != 0};
-}
-
-std::vector<FolderEntry> ListFolder(const std::string& folder) {
-    const FolderSnapshot snapshot = FolderSnapshot::Take(folder);
-    std::vector<FolderEntry> entries;
-    entries.reserve(snapshot.size());
-    for (size_t i = 0; i < snapshot.size(); ++i) {
-        FolderSnapshot::Entry entry = snapshot[i];
-        entries.push_back(
-            {std::string(entry.name), entry.isFolder, entry.isHidden, entry.isSymlink});
-    }
-    return entries;
 }
 
 InputFile::InputFile(InputFile&& other) noexcept

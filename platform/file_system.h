@@ -21,38 +21,29 @@ bool IsExistingFile(const std::string& path);
 // True when the path names an existing folder (a symbolic link to one counts).
 bool IsExistingFolder(const std::string& path);
 
-struct FolderEntry {
-    std::string name;        // as the file system reports it (UTF-8 on Windows); never . or ..
-    bool isFolder = false;   // a folder, or a symbolic link that leads to one
-    bool isHidden = false;   // Linux: the name begins with "."; Windows: hidden or system
-    bool isSymlink = false;  // a symbolic link, or on Windows any reparse point (a junction)
-};
+// The Linux listing order; exposed for tests.
+bool ListsBefore(std::string_view a, std::string_view b);
 
 // A snapshot of one folder, read whole and closed before returning. Windows lists in the file
 // system's own order (FindFirstFileW); Linux has no such order, so the snapshot is sorted the
 // way Windows file systems keep their folders: bytes compared unsigned with a-z folded to A-Z,
-// ties broken by the raw bytes. A folder that cannot be listed yields no entries.
-std::vector<FolderEntry> ListFolder(const std::string& folder);
-
-// The Linux listing order; exposed for tests.
-bool ListsBefore(std::string_view a, std::string_view b);
-
-// The same snapshot as ListFolder, packed for folders of any size: the names share large
-// blocks, and an entry costs 12 bytes besides its name, so 200,000 entries take a few MB. A
-// name may have any length. The views it hands out live as long as the snapshot.
+// ties broken by the raw bytes (ListsBefore). A folder that cannot be listed yields no entries.
+// It is packed for folders of any size: the names share large blocks, and an entry costs 12 bytes
+// besides its name, so 200,000 entries take a few MB. A name may have any length. The views it
+// hands out live as long as the snapshot.
 class FolderSnapshot {
 public:
     struct Entry {
-        std::string_view name;
-        bool isFolder = false;
-        bool isHidden = false;
-        bool isSymlink = false;
+        std::string_view name;   // as the file system reports it (UTF-8 on Windows); never . or ..
+        bool isFolder = false;   // a folder, or a symbolic link that leads to one
+        bool isHidden = false;   // Linux: the name begins with "."; Windows: hidden or system
+        bool isSymlink = false;  // a symbolic link, or on Windows any reparse point (a junction)
     };
 
     static FolderSnapshot Take(const std::string& folder);
     // A snapshot of the given entries, sorted into the Linux order: for tests, which cannot
     // make every name a file system may hand out (a name of more than 255 bytes, say).
-    static FolderSnapshot Of(const std::vector<FolderEntry>& entries);
+    static FolderSnapshot Of(const std::vector<Entry>& entries);
 
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }

@@ -210,11 +210,11 @@ void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLi
     mode_t keepMode = 0;
     if (exists) {
         if (S_ISDIR(st.st_mode))
-            throw OperationFailure(CannotCreateFileMessage(path, EISDIR));
+            throw OperationFailure(CannotCreateFileMessage(path, EISDIR), EISDIR);
         // A read-only file stays read-only even for root, as it does on Windows.
         if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
             (!RunningAsRoot() && access(target.c_str(), W_OK) != 0))
-            throw OperationFailure(CannotCreateFileMessage(path, EACCES));
+            throw OperationFailure(CannotCreateFileMessage(path, EACCES), EACCES);
         keepMode = st.st_mode & 07777;
         if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == contents.size() &&
             OverwriteInPlace(target, st, contents))
@@ -232,8 +232,10 @@ void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLi
         if (fd < 0 && errno != EEXIST)
             break;
     }
-    if (fd < 0)
-        throw OperationFailure(CannotCreateFileMessage(path, errno));
+    if (fd < 0) {
+        const int error = errno;
+        throw OperationFailure(CannotCreateFileMessage(path, error), error);
+    }
 
     bool written = WriteAll(fd, contents);
     if (written && exists)
@@ -247,7 +249,7 @@ void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLi
     if (rename(temporary.c_str(), target.c_str()) != 0) {
         int error = errno;
         unlink(temporary.c_str());
-        throw OperationFailure(CannotCreateFileMessage(path, error));
+        throw OperationFailure(CannotCreateFileMessage(path, error), error);
     }
 }
 

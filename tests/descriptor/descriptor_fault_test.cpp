@@ -26,6 +26,7 @@
 #include "platform/path_rules.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/fake_ui.h"
+#include "tests/support/folder_listing.h"
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tga_builder.h"

@@ -17,11 +17,13 @@
 
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
+#include "tests/support/folder_listing.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote::fs {
 namespace {
 
+using fixtures::ListFolder;
 using fixtures::MakeFolder;
 using fixtures::ReadBytes;
 using fixtures::TempFolder;
@@ -119,13 +121,12 @@ TEST(FolderSnapshot, KeepsNamesOfAnyLengthAndEveryEntryAfterThem) {
             name += "\xD0\x96";  // Zhe, two bytes
         return name;
     }();
-    std::vector<FolderEntry> entries = {
-        {"a.bmp", false, false, false},
-        {std::string(300, 'b'), true, false, false},
-        {cyrillic255, false, false, false},
-        {std::string(70000, 'c'), false, false, false},  // more than one whole block
-        {"d.tga", false, true, false},
-        {"e.jpg", false, false, true},
+    const std::string long300(300, 'b');
+    const std::string long70000(70000, 'c');  // more than one whole block
+    std::vector<FolderSnapshot::Entry> entries = {
+        {"a.bmp", false, false, false},     {long300, true, false, false},
+        {cyrillic255, false, false, false}, {long70000, false, false, false},
+        {"d.tga", false, true, false},      {"e.jpg", false, false, true},
     };
     const FolderSnapshot snapshot = FolderSnapshot::Of(entries);
     // The Cyrillic name sorts last, after every ASCII letter.

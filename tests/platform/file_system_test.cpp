@@ -14,6 +14,7 @@
 
 #include "core/operation_failure.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/folder_listing.h"
 #include "tests/support/pack_beside_outside.h"
 #include "tests/support/temp_folder.h"
 
@@ -22,7 +23,9 @@ namespace {
 
 using fixtures::Exists;
 using fixtures::FailureOf;
+using fixtures::FolderEntry;
 using fixtures::FolderState;
+using fixtures::ListFolder;
 using fixtures::MakeFolder;
 using fixtures::NamesIn;
 using fixtures::PackBesideOutside;

@@ -22,6 +22,7 @@
 #include "settings/settings_session.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/fake_ui.h"
+#include "tests/support/folder_listing.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote::fixtures {

@@ -16,6 +16,7 @@
 #include "platform/file_system.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/fake_ui.h"
+#include "tests/support/folder_listing.h"
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/pack_beside_outside.h"
 #include "tests/support/temp_folder.h"
@@ -147,7 +148,7 @@ TEST_F(FindImagesTest, MatchesExtensionsInAnyCaseAndPassesOverOthersSilently) {
     EXPECT_EQ(ReadBytes(At("Q.texture.txt")), PlainDescriptor("Q.Bmp"));
     EXPECT_EQ(ReadBytes(At("R.texture.txt")), PlainDescriptor("R.TGA"));
     Lines descriptors;
-    for (const fs::FolderEntry& entry : fs::ListFolder(root)) {
+    for (const fixtures::FolderEntry& entry : fixtures::ListFolder(root)) {
         if (entry.name.ends_with(".texture.txt"))
             descriptors.push_back(entry.name);
     }

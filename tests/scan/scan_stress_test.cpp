@@ -29,6 +29,7 @@
 #include "platform/file_system.h"
 #include "scan/find_images.h"
 #include "tests/support/fake_ui.h"
+#include "tests/support/folder_listing.h"
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tga_builder.h"
@@ -330,7 +331,7 @@ TEST_F(ScanStressTest, DescribesImagesWithStrangeNamesByteForByte) {
     Scan();
 
     Lines expected;
-    for (const fs::FolderEntry& entry : fs::ListFolder(root)) {
+    for (const fixtures::FolderEntry& entry : fixtures::ListFolder(root)) {
         const std::string& name = entry.name;
         if (name.ends_with(".texture.txt"))
             continue;
@@ -350,7 +351,7 @@ TEST_F(ScanStressTest, DescribesImagesWithStrangeNamesByteForByte) {
     }
     EXPECT_EQ(ui.log, expected);
     // Ten images, eight descriptors: nothing else was written.
-    EXPECT_EQ(fs::ListFolder(root).size(), names.size() + 8);
+    EXPECT_EQ(fixtures::ListFolder(root).size(), names.size() + 8);
 }
 
 #ifndef _WIN32
@@ -383,7 +384,7 @@ TEST_F(ScanStressTest, EndsOnAFullDiskAndKeepsEverythingWrittenBefore) {
     EXPECT_EQ(ReadBytes(At("a.texture.txt")), PlainDescriptor("a.bmp"));
     EXPECT_EQ(ReadBytes(At(longName + ".texture.txt")), "old");
     Lines names;
-    for (const fs::FolderEntry& entry : fs::ListFolder(root))
+    for (const fixtures::FolderEntry& entry : fixtures::ListFolder(root))
         names.push_back(entry.name);
     EXPECT_EQ(names, (Lines{"a.bmp", "a.texture.txt", longName + ".bmp", longName + ".texture.txt",
                             "z.bmp"}));

@@ -16,6 +16,7 @@
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
 #include "settings/settings_session.h"
+#include "tests/support/folder_listing.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
@@ -28,7 +29,7 @@ using fixtures::WriteBytes;
 
 std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& folder) {
     std::vector<std::pair<std::string, std::string>> files;
-    for (const fs::FolderEntry& entry : fs::ListFolder(folder))
+    for (const fixtures::FolderEntry& entry : fixtures::ListFolder(folder))
         files.emplace_back(entry.name, ReadBytes(folder + "/" + entry.name));
     return files;
 }

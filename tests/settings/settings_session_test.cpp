@@ -14,6 +14,7 @@
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/folder_listing.h"
 #include "tests/support/pack_beside_outside.h"
 #include "tests/support/temp_folder.h"
 

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
@@ -35,14 +34,6 @@ inline std::string ReasonMissingFolder() {
 #else
     return fs::SystemReason(2);   // ENOENT
 #endif
-}
-
-// The names in a folder, in listing order: shows what a failed write left behind.
-inline std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const fs::FolderEntry& entry : fs::ListFolder(folder))
-        names.push_back(entry.name);
-    return names;
 }
 
 }  // namespace pixanote::fixtures
