@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -22,9 +23,13 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/jpeg_writer.h"
+#include "tests/fixtures/jpeg_writer.h"
+#include "tests/fixtures/tga_builder.h"
 
 namespace {
+
+using pixanote::fixtures::MakeJpeg;
+using pixanote::fixtures::TgaBuilder;
 
 [[noreturn]] void Fail(const std::string& what) {
     std::fprintf(stderr, "pixanote_make_corpus: %s: %s\n", what.c_str(), std::strerror(errno));
@@ -92,32 +97,6 @@ void FillNoise(Random& random, char* out, size_t count) {
         out[i] = static_cast<char>(random.Next());
 }
 
-struct TgaShape {
-    int type = 2;
-    int colourMapType = 0;
-    int colourMapLength = 0;
-    int colourMapEntryBits = 0;
-    int width = 0;
-    int height = 0;
-    int depth = 24;
-    int descriptor = 0;
-    std::string id;
-};
-
-std::string TgaHeader(const TgaShape& shape) {
-    std::string header(18, '\0');
-    header[0] = static_cast<char>(shape.id.size());
-    header[1] = static_cast<char>(shape.colourMapType);
-    header[2] = static_cast<char>(shape.type);
-    PutU16(header, 5, static_cast<unsigned>(shape.colourMapLength));
-    header[7] = static_cast<char>(shape.colourMapEntryBits);
-    PutU16(header, 12, static_cast<unsigned>(shape.width));
-    PutU16(header, 14, static_cast<unsigned>(shape.height));
-    header[16] = static_cast<char>(shape.depth);
-    header[17] = static_cast<char>(shape.descriptor);
-    return header + shape.id;
-}
-
 // What the alpha bytes of a 32-bit image hold.
 enum class Alpha {
     Opaque,        // all 255: masked
@@ -128,22 +107,29 @@ enum class Alpha {
     Gradient,      // soft edges all over: partial from the first row on
 };
 
-// A whole TGA file: header, image ID, colour map, pixels and optionally the TGA 2.0 footer.
-// cutBytes removes that many bytes from the end of the pixel data.
-std::string MakeTga(Random& random, const TgaShape& shape, Alpha alpha, size_t cutBytes = 0,
-                    bool footer = false) {
-    std::string bytes = TgaHeader(shape);
-    size_t mapBytes = static_cast<size_t>(shape.colourMapLength) *
-                      static_cast<size_t>((shape.colourMapEntryBits + 7) / 8);
-    size_t pixelCount = static_cast<size_t>(shape.width) * static_cast<size_t>(shape.height);
-    size_t pixelBytes = pixelCount * static_cast<size_t>(shape.depth / 8);
-    size_t start = bytes.size();
-    bytes.resize(start + mapBytes + pixelBytes);
-    FillNoise(random, bytes.data() + start, mapBytes + pixelBytes);
-    unsigned char* pixels = reinterpret_cast<unsigned char*>(bytes.data() + start + mapBytes);
+// A side in pixels, from our own tables, as the header's 16-bit field.
+uint16_t Side(int pixels) {
+    assert(pixels >= 0 && pixels <= 0xFFFF && "a TGA side is 16 bits");
+    return static_cast<uint16_t>(pixels);
+}
 
-    if (shape.depth == 32) {
-        const size_t width = static_cast<size_t>(shape.width);
+// A whole TGA file with the header `tga` declares: colour map and pixels of noise, alpha bytes
+// as `alpha` says in a 32-bit image, and optionally the TGA 2.0 footer. cutBytes removes that
+// many bytes from the end of the pixel data.
+std::string MakeTga(Random& random, TgaBuilder tga, Alpha alpha, size_t cutBytes = 0,
+                    bool footer = false) {
+    const size_t mapBytes = tga.ColourMapBytes();
+    const size_t pixelCount = size_t{tga.Width()} * tga.Height();
+    // Whole bytes per pixel rounded down: a 15-bit image carries one byte a pixel, so its data
+    // ends halfway through what its header declares.
+    const size_t pixelBytes = pixelCount * (tga.BitsPerPixel() / 8u);
+    std::string noise(mapBytes + pixelBytes, '\0');
+    FillNoise(random, noise.data(), noise.size());
+    std::string pixelData = noise.substr(mapBytes);
+    unsigned char* pixels = reinterpret_cast<unsigned char*>(pixelData.data());
+
+    if (tga.BitsPerPixel() == 32) {
+        const size_t width = tga.Width();
         for (size_t p = 0; p < pixelCount; ++p) {
             unsigned char& a = pixels[p * 4 + 3];
             switch (alpha) {
@@ -168,10 +154,12 @@ std::string MakeTga(Random& random, const TgaShape& shape, Alpha alpha, size_t c
             pixels[where * 4 + 3] = static_cast<unsigned char>(1 + random.Below(254));
         }
     }
-    bytes.resize(bytes.size() - std::min(cutBytes, pixelBytes));
+    pixelData.resize(pixelBytes - std::min(cutBytes, pixelBytes));
+    noise.resize(mapBytes);
+    tga.ColourMapEntries(std::move(noise)).Pixels(std::move(pixelData));
     if (footer)
-        bytes += std::string(8, '\0') + "TRUEVISION-XFILE." + std::string(1, '\0');
-    return bytes;
+        tga.Trailer(std::string(8, '\0') + "TRUEVISION-XFILE." + std::string(1, '\0'));
+    return tga.Bytes();
 }
 
 // A 24-bit BMP of the given size. Its pixels are never read, but it is a real BMP.
@@ -276,7 +264,7 @@ std::vector<std::string> MakeFolders(Random& random, const std::string& root, in
     for (size_t i = 0; i < folders.size(); i += 7) {
         std::string hidden = folders[i] + "/.backup";
         MakeFolder(hidden);
-        WriteFile(hidden + "/old.tga", TgaHeader({}));
+        WriteFile(hidden + "/old.tga", TgaBuilder().Header());
     }
     return folders;
 }
@@ -302,42 +290,47 @@ public:
             TrueColour(8, random_.Pick(p.sides), random_.Pick(p.sides));
         for (int i = 0; i < p.tga8Mapped; ++i) {
             // 256 entries of 24 or 32 bits before the indices.
-            TgaShape shape{
-                1, 1,    256, i % 2 ? 32 : 24, random_.Pick(p.sides), random_.Pick(p.sides),
-                8, 0x20, ""};
-            Put("palette", ".tga", MakeTga(random_, shape, Alpha::Opaque));
+            const int width = random_.Pick(p.sides), height = random_.Pick(p.sides);
+            TgaBuilder tga = TgaBuilder()
+                                 .Type(1)
+                                 .ColourMap(1, 256, i % 2 ? 32 : 24)
+                                 .Size(Side(width), Side(height))
+                                 .Depth(8)
+                                 .ImageDescriptor(0x20);
+            Put("palette", ".tga", MakeTga(random_, tga, Alpha::Opaque));
         }
         for (int i = 0; i < p.tgaWithMap; ++i) {
             // A true-colour image that still declares a colour map: the pixels follow it.
-            TgaShape shape{2, 1, 256, 24, random_.Pick(p.sides), random_.Pick(p.sides), 32, 8, ""};
-            Put("mapped", ".tga", MakeTga(random_, shape, Alpha::PartialLate));
+            const int width = random_.Pick(p.sides), height = random_.Pick(p.sides);
+            TgaBuilder tga = TgaBuilder()
+                                 .ColourMap(1, 256, 24)
+                                 .Size(Side(width), Side(height))
+                                 .Depth(32)
+                                 .ImageDescriptor(8);
+            Put("mapped", ".tga", MakeTga(random_, tga, Alpha::PartialLate));
         }
         for (int i = 0; i < p.tgaShort; ++i) {
             // Pixel data cut short by one byte or by half; one file ends inside its header.
-            int depth = i % 2 ? 32 : 24;
-            TgaShape shape = Shape(depth, random_.Pick(p.sides), random_.Pick(p.sides));
-            size_t bytes = static_cast<size_t>(shape.width) * shape.height * depth / 8;
-            size_t cut = i % 3 == 0 ? bytes / 2 : 1;
-            std::string file = MakeTga(random_, shape, Alpha::Opaque, cut);
+            uint8_t depth = i % 2 ? 32 : 24;
+            TgaBuilder tga = Shape(depth, random_.Pick(p.sides), random_.Pick(p.sides));
+            size_t cut = i % 3 == 0 ? tga.PixelBytes() / 2 : 1;
+            std::string file = MakeTga(random_, tga, Alpha::Opaque, cut);
             if (i == 0)
                 file.resize(10);
             Put("cut", ".tga", file);
         }
         for (int i = 0; i < p.tgaRle; ++i) {
-            TgaShape shape = Shape(i % 2 ? 32 : 24, 512, 512);
-            shape.type = 10;
-            std::string file = TgaHeader(shape);
-            file.resize(file.size() + 40000, '\x81');
-            Put("rle", ".tga", file);
+            TgaBuilder tga = Shape(i % 2 ? 32 : 24, 512, 512);
+            Put("rle", ".tga", tga.Type(10).Pixels(std::string(40000, '\x81')).Bytes());
         }
         for (int i = 0; i < p.tgaUnsupported; ++i) {
             // Greyscale type 3, a 15-bit image, and a colour-map type of 2.
-            TgaShape shape = Shape(i % 3 == 1 ? 15 : 8, 256, 256);
+            TgaBuilder tga = Shape(i % 3 == 1 ? 15 : 8, 256, 256);
             if (i % 3 == 0)
-                shape.type = 3;
+                tga.Type(3);
             if (i % 3 == 2)
-                shape.colourMapType = 2;
-            Put("odd", ".tga", MakeTga(random_, shape, Alpha::Opaque));
+                tga.ColourMap(2, 0, 0);
+            Put("odd", ".tga", MakeTga(random_, tga, Alpha::Opaque));
         }
         for (int i = 0; i < p.bmp; ++i)
             Put("brick", random_.Below(5) == 0 ? ".BMP" : ".bmp",
@@ -350,16 +343,16 @@ public:
             if (i % 20 == 1)
                 width = 180, height = 240;
             Put("photo", random_.Below(4) == 0 ? ".JPG" : ".jpg",
-                pixanote::bench::MakeJpeg(width, height, random_.Next()));
+                MakeJpeg(width, height, {.seed = random_.Next()}));
         }
         for (int i = 0; i < p.jpgThumb; ++i)
-            Put("thumb", ".jpg", pixanote::bench::MakeJpeg(240, 180, random_.Next()));
+            Put("thumb", ".jpg", MakeJpeg(240, 180, {.seed = random_.Next()}));
         for (int i = 0; i < p.jpgPadded; ++i) {
             // 64 to 256 KiB of metadata before the frame header.
             size_t padding = (64 + random_.Below(193)) * size_t{1024};
             Put("exif", ".jpg",
-                pixanote::bench::MakeJpeg(random_.Pick(p.jpgSides), 512, random_.Next(), 85,
-                                          padding));
+                MakeJpeg(random_.Pick(p.jpgSides), 512,
+                         {.seed = random_.Next(), .paddingBytes = padding}));
         }
         for (int i = 0; i < p.jpgBroken; ++i) {
             std::string file;
@@ -373,10 +366,10 @@ public:
                     FillNoise(random_, file.data(), file.size());
                     break;
                 case 2:  // a JPEG cut inside its header: no frame, so no size
-                    file = pixanote::bench::MakeJpeg(640, 480, random_.Next()).substr(0, 120);
+                    file = MakeJpeg(640, 480, {.seed = random_.Next()}).substr(0, 120);
                     break;
                 default:  // a JPEG cut after its header: the size is there, and that is enough
-                    file = pixanote::bench::MakeJpeg(640, 480, random_.Next());
+                    file = MakeJpeg(640, 480, {.seed = random_.Next()});
                     file.resize(file.size() / 3);
             }
             Put("broken", ".jpg", file);
@@ -396,15 +389,14 @@ public:
     uint64_t bytes() const { return bytes_; }
 
 private:
-    TgaShape Shape(int depth, int width, int height) {
-        TgaShape shape;
-        shape.depth = depth;
-        shape.width = width;
-        shape.height = height;
-        shape.descriptor = (random_.Below(2) ? 0x20 : 0) | (depth == 32 ? 8 : 0);
+    // An uncompressed true-colour header, stored top down or bottom up, sometimes with an ID.
+    TgaBuilder Shape(uint8_t depth, int width, int height) {
+        TgaBuilder tga = TgaBuilder().Depth(depth).Size(Side(width), Side(height));
+        tga.ImageDescriptor(
+            static_cast<uint8_t>((random_.Below(2) ? 0x20 : 0) | (depth == 32 ? 8 : 0)));
         if (random_.Below(8) == 0)
-            shape.id = "made by the corpus generator";
-        return shape;
+            tga.Id("made by the corpus generator");
+        return tga;
     }
 
     void Tga32(Alpha alpha) {
@@ -414,7 +406,7 @@ private:
             MakeTga(random_, Shape(32, width, height), alpha, 0, random_.Below(4) == 0));
     }
 
-    void TrueColour(int depth, int width, int height) {
+    void TrueColour(uint8_t depth, int width, int height) {
         Put("colour" + std::to_string(depth), ".tga",
             MakeTga(random_, Shape(depth, width, height), Alpha::Opaque, 0, random_.Below(4) == 0));
     }
@@ -473,12 +465,8 @@ int main(int argc, char** argv) {
         // 16384 x 16384 pixels of 4 bytes: 1 GiB of pixel data, all in one hole of the file,
         // which reads as zeros: every alpha byte is 0, so the whole of it must be read.
         MakeFolder(args[1]);
-        TgaShape shape;
-        shape.width = 16384;
-        shape.height = 16384;
-        shape.depth = 32;
         std::string path = args[1] + "/huge.tga";
-        WriteFile(path, TgaHeader(shape));
+        WriteFile(path, TgaBuilder().Size(16384, 16384).Depth(32).Header());
         if (truncate(path.c_str(), 18 + (off_t{1} << 30)) != 0)
             Fail("cannot extend " + path);
         std::printf("1 file, 1073.7 MB (sparse)\n");

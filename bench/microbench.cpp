@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "bench/jpeg_writer.h"
 #include "bench/reference_jpeg.h"
 #include "descriptor/jpeg_check.h"
 #include "descriptor/tga_inspection.h"
 #include "platform/byte_source.h"
+#include "tests/fixtures/jpeg_writer.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ public:
         if (!mkdtemp(folder_.data()))
             std::abort();
         path_ = folder_ + "/photo.jpg";
-        std::string bytes = pixanote::bench::MakeJpeg(width, height, 7, 85, padding);
+        std::string bytes =
+            pixanote::fixtures::MakeJpeg(width, height, {.seed = 7, .paddingBytes = padding});
         int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
             std::abort();

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/operation_failure.h"
+#include "tests/fixtures/jpeg_writer.h"
 #include "tests/support/fake_ui.h"
-#include "tests/support/jpeg_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
@@ -42,7 +42,9 @@ protected:
         WriteBytes(dir / "UPPER.PNG", "");
         WriteBytes(dir / "noext", "");
     }
-    BatchOutcome Run(const std::vector<std::string>& params) { return RunCommandLine(state, ui, params); }
+    BatchOutcome Run(const std::vector<std::string>& params) {
+        return RunCommandLine(state, ui, params);
+    }
 
     TempFolder dir;
     AppState state;

@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/jpeg_fixture.h"
+#include "tests/fixtures/jpeg_writer.h"
+#include "tests/fixtures/tga_builder.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/tga_builder.h"
 
 namespace pixanote {
 namespace {

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/tga_builder.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/tga_builder.h"
 
 namespace pixanote {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "core/operation_failure.h"
 #include "platform/byte_source.h"
+#include "tests/fixtures/jpeg_writer.h"
 #include "tests/support/fake_ui.h"
-#include "tests/support/jpeg_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
@@ -170,7 +170,7 @@ TEST(JpegHeaderAccepted, AcceptsAnIntactHeaderWhateverFollowsIt) {
 }
 
 TEST(JpegHeaderAccepted, ReadsOnlyTheHeaderOfALargeFile) {
-    std::string big = MakeJpeg(4000, 3000, 95);
+    std::string big = MakeJpeg(4000, 3000, {.quality = 95});
     ASSERT_GT(big.size(), 4'000'000u);
     CountingSource source(big);
     EXPECT_TRUE(JpegHeaderAccepted(source));

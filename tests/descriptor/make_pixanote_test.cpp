@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "core/operation_failure.h"
+#include "tests/fixtures/tga_builder.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/pack_beside_outside.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/tga_builder.h"
 
 namespace pixanote {
 namespace {

@@ -15,9 +15,9 @@
 
 #include "core/operation_failure.h"
 #include "descriptor/load_tga_texture.h"
+#include "tests/fixtures/tga_builder.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/tga_builder.h"
 
 namespace pixanote {
 namespace {

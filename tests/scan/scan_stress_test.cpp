@@ -28,11 +28,11 @@
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
 #include "scan/find_images.h"
+#include "tests/fixtures/jpeg_writer.h"
+#include "tests/fixtures/tga_builder.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/folder_listing.h"
-#include "tests/support/jpeg_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/tga_builder.h"
 
 namespace pixanote {
 namespace {

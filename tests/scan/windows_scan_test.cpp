@@ -23,12 +23,12 @@
 #include "platform/wide_text.h"
 #include "scan/find_images.h"
 #include "settings/settings_location.h"
+#include "tests/fixtures/jpeg_writer.h"
+#include "tests/fixtures/tga_builder.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/folder_listing.h"
-#include "tests/support/jpeg_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/tga_builder.h"
 
 namespace pixanote {
 namespace {
