@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "bench/reference_jpeg.h"
 #include "descriptor/jpeg_check.h"
 #include "descriptor/tga_inspection.h"
 #include "platform/byte_source.h"
 #include "tests/fixtures/jpeg_writer.h"
+#include "tests/fixtures/reference_jpeg.h"
 
 namespace {
 

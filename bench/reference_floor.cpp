@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "bench/reference_jpeg.h"
+#include "tests/fixtures/reference_jpeg.h"
 
 #include <jerror.h>
 #include "bench/reference_scan.h"

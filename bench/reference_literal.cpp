@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "bench/reference_jpeg.h"
 #include "bench/reference_scan.h"
+#include "tests/fixtures/reference_jpeg.h"
 
 namespace {
 

@@ -2,55 +2,39 @@
 // reading out of bounds, and agree with libjpeg's own memory source reading the same bytes in
 // one piece (our source hands them over in chunks and skips large segments without reading).
 
-#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
-
-// jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>
 
 #include "descriptor/jpeg_check.h"
 #include "platform/byte_source.h"
+#include "tests/fixtures/reference_jpeg.h"
 #include "tests/fuzz/fuzz_targets.h"
 
 namespace pixanote::fuzzing {
 namespace {
 
-struct ReferenceErrors {
-    jpeg_error_mgr pub;  // first, so cinfo->err converts back to us
-    std::jmp_buf jump;
+// The source the reference reads from: libjpeg's stock memory source over the whole input.
+struct WholeInput {
+    const uint8_t* data;
+    size_t size;
 };
 
-[[noreturn]] void ReferenceErrorExit(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<ReferenceErrors*>(cinfo->err)->jump, 1);
+void AttachWholeInput(j_decompress_ptr cinfo, void* context) {
+    const auto* input = static_cast<const WholeInput*>(context);
+    jpeg_mem_src(cinfo, input->data, static_cast<unsigned long>(input->size));
 }
-void Quiet(j_common_ptr, int) {}
-void Silent(j_common_ptr) {}
 
 // The rule read with libjpeg's stock memory source: empty bytes pass; otherwise the header
-// must read, and a frame of 240 x 180 pixels is passed over. Only plain data lives between
-// the setjmp and the longjmp.
+// must read, and a frame of 240 x 180 pixels is passed over.
 bool ReferenceAccepts(const uint8_t* data, size_t size) {
     if (size == 0)
         return true;
-    jpeg_decompress_struct cinfo{};
-    ReferenceErrors errors{};
-    cinfo.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = ReferenceErrorExit;
-    errors.pub.emit_message = Quiet;
-    errors.pub.output_message = Silent;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&cinfo, TRUE);
-    const bool rejectedSize = cinfo.image_width == 240 && cinfo.image_height == 180;
-    jpeg_destroy_decompress(&cinfo);
-    return !rejectedSize;
+    WholeInput input{data, size};
+    unsigned width = 0;
+    unsigned height = 0;
+    return reference::ReadJpegSize(AttachWholeInput, &input, width, height) &&
+           !reference::IsThumbnailSize(width, height);
 }
 
 }  // namespace
