@@ -111,13 +111,14 @@ BatchOutcome ThreeParameters(AppState& state, UserInterface& ui, const std::stri
 
 }  // namespace
 
-BatchOutcome RunCommandLine(AppState& state, UserInterface& ui, const std::vector<std::string>& params) {
+BatchOutcome RunCommandLine(AppState& state, UserInterface& ui,
+                            const std::vector<std::string>& params) {
     DescriptorWriter writer;
     return RunCommandLine(state, ui, params, writer);
 }
 
-BatchOutcome RunCommandLine(AppState& state, UserInterface& ui, const std::vector<std::string>& params,
-                      DescriptorOutlet& outlet) {
+BatchOutcome RunCommandLine(AppState& state, UserInterface& ui,
+                            const std::vector<std::string>& params, DescriptorOutlet& outlet) {
     switch (params.size()) {
         case 1:
             return OneParameter(state, ui, params[0], outlet);

@@ -25,11 +25,12 @@ enum class BatchOutcome {
 //   KIND MODE FOLDER       enabled, and Overwrite on
 // Options overridden for a run are put back before it returns, also when a failure ends the
 // work; such a failure (OperationFailure) escapes to the caller.
-BatchOutcome RunCommandLine(AppState& state, UserInterface& ui, const std::vector<std::string>& params);
+BatchOutcome RunCommandLine(AppState& state, UserInterface& ui,
+                            const std::vector<std::string>& params);
 
 // The same forms, with every composed descriptor handed to `outlet` (see MakePixanote): with a
 // check as the outlet, exactly the images a run would describe are checked.
-BatchOutcome RunCommandLine(AppState& state, UserInterface& ui, const std::vector<std::string>& params,
-                      DescriptorOutlet& outlet);
+BatchOutcome RunCommandLine(AppState& state, UserInterface& ui,
+                            const std::vector<std::string>& params, DescriptorOutlet& outlet);
 
 }  // namespace pixanote

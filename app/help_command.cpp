@@ -17,7 +17,7 @@ std::optional<std::string> HelpFileFor(const std::string& programFolder) {
 }
 
 void OpenHelpFile(const AppState& state,
-                const std::function<void(const std::string&)>& openDocument) {
+                  const std::function<void(const std::string&)>& openDocument) {
     std::optional<std::string> helpFile = HelpFileFor(state.programFolder);
     if (!helpFile)
         return;

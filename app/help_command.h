@@ -16,6 +16,7 @@ std::optional<std::string> HelpFileFor(const std::string& programFolder);
 // Help > Help: hands the help file (see HelpFileFor) to openDocument, which asks the desktop to
 // show it in whatever viewer it associates with .chm files. Shows nothing of its own when there
 // is no help file, and does not look at what the opener achieved.
-void OpenHelpFile(const AppState& state, const std::function<void(const std::string&)>& openDocument);
+void OpenHelpFile(const AppState& state,
+                  const std::function<void(const std::string&)>& openDocument);
 
 }  // namespace pixanote

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Runs every test of Pixanote, installing what is missing first (see setup.sh):
+#   0. every C++ file checked against .clang-format (scripts/check-format.sh);
 #   1. the whole suite in the normal debug build;
 #   2. the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. a short run of every fuzz target (scripts/fuzz.sh; the long runs are documented there);
@@ -14,7 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-stages=${PIXANOTE_TEST_STAGES:-unit sanitize fuzz windows install bench}
+stages=${PIXANOTE_TEST_STAGES:-format unit sanitize fuzz windows install bench}
 wants() { [[ " $stages " == *" $1 "* ]]; }
 step() { printf '\n===== %s\n' "$*"; }
 
@@ -30,6 +31,11 @@ count_ctest() {
 }
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
+
+if wants format; then
+  step "format: every C++ file against .clang-format"
+  bash scripts/check-format.sh
+fi
 
 if wants unit; then
   step "unit: the whole suite, debug build"

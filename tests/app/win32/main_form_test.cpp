@@ -23,12 +23,12 @@
 namespace pixanote::win32 {
 namespace {
 
+using fixtures::FakeDialogs;
 using pixanote::fixtures::Exists;
 using pixanote::fixtures::MakeFolder;
 using pixanote::fixtures::ReadBytes;
 using pixanote::fixtures::TempFolder;
 using pixanote::fixtures::WriteBytes;
-using fixtures::FakeDialogs;
 
 std::wstring W(const std::string& utf8) {
     return wide::WideFromUtf8(utf8);
