@@ -30,9 +30,9 @@ public:
     // remembers not to write the file, and OperationFailure "Cannot open file ..." is thrown.
     void Load(AppState& state, WindowPlace& place, const std::string& executablePath);
 
-    // The closing steps: puts the nine values into the copy and writes the whole copy. Throws
-    // OperationFailure ("Cannot create file ...", "Stream write error"), leaving the old file
-    // intact. Does nothing after a Load that could not read the file.
+    // The closing steps: puts every entry of StoredSettings into the copy and writes the whole
+    // copy. Throws OperationFailure ("Cannot create file ...", "Stream write error"), leaving
+    // the old file intact. Does nothing after a Load that could not read the file.
     void Save(const AppState& state, WindowPlace place);
 
     const std::string& path() const { return path_; }
