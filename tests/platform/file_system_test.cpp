@@ -34,7 +34,7 @@ using fixtures::TempFolder;
 using fixtures::WriteBytes;
 
 #ifndef _WIN32
-TEST(ListFolder, OrdersNamesAsWindowsFoldersDo) {
+TEST(FolderSnapshot, OrdersNamesAsWindowsFoldersDo) {
     TempFolder dir;
     for (const char* name :
          {"b.bmp", "a.bmp", "A.bmp", "_x.tga", "10.bmp", "9.bmp", "Z.jpg", "\xC3\xA9.bmp"})
@@ -47,7 +47,7 @@ TEST(ListFolder, OrdersNamesAsWindowsFoldersDo) {
 #endif  // _WIN32
 
 #ifndef _WIN32
-TEST(ListFolder, ReportsFoldersHiddenNamesAndLinks) {
+TEST(FolderSnapshot, ReportsFoldersHiddenNamesAndLinks) {
     TempFolder dir;
     MakeFolder(dir / "sub");
     MakeFolder(dir / ".hidden");
@@ -66,7 +66,7 @@ TEST(ListFolder, ReportsFoldersHiddenNamesAndLinks) {
 }
 #endif  // _WIN32
 
-TEST(ListFolder, YieldsNothingForAFolderThatCannotBeListed) {
+TEST(FolderSnapshot, YieldsNothingForAFolderThatCannotBeListed) {
     TempFolder dir;
     EXPECT_TRUE(ListFolder(dir / "missing").empty());
     WriteBytes(dir / "file", "x");
