@@ -85,43 +85,12 @@ uint64_t BytesFrom(const ByteSource& source, uint64_t offset) {
 // 32 bytes, eight pixels: the processor's vector width with AVX2, two vectors without it.
 typedef unsigned char PixelLanes __attribute__((vector_size(32)));
 
-PIXANOTE_VECTOR_CLONES bool PartialAlphaIn(const unsigned char* pixels, size_t bytes) {
-    // Adding 1 to a byte turns 0 and 255 into 1 and 0, which leave bits 1 to 7 clear, while 1 to
-    // 254 become 2 to 255, which set at least one of them. Every byte gets its 1 (each lane adds
-    // on its own, without carries), the sums are ORed together over a block, and only then are
-    // the colour bytes and bit 0 masked off: two vector operations per 32 bytes. Four
-    // accumulators keep the ORs from waiting on one another.
-    constexpr size_t kLaneBytes = sizeof(PixelLanes);
-    constexpr size_t kBlockBytes = 2048;  // how far we look past the first partial alpha byte
-    static_assert(kBlockBytes % (4 * kLaneBytes) == 0, "a block is whole rounds of four");
-    PixelLanes partialBits{};
-    for (size_t i = 3; i < kLaneBytes; i += 4)
-        partialBits[i] = 0xFE;
+constexpr size_t kLaneBytes = sizeof(PixelLanes);
 
-    size_t offset = 0;
-    for (; offset + kBlockBytes <= bytes; offset += kBlockBytes) {
-        PixelLanes a{}, b{}, c{}, d{};
-        for (size_t i = offset; i < offset + kBlockBytes; i += 4 * kLaneBytes) {
-            PixelLanes w, x, y, z;
-            std::memcpy(&w, pixels + i, kLaneBytes);
-            std::memcpy(&x, pixels + i + kLaneBytes, kLaneBytes);
-            std::memcpy(&y, pixels + i + 2 * kLaneBytes, kLaneBytes);
-            std::memcpy(&z, pixels + i + 3 * kLaneBytes, kLaneBytes);
-            a |= w + 1;
-            b |= x + 1;
-            c |= y + 1;
-            d |= z + 1;
-        }
-        PixelLanes seen = (a | b | c | d) & partialBits;
-        uint64_t words[kLaneBytes / 8];
-        std::memcpy(words, &seen, kLaneBytes);
-        if ((words[0] | words[1] | words[2] | words[3]) != 0)
-            return true;
-    }
-    unsigned seen = 0;
-    for (; offset + 4 <= bytes; offset += 4)
-        seen |= (pixels[offset + 3] + 1u) & 0xFEu;
-    return seen != 0;
+[[gnu::always_inline]] inline bool AnyLaneSet(const PixelLanes& lanes) {
+    uint64_t words[kLaneBytes / 8];
+    std::memcpy(words, &lanes, kLaneBytes);
+    return (words[0] | words[1] | words[2] | words[3]) != 0;
 }
 
 // What one pass over some pixels saw of their alpha bytes.
@@ -130,19 +99,23 @@ struct AlphaSeen {
     bool nonZero = false;  // some alpha byte other than 0; true whenever partial is
 };
 
-// PartialAlphaIn, also ORing the alpha bytes themselves, so that one pass answers both. Used
-// only when the caller asked whether every alpha byte is 0, and only until one is not: then
-// ClassifyAlpha goes back to PartialAlphaIn alone, and a normal run never comes here.
-PIXANOTE_VECTOR_CLONES AlphaSeen AlphaSeenIn(const unsigned char* pixels, size_t bytes) {
-    constexpr size_t kLaneBytes = sizeof(PixelLanes);
-    constexpr size_t kBlockBytes = 2048;
+// The one pass over whole pixels, stopping at the first alpha byte from 1 to 254. Adding 1 to a
+// byte turns 0 and 255 into 1 and 0, which leave bits 1 to 7 clear, while 1 to 254 become 2 to
+// 255, which set at least one of them. Every byte gets its 1 (each lane adds on its own,
+// without carries), the sums are ORed together over a block, and only then are the colour bytes
+// and bit 0 masked off: two vector operations per 32 bytes. Four accumulators keep the ORs from
+// waiting on one another. With kSeeNonZero the raw bytes are ORed as well; without it the loop
+// does nothing more, so the normal run's pass costs what it did. Inlined into each clone below,
+// so that each is compiled for its own processor.
+template <bool kSeeNonZero>
+[[gnu::always_inline]] inline AlphaSeen ScanAlpha(const unsigned char* pixels, size_t bytes) {
+    constexpr size_t kBlockBytes = 2048;  // how far we look past the first partial alpha byte
     static_assert(kBlockBytes % (4 * kLaneBytes) == 0, "a block is whole rounds of four");
     PixelLanes partialBits{}, alphaBits{};
     for (size_t i = 3; i < kLaneBytes; i += 4) {
         partialBits[i] = 0xFE;
         alphaBits[i] = 0xFF;
     }
-    uint64_t words[kLaneBytes / 8];
 
     PixelLanes raw{};
     size_t offset = 0;
@@ -158,23 +131,32 @@ PIXANOTE_VECTOR_CLONES AlphaSeen AlphaSeenIn(const unsigned char* pixels, size_t
             b |= x + 1;
             c |= y + 1;
             d |= z + 1;
-            raw |= (w | x) | (y | z);
+            if constexpr (kSeeNonZero)
+                raw |= (w | x) | (y | z);
         }
-        PixelLanes seen = (a | b | c | d) & partialBits;
-        std::memcpy(words, &seen, kLaneBytes);
-        if ((words[0] | words[1] | words[2] | words[3]) != 0)
+        if (AnyLaneSet((a | b | c | d) & partialBits))
             return {true, true};
     }
     unsigned partial = 0, alpha = 0;
     for (; offset + 4 <= bytes; offset += 4) {
         partial |= (pixels[offset + 3] + 1u) & 0xFEu;
-        alpha |= pixels[offset + 3];
+        if constexpr (kSeeNonZero)
+            alpha |= pixels[offset + 3];
     }
     if (partial != 0)
         return {true, true};
-    raw &= alphaBits;
-    std::memcpy(words, &raw, kLaneBytes);
-    return {false, alpha != 0 || (words[0] | words[1] | words[2] | words[3]) != 0};
+    return {false, alpha != 0 || AnyLaneSet(raw & alphaBits)};
+}
+
+PIXANOTE_VECTOR_CLONES bool PartialAlphaIn(const unsigned char* pixels, size_t bytes) {
+    return ScanAlpha<false>(pixels, bytes).partial;
+}
+
+// PartialAlphaIn, also looking at the alpha bytes themselves, so that one pass answers both.
+// Used only when the caller asked whether every alpha byte is 0, and only until one is not:
+// then ClassifyAlpha goes back to PartialAlphaIn alone, and a normal run never comes here.
+PIXANOTE_VECTOR_CLONES AlphaSeen AlphaSeenIn(const unsigned char* pixels, size_t bytes) {
+    return ScanAlpha<true>(pixels, bytes);
 }
 
 // Reads the pixels of a 32-bit image one chunk at a time and stops at the first alpha byte that
