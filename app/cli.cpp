@@ -6,6 +6,7 @@
 #include "core/user_interface.h"
 #include "core/version.h"
 #include "descriptor/descriptor_check.h"
+#include "descriptor/descriptor_outlet.h"
 #include "platform/path_rules.h"
 #include "settings/settings_session.h"
 
@@ -103,25 +104,35 @@ void LoadSettings(AppState& state, UserInterface& ui, const std::string& executa
     RunCommand(ui, [&] { settings.Load(state, unusedPlace, executablePath); });
 }
 
-int RunCheck(const CheckRequest& request, const std::string& executablePath, std::ostream& out,
-             std::ostream& err, bool flushEachLine, bool xdgSettings) {
-    if (request.form.empty() || request.form.size() > 3) {
+// Runs one command-line form with the window's settings, every composed descriptor handed to
+// `outlet`; log lines go to `log` (none when null). Returns kCliDone when the work was done, or
+// the status that ends the program: the usage refused, a message refused the run, or a failure
+// ended it.
+int RunForm(const std::vector<std::string>& form, const LineWriter* log, DescriptorOutlet& outlet,
+            const std::string& executablePath, std::ostream& out, std::ostream& err,
+            bool xdgSettings) {
+    if (form.empty() || form.size() > 3) {
         err << kUsage;
         return kCliRefused;
     }
-    StreamUserInterface ui(nullptr, err);
+    StreamUserInterface ui(log, err);
     AppState state;
     LoadSettings(state, ui, executablePath, xdgSettings);
 
-    DescriptorCheck check(LineWriter(out, flushEachLine), request.verbose);
     BatchOutcome outcome = BatchOutcome::Stopped;
-    const bool ended =
-        RunCommand(ui, [&] { outcome = RunCommandLine(state, ui, request.form, check); });
+    const bool ended = RunCommand(ui, [&] { outcome = RunCommandLine(state, ui, form, outlet); });
     out.flush();
     if (!ended)
         return kCliFailed;
-    if (outcome != BatchOutcome::CloseArmed)
-        return kCliRefused;
+    return outcome == BatchOutcome::CloseArmed ? kCliDone : kCliRefused;
+}
+
+int RunCheck(const CheckRequest& request, const std::string& executablePath, std::ostream& out,
+             std::ostream& err, bool flushEachLine, bool xdgSettings) {
+    DescriptorCheck check(LineWriter(out, flushEachLine), request.verbose);
+    const int status = RunForm(request.form, nullptr, check, executablePath, out, err, xdgSettings);
+    if (status != kCliDone)
+        return status;
     const CheckTally& tally = check.tally();
     err << TallyLine(tally) << '\n';
     const bool faulty = tally.AnyFault() || (request.strict && tally.warnings > 0);
@@ -141,22 +152,9 @@ int RunCli(const std::vector<std::string>& params, const std::string& executable
     // Only as the first word: "--check" anywhere else is a folder or a switch, as before.
     if (!params.empty() && params[0] == "--check")
         return RunCheck(ParseCheck(params), executablePath, out, err, flushEachLine, xdgSettings);
-    if (params.empty() || params.size() > 3) {
-        err << kUsage;
-        return kCliRefused;
-    }
     const LineWriter log(out, flushEachLine);
-    StreamUserInterface ui(&log, err);
-    AppState state;
-    LoadSettings(state, ui, executablePath, xdgSettings);
-
-    BatchOutcome outcome = BatchOutcome::Stopped;
-    if (!RunCommand(ui, [&] { outcome = RunCommandLine(state, ui, params); })) {
-        out.flush();
-        return kCliFailed;
-    }
-    out.flush();
-    return outcome == BatchOutcome::CloseArmed ? kCliDone : kCliRefused;
+    DescriptorWriter writer;
+    return RunForm(params, &log, writer, executablePath, out, err, xdgSettings);
 }
 
 }  // namespace pixanote

@@ -26,7 +26,9 @@ enum CliStatus : int {
 // "--check", then optionally "--verbose" and "--strict" in any order, then any of the forms:
 // the same images are walked and inspected as by the form alone, but no log is shown and
 // nothing is written; `out` gets one line per finding (see DescriptorCheck) and `err` a last
-// line that sums them up. Returns kCliDone when every descriptor is right, else kCliFindings.
+// line that sums them up. Returns kCliDone when every descriptor is right, kCliFindings when
+// one is not; parameters refused, a refused run and a failure give the statuses they give
+// without "--check".
 int RunCli(const std::vector<std::string>& params, const std::string& executablePath,
            std::ostream& out, std::ostream& err, bool flushEachLine = false,
            bool xdgSettings = XdgSettingsBuild());

@@ -16,7 +16,7 @@ struct AppState {
     AlphaKind alphaKind = AlphaKind::None;
     bool alphaAllZero = false;   // the last TGA passed is masked with every alpha byte 0
     std::string lastErrorText;   // message of the last refused TGA inspection
-    std::string lastFolder;      // where the next Open File dialog starts; read nowhere else
+    std::string lastFolder;      // where the next Open File and Open Folder dialogs start
     std::string lastFile;        // "lastfile" of the settings, written back unchanged
     std::string programFolder;   // the executable's folder, ending in a separator
     std::string programVersion;  // "Version" of the settings, at most 255 bytes

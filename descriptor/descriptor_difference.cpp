@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "descriptor/descriptor_keys.h"
+
 namespace pixanote {
 
 namespace {
@@ -57,7 +59,7 @@ std::string Shown(std::string_view fromFile) {
 // The keys our descriptors use; a line of the file with one of them that this image does not
 // get is named, any other line is only counted as "other lines".
 bool IsDescriptorKey(std::string_view key) {
-    return key == "Primary" || key == "Alpha" || key == "Tile" || key == "AlphaHint";
+    return std::find(kDescriptorKeys.begin(), kDescriptorKeys.end(), key) != kDescriptorKeys.end();
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ namespace pixanote {
 // there, announces a 16-bit image (three log lines and a beep) and classifies a 32-bit image's
 // alpha. Returns true and sets state.alphaKind (and state.alphaAllZero, tested only with
 // tellAllZeroAlpha) when the image passed; returns false and sets state.lastErrorText when it
-// was refused. Throws OperationFailure for
-// input/output failures after the header ("Read beyond end of file" for a colour map cut short).
+// was refused. Throws OperationFailure for input/output failures after the header ("Read beyond
+// end of file" for a colour map cut short).
 bool LoadTGATexture(AppState& state, UserInterface& ui, const std::string& imagePath,
                     bool tellAllZeroAlpha = false);
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "descriptor/descriptor_keys.h"
 #include "descriptor/load_tga_texture.h"
 #include "platform/path_rules.h"
 
@@ -20,12 +21,12 @@ std::string DescriptorText(std::string_view imageName, bool isTga, AlphaKind alp
         text += value;
         text += "\r\n";
     };
-    line("Primary", imageName);
+    line(kPrimaryKey, imageName);
     if (hasAlpha)
-        line("Alpha", imageName);
-    line("Tile", "st");
+        line(kAlphaKey, imageName);
+    line(kTileKey, "st");
     if (hasAlpha)
-        line("AlphaHint", alphaKind == AlphaKind::Semitransparent ? "semitransparent" : "masked");
+        line(kAlphaHintKey, alphaKind == AlphaKind::Semitransparent ? "semitransparent" : "masked");
     return text;
 }
 

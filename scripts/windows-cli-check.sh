@@ -20,13 +20,18 @@ cp -r samples "$work/windows"
 windows_folder=$(winepath -w "$work/windows/textures")
 wine "$windows_cli" -subfolders "$windows_folder" >"$work/windows.log"
 
-# Every log line starts with the scanned folder (or is a message naming no folder). Wine lists
-# a folder in the host's order, where Windows would keep NTFS's and Linux sorts the same way,
-# so the lines are compared as sets.
-sed "s|^$work/linux/textures/|<folder>/|" "$work/linux.log" | sort >"$work/linux.lines"
-tr -d '\r' <"$work/windows.log" | PREFIX="$windows_folder\\" awk '
-  index($0, ENVIRON["PREFIX"]) == 1 { $0 = "<folder>\\" substr($0, length(ENVIRON["PREFIX"]) + 1) }
-  { print }' | tr '\\' '/' | sort >"$work/windows.lines"
+# Every output line starts with the scanned folder (or is a message naming no folder): each
+# program's lines with the folder as "<folder>" and "/" as the separator. Wine lists a folder in
+# the host's order, where Windows would keep NTFS's and Linux sorts the same way, so the lines
+# are compared as sets.
+linux_lines() { sed "s|^$work/linux/textures/|<folder>/|" "$1" | sort; }
+windows_lines() {
+  tr -d '\r' <"$1" | PREFIX="$windows_folder\\" awk '
+    index($0, ENVIRON["PREFIX"]) == 1 { $0 = "<folder>\\" substr($0, length(ENVIRON["PREFIX"]) + 1) }
+    { print }' | tr '\\' '/' | sort
+}
+linux_lines "$work/linux.log" >"$work/linux.lines"
+windows_lines "$work/windows.log" >"$work/windows.lines"
 
 status=0
 if ! diff -u "$work/linux.lines" "$work/windows.lines"; then
@@ -44,12 +49,10 @@ check_status=0
 windows_status=0
 wine "$windows_cli" --check -subfolders "$windows_folder" >"$work/windows.check" \
   2>"$work/windows.summary" || windows_status=$?
-sed "s|^$work/linux/textures/|<folder>/|" "$work/linux.check" >"$work/linux.check.lines"
-tr -d '\r' <"$work/windows.check" | PREFIX="$windows_folder\\" awk '
-  index($0, ENVIRON["PREFIX"]) == 1 { $0 = "<folder>\\" substr($0, length(ENVIRON["PREFIX"]) + 1) }
-  { print }' | tr '\\' '/' >"$work/windows.check.lines"
+linux_lines "$work/linux.check" >"$work/linux.check.lines"
+windows_lines "$work/windows.check" >"$work/windows.check.lines"
 if [ "$check_status" -ne "$windows_status" ] ||
-  ! diff -u <(sort "$work/linux.check.lines") <(sort "$work/windows.check.lines") ||
+  ! diff -u "$work/linux.check.lines" "$work/windows.check.lines" ||
   ! diff -u "$work/linux.summary" <(tr -d '\r' <"$work/windows.summary"); then
   echo "windows-cli-check: the checks differ (status $check_status on Linux, $windows_status here)" >&2
   status=1

@@ -7,12 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-installers=(build/windows-installer/pixanote-*-windows-x64-setup.exe)
-installer=${installers[0]}
-[ -f "$installer" ] || { echo "windows-install-check: no installer; run cpack in build/windows-installer" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "windows-install-check: $*" >&2; exit 1; }
+source scripts/windows-package-check.sh windows-install-check \
+  'build/windows-installer/pixanote-*-windows-x64-setup.exe' 'run cpack in build/windows-installer'
+installer=$package
 
 wine "$installer" /S
 install_dir='C:\Program Files\Pixanote'

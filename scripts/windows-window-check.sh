@@ -7,12 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-zips=(build/windows-portable/pixanote-*-windows-x64-portable.zip)
-zip=${zips[0]}
-[ -f "$zip" ] || { echo "windows-window-check: no zip; run cpack in build/windows-portable" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "windows-window-check: $*" >&2; exit 1; }
+source scripts/windows-package-check.sh windows-window-check \
+  'build/windows-portable/pixanote-*-windows-x64-portable.zip' 'run cpack in build/windows-portable'
+zip=$package
 
 (cd "$work" && unzip -q "$OLDPWD/$zip")
 copy=("$work"/pixanote-*-portable)

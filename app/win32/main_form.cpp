@@ -94,9 +94,8 @@ TForm1::TForm1(WindowSetup setup)
                     CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!window_)
         throw OperationFailure("Cannot create the main window", static_cast<int>(GetLastError()));
-    dpi_ = GetDpiForWindow(window_);
     MakeComponents();
-    LayOut(dpi_);
+    LayOut(GetDpiForWindow(window_));
     FormCreate();
 }
 
@@ -251,8 +250,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DPICHANGED: {
             // Moved to a monitor of another density: the same layout at its scale, in the place
             // the system proposes.
-            dpi_ = HIWORD(wParam);
-            LayOut(dpi_);
+            LayOut(HIWORD(wParam));
             const RECT* proposed = reinterpret_cast<const RECT*>(lParam);
             SetWindowPos(window_, nullptr, static_cast<int>(proposed->left),
                          static_cast<int>(proposed->top), 0, 0,

@@ -99,7 +99,6 @@ private:
     HWND Memo1 = nullptr;
     HMENU MainMenu1 = nullptr;
     HFONT font_ = nullptr;
-    UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
 
     bool busy_ = false;
     bool shown_ = false;

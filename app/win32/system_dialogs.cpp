@@ -12,6 +12,8 @@
 #include "app/win32/about_box.h"
 #include "app/win32/dialogs.h"
 #include "app/win32/folder_choice.h"
+#include "platform/file_system.h"
+#include "platform/wide_text.h"
 
 namespace pixanote::win32 {
 
@@ -29,11 +31,6 @@ std::wstring FolderPathOf(PCIDLIST_ABSOLUTE item) {
         !SHGetPathFromIDListEx(item, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT))
         return L"";
     return std::wstring(path.data());
-}
-
-bool IsExistingFolder(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // What the browser needs in its callback.
@@ -97,7 +94,8 @@ std::optional<std::wstring> SystemDialogs::ChooseFile(HWND owner,
 
 std::optional<std::wstring> SystemDialogs::ChooseFolder(HWND owner, const std::wstring& title,
                                                         const std::wstring& startFolder) {
-    const std::wstring shownFolder = IsExistingFolder(startFolder) ? startFolder : L"";
+    const std::wstring shownFolder =
+        fs::IsExistingFolder(wide::Utf8FromWide(startFolder)) ? startFolder : L"";
     // With no start folder the browser shows the root of its tree: the Desktop, which is an
     // empty item list.
     const SHITEMID rootEnd{};
