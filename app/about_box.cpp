@@ -8,7 +8,7 @@
 #include <QString>
 #include <cassert>
 
-#include "core/version.h"
+#include "app/window_texts.h"
 
 // The icon lives in a resource compiled into a static library; nothing else refers to that
 // object file, so the linker would drop it unless its registration is called by name. The
@@ -20,9 +20,6 @@ static void RegisterPixanoteResources() {
 namespace pixanote {
 namespace {
 
-constexpr int kClientWidth = 298;
-constexpr int kClientHeight = 397;
-
 // A label as wide and as tall as its text, its top left corner at `place`.
 QLabel* SizedLabel(QWidget* parent, const char* name, QPoint place, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -32,14 +29,21 @@ QLabel* SizedLabel(QWidget* parent, const char* name, QPoint place, const QStrin
     return label;
 }
 
+QRect QtRect(const window_texts::Box& box) {
+    return QRect(box.x, box.y, box.width, box.height);
+}
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // A label of fixed size whose text wraps at word boundaries and starts at the top.
-QLabel* BoxLabel(QWidget* parent, const char* name, QRect place, Qt::Alignment alignment,
-                 const QString& text) {
-    auto* label = new QLabel(text, parent);
+QLabel* BoxLabel(QWidget* parent, const char* name, const window_texts::WrappedLabel& wrapped) {
+    auto* label = new QLabel(FromUtf8(wrapped.text), parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
+    label->setGeometry(QtRect(wrapped.place));
     label->setWordWrap(true);
-    label->setAlignment(alignment | Qt::AlignTop);
+    label->setAlignment((wrapped.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     return label;
 }
 
@@ -62,7 +66,7 @@ TAboutBox::TAboutBox(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
-    setFixedSize(kClientWidth, kClientHeight);
+    setFixedSize(window_texts::kAboutClientWidth, window_texts::kAboutClientHeight);
     // The family is asked for by name; where it is not installed Qt picks a sans-serif face.
     QFont boxFont(QStringLiteral("MS Sans Serif"));
     boxFont.setStyleHint(QFont::SansSerif);
@@ -72,14 +76,14 @@ TAboutBox::TAboutBox(QWidget* parent)
     // A lowered outer bevel around a raised inner one: an etched frame.
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(8, 8, 281, 353);
+    Panel1->setGeometry(QtRect(window_texts::kAboutPanel));
     Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Panel1->setLineWidth(1);
     Panel1->setMidLineWidth(0);
 
     ProgramIcon = new QLabel(Panel1);
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-    ProgramIcon->setGeometry(32, 8, 41, 57);
+    ProgramIcon->setGeometry(QtRect(window_texts::kAboutIcon));
     ProgramIcon->setScaledContents(true);
     ProgramIcon->setPixmap(pixanote::LoadProgramIcon().pixmap(48, 48));
 
@@ -88,39 +92,27 @@ TAboutBox::TAboutBox(QWidget* parent)
     nameFont.setBold(true);
     nameFont.setPixelSize(13);
     ProductName->setFont(nameFont);
-    ProductName->setText(QStringLiteral("Pixanote"));
+    ProductName->setText(FromUtf8(window_texts::kProductName));
     ProductName->setObjectName(QStringLiteral("ProductName"));
-    ProductName->move(88, 16);
+    ProductName->move(window_texts::kProductNameX, window_texts::kProductNameY);
     ProductName->adjustSize();
 
-    CreditLine = BoxLabel(Panel1, "CreditLine", QRect(16, 64, 241, 33), Qt::AlignLeft,
-                          QStringLiteral("Made by the Pixanote developer and given away free "
-                                         "to help Trainz content creators."));
-    Comments = BoxLabel(Panel1, "Comments", QRect(16, 104, 249, 33), Qt::AlignHCenter,
-                        QStringLiteral("A utility to create texture.txt files from and for BMP, "
-                                       "JPG and .TGA images"));
+    CreditLine = BoxLabel(Panel1, "CreditLine", window_texts::kCreditLine);
+    Comments = BoxLabel(Panel1, "Comments", window_texts::kComments);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(111, 364, 75, 25);
+    OKButton->setGeometry(QtRect(window_texts::kAboutOkButton));
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 
-    License1 = BoxLabel(Panel1, "License1", QRect(16, 144, 253, 41), Qt::AlignHCenter,
-                        QStringLiteral("You may install and run this program on any computer "
-                                       "that you own or use."));
-    License2 = BoxLabel(Panel1, "License2", QRect(16, 192, 241, 41), Qt::AlignHCenter,
-                        QStringLiteral("The program is free. Nobody may sell it or make any "
-                                       "profit from passing it on to others."));
-    Liability = BoxLabel(Panel1, "Liability", QRect(16, 240, 241, 65), Qt::AlignHCenter,
-                         QStringLiteral("You use this program at your own risk. Its maker "
-                                        "accepts no liability for any damage to your computer "
-                                        "or for any loss of data that its use may cause."));
-    Trademark = BoxLabel(Panel1, "Trademark", QRect(16, 312, 249, 33), Qt::AlignHCenter,
-                         QStringLiteral("Trainz and the Trainz logos are trademarks of their "
-                                        "respective holders."));
-    Version = SizedLabel(Panel1, "Version", QPoint(88, 40),
-                         QStringLiteral("Version " PIXANOTE_VERSION "   " PIXANOTE_RELEASE_DATE));
+    License1 = BoxLabel(Panel1, "License1", window_texts::kLicense1);
+    License2 = BoxLabel(Panel1, "License2", window_texts::kLicense2);
+    Liability = BoxLabel(Panel1, "Liability", window_texts::kLiability);
+    Trademark = BoxLabel(Panel1, "Trademark", window_texts::kTrademark);
+    Version =
+        SizedLabel(Panel1, "Version", QPoint(window_texts::kVersionX, window_texts::kVersionY),
+                   FromUtf8(window_texts::kVersionLine));
 }
 
 void TAboutBox::ShowCentredOn(QWidget* mainWindow) {

@@ -17,6 +17,7 @@
 #include "app/help_command.h"
 #include "app/open_file_command.h"
 #include "app/qt_dialogs.h"
+#include "app/window_texts.h"
 #include "core/operation_failure.h"
 #include "core/scope_exit.h"
 #include "scan/find_images.h"
@@ -26,17 +27,9 @@ namespace pixanote {
 
 namespace {
 
-constexpr int kClientWidth = 490;  // the area below the menu bar, in pixels
-constexpr int kClientHeight = 264;
 // A busy window handles its pending events (repaints above all) at most this often, so that
 // log lines show while a long command runs without slowing it down.
 constexpr qint64 kEventsEveryMs = 100;
-
-const char* const kInitialLog =
-    "Pixanote, a program to create Trainz *.texture.txt files from image names.\n"
-    "\n"
-    "The program can search one folder or a folder and its sub-folders for specified\n"
-    " image types and create a Trainz texture.txt file for each image found.\n";
 
 // The core's paths and texts are bytes; Qt's are text. These are the only two crossings.
 QString FromBytes(std::string_view bytes) {
@@ -79,7 +72,7 @@ TForm1::TForm1(WindowSetup setup, QWidget* parent)
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(kClientWidth, kClientHeight);
+    client->setFixedSize(window_texts::kMainClientWidth, window_texts::kMainClientHeight);
     QFont paneFont(QStringLiteral("MS Sans Serif"));
     paneFont.setStyleHint(QFont::SansSerif);
     paneFont.setPixelSize(11);
@@ -94,7 +87,9 @@ TForm1::TForm1(WindowSetup setup, QWidget* parent)
     // The user may type into the pane; the program never reads it back.
     Memo1->setReadOnly(false);
     // The five fixed lines; the last of them is the empty one after the final line break.
-    Memo1->setPlainText(QString::fromLatin1(kInitialLog));
+    Memo1->setPlainText(
+        QString::fromUtf8(window_texts::kInitialLog.data(),
+                          static_cast<qsizetype>(window_texts::kInitialLog.size())));
     setCentralWidget(client);
 
     // Kept inside the window even where the desktop offers a global menu, so that the client

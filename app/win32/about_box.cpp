@@ -6,14 +6,13 @@
 
 #include "app/win32/dpi.h"
 #include "app/win32/resource_ids.h"
-#include "core/version.h"
+#include "app/window_texts.h"
+#include "platform/wide_text.h"
 
 namespace pixanote::win32 {
 
 namespace {
 
-constexpr int kClientWidth = 298;
-constexpr int kClientHeight = 397;
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 
@@ -40,10 +39,7 @@ std::vector<WORD> EmptyTemplate() {
     return words;
 }
 
-// A place and size in the client area, in pixels at 96 dpi.
-struct Box {
-    int x, y, width, height;
-};
+using window_texts::Box;
 
 HWND AddControl(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style, int id,
                 Box place, HFONT font, UINT dpi) {
@@ -55,22 +51,33 @@ HWND AddControl(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD sty
     return control;
 }
 
-// A fixed-size label whose text wraps at word boundaries; x, y, width and height at 96 dpi.
-void AddLabel(HWND box, int id, int x, int y, int width, int height, DWORD alignment,
-              const wchar_t* text, HFONT font, UINT dpi) {
-    AddControl(box, L"STATIC", text, alignment | SS_NOPREFIX, id, Box{x, y, width, height}, font,
+std::wstring Wide(std::string_view text) {
+    return wide::WideFromUtf8(text);
+}
+
+// A place inside Panel1, made relative to the client area: the panel is a frame drawn behind
+// its labels, not their parent, so dialog keys and colours work as for any label.
+Box InPanel(const Box& inner) {
+    const Box& panel = window_texts::kAboutPanel;
+    return {panel.x + inner.x, panel.y + inner.y, inner.width, inner.height};
+}
+
+// A fixed-size label whose text wraps at word boundaries.
+void AddLabel(HWND box, int id, const window_texts::WrappedLabel& label, HFONT font, UINT dpi) {
+    AddControl(box, L"STATIC", Wide(label.text).c_str(),
+               (label.centred ? SS_CENTER : SS_LEFT) | SS_NOPREFIX, id, InPanel(label.place), font,
                dpi);
 }
 
 // A label as wide and as tall as its one line of text, its top left corner at x, y.
-void AddSizedLabel(HWND box, int id, int x, int y, const wchar_t* text, HFONT font, UINT dpi) {
+void AddSizedLabel(HWND box, int id, int x, int y, const std::wstring& text, HFONT font, UINT dpi) {
     SIZE extent{};
     HDC dc = GetDC(box);
     HGDIOBJ previous = SelectObject(dc, font);
-    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     SelectObject(dc, previous);
     ReleaseDC(box, dc);
-    HWND label = AddControl(box, L"STATIC", text, SS_LEFTNOWORDWRAP | SS_NOPREFIX, id,
+    HWND label = AddControl(box, L"STATIC", text.c_str(), SS_LEFTNOWORDWRAP | SS_NOPREFIX, id,
                             Box{x, y, 0, 0}, font, dpi);
     SetWindowPos(label, nullptr, 0, 0, static_cast<int>(extent.cx), static_cast<int>(extent.cy),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -78,40 +85,24 @@ void AddSizedLabel(HWND box, int id, int x, int y, const wchar_t* text, HFONT fo
 
 void MakeComponents(HWND box, AboutShowing& showing, UINT dpi) {
     HFONT font = showing.font;
-    // Places inside Panel1 are made relative to the client area: the panel is a frame drawn
-    // behind its labels, not their parent, so dialog keys and colours work as for any label.
-    constexpr int kPanelX = 8, kPanelY = 8;
-    AddControl(box, L"STATIC", L"", SS_ETCHEDFRAME, kPanel1, Box{kPanelX, kPanelY, 281, 353}, font,
-               dpi);
+    const Box& panel = window_texts::kAboutPanel;
+    AddControl(box, L"STATIC", L"", SS_ETCHEDFRAME, kPanel1, panel, font, dpi);
     HWND icon = AddControl(box, L"STATIC", L"", SS_ICON | SS_REALSIZECONTROL, kProgramIcon,
-                           Box{kPanelX + 32, kPanelY + 8, 41, 57}, font, dpi);
+                           InPanel(window_texts::kAboutIcon), font, dpi);
     SendMessageW(icon, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(showing.icon));
-    AddSizedLabel(box, kProductName, kPanelX + 88, kPanelY + 16, L"Pixanote", showing.nameFont,
-                  dpi);
-    AddLabel(box, kCreditLine, kPanelX + 16, kPanelY + 64, 241, 33, SS_LEFT,
-             L"Made by the Pixanote developer and given away free to help Trainz content "
-             L"creators.",
-             font, dpi);
-    AddLabel(box, kComments, kPanelX + 16, kPanelY + 104, 249, 33, SS_CENTER,
-             L"A utility to create texture.txt files from and for BMP, JPG and .TGA images", font,
-             dpi);
+    AddSizedLabel(box, kProductName, panel.x + window_texts::kProductNameX,
+                  panel.y + window_texts::kProductNameY, Wide(window_texts::kProductName),
+                  showing.nameFont, dpi);
+    AddLabel(box, kCreditLine, window_texts::kCreditLine, font, dpi);
+    AddLabel(box, kComments, window_texts::kComments, font, dpi);
     AddControl(box, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, kOKButton,
-               Box{111, 364, 75, 25}, font, dpi);
-    AddLabel(box, kLicense1, kPanelX + 16, kPanelY + 144, 253, 41, SS_CENTER,
-             L"You may install and run this program on any computer that you own or use.", font,
-             dpi);
-    AddLabel(box, kLicense2, kPanelX + 16, kPanelY + 192, 241, 41, SS_CENTER,
-             L"The program is free. Nobody may sell it or make any profit from passing it on to "
-             L"others.",
-             font, dpi);
-    AddLabel(box, kLiability, kPanelX + 16, kPanelY + 240, 241, 65, SS_CENTER,
-             L"You use this program at your own risk. Its maker accepts no liability for any "
-             L"damage to your computer or for any loss of data that its use may cause.",
-             font, dpi);
-    AddLabel(box, kTrademark, kPanelX + 16, kPanelY + 312, 249, 33, SS_CENTER,
-             L"Trainz and the Trainz logos are trademarks of their respective holders.", font, dpi);
-    AddSizedLabel(box, kVersion, kPanelX + 88, kPanelY + 40,
-                  L"Version " PIXANOTE_VERSION "   " PIXANOTE_RELEASE_DATE, font, dpi);
+               window_texts::kAboutOkButton, font, dpi);
+    AddLabel(box, kLicense1, window_texts::kLicense1, font, dpi);
+    AddLabel(box, kLicense2, window_texts::kLicense2, font, dpi);
+    AddLabel(box, kLiability, window_texts::kLiability, font, dpi);
+    AddLabel(box, kTrademark, window_texts::kTrademark, font, dpi);
+    AddSizedLabel(box, kVersion, panel.x + window_texts::kVersionX,
+                  panel.y + window_texts::kVersionY, Wide(window_texts::kVersionLine), font, dpi);
     // The first child made lies on top of its siblings; the frame belongs under the labels.
     SetWindowPos(GetDlgItem(box, kPanel1), HWND_BOTTOM, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -119,7 +110,8 @@ void MakeComponents(HWND box, AboutShowing& showing, UINT dpi) {
 
 // Sizes the box to its client area and centres it on the main window, as it stands now.
 void Place(HWND box, HWND mainWindow, UINT dpi) {
-    RECT frame{0, 0, Scaled(kClientWidth, dpi), Scaled(kClientHeight, dpi)};
+    RECT frame{0, 0, Scaled(window_texts::kAboutClientWidth, dpi),
+               Scaled(window_texts::kAboutClientHeight, dpi)};
     AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
     const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
     RECT mainFrame{};

@@ -9,6 +9,7 @@
 #include "app/win32/dpi.h"
 #include "app/win32/menu_ids.h"
 #include "app/win32/resource_ids.h"
+#include "app/window_texts.h"
 #include "core/operation_failure.h"
 #include "core/scope_exit.h"
 #include "platform/wide_text.h"
@@ -19,8 +20,6 @@ namespace pixanote::win32 {
 
 namespace {
 
-constexpr int kClientWidth = 490;  // the area below the menu bar, in pixels at 96 dpi
-constexpr int kClientHeight = 264;
 // A fixed border with the system menu and a minimise button: no sizing, no maximise.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr const wchar_t* kClassName = L"PixanoteForm1";
@@ -32,16 +31,20 @@ constexpr ULONGLONG kEventsEveryMs = 100;
 // Bounds one round of HandlePendingNonInput should some window keep asking to be repainted.
 constexpr int kMostMessagesPerRound = 1000;
 
-// The five fixed lines; the last of them is the empty one after the final line break.
-const wchar_t* const kInitialLog =
-    L"Pixanote, a program to create Trainz *.texture.txt files from image names.\r\n"
-    L"\r\n"
-    L"The program can search one folder or a folder and its sub-folders for specified\r\n"
-    L" image types and create a Trainz texture.txt file for each image found.\r\n";
-
 // The core's paths and texts are UTF-8; the system's are UTF-16. These are the only crossings.
 std::wstring Wide(std::string_view text) {
     return wide::WideFromUtf8(text);
+}
+
+// The edit control breaks lines at CR LF only.
+std::wstring WithCrLf(std::string_view lines) {
+    std::wstring text;
+    for (const wchar_t c : Wide(lines)) {
+        if (c == L'\n')
+            text += L'\r';
+        text += c;
+    }
+    return text;
 }
 
 std::string Utf8(const std::wstring& text) {
@@ -108,7 +111,7 @@ TForm1::~TForm1() {
 
 void TForm1::MakeComponents() {
     Memo1 = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"EDIT", kInitialLog,
+        WS_EX_CLIENTEDGE, L"EDIT", WithCrLf(window_texts::kInitialLog).c_str(),
         WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL, 0, 0, 0,
         0, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
     // Without a horizontal scroll bar or ES_AUTOHSCROLL the pane wraps long lines at its width.
@@ -145,7 +148,8 @@ void TForm1::LayOut(UINT dpi) {
                  Scaled(233, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
 
     // The window's size is the client area plus the menu bar and the borders.
-    RECT frame{0, 0, Scaled(kClientWidth, dpi), Scaled(kClientHeight, dpi)};
+    RECT frame{0, 0, Scaled(window_texts::kMainClientWidth, dpi),
+               Scaled(window_texts::kMainClientHeight, dpi)};
     AdjustWindowRectExForDpi(&frame, kStyle, TRUE, 0, dpi);
     SetWindowPos(window_, nullptr, 0, 0, static_cast<int>(frame.right - frame.left),
                  static_cast<int>(frame.bottom - frame.top),
