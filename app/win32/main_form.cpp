@@ -311,7 +311,7 @@ bool TForm1::RunWindowCommand(const std::function<void()>& command) {
     if (busy_)
         return false;
     busy_ = true;
-    eventsHandled_ = false;  // the first log line of the command shows at once
+    lastEvents_.reset();  // the first log line of the command shows at once
     ScopeExit idle([this] {
         FlushLog();
         busy_ = false;
@@ -325,14 +325,13 @@ void TForm1::AppendLog(std::string_view line) {
     pendingLog_ += Wide(AsOneLine(line));
     // Adding lines to the pane one at a time costs far more than the work that makes them on a
     // large scan; a busy window keeps them until its next repaint.
-    if (busy_ && eventsHandled_ && GetTickCount64() - lastEvents_ < kEventsEveryMs)
+    if (busy_ && lastEvents_ && GetTickCount64() - *lastEvents_ < kEventsEveryMs)
         return;
     FlushLog();
     if (!busy_)
         return;
     HandlePendingNonInput();
     lastEvents_ = GetTickCount64();
-    eventsHandled_ = true;
 }
 
 void TForm1::FlushLog() {

@@ -102,9 +102,10 @@ private:
 
     bool busy_ = false;
     bool shown_ = false;
-    ULONGLONG lastEvents_ = 0;    // GetTickCount64 when a busy window last handled its messages
-    bool eventsHandled_ = false;  // whether lastEvents_ belongs to the command running now
-    std::wstring pendingLog_;     // lines of a busy window that the pane has not taken yet
+    // GetTickCount64 when a busy window last handled its messages during the command running
+    // now; nothing before it first did.
+    std::optional<ULONGLONG> lastEvents_;
+    std::wstring pendingLog_;  // lines of a busy window that the pane has not taken yet
 };
 
 }  // namespace pixanote::win32
