@@ -109,16 +109,6 @@ void BM_TestJPG(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
-struct WholeCopy {
-    unsigned char* bytes;
-    size_t size;
-};
-
-void AttachCopy(j_decompress_ptr cinfo, void* context) {
-    auto* copy = static_cast<WholeCopy*>(context);
-    jpeg_mem_src(cinfo, copy->bytes, static_cast<unsigned long>(copy->size));
-}
-
 // The literal way: the whole file into memory, then the header from the copy.
 void BM_JpegWholeCopy(benchmark::State& state) {
     JpegFile file(1024, 768, static_cast<size_t>(state.range(0)) * 1024);
@@ -130,9 +120,9 @@ void BM_JpegWholeCopy(benchmark::State& state) {
             std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(st.st_size));
         ssize_t got = read(fd, bytes.get(), static_cast<size_t>(st.st_size));
         close(fd);
-        WholeCopy copy{bytes.get(), static_cast<size_t>(got)};
         unsigned width = 0, height = 0;
-        bool read = pixanote::reference::ReadJpegSize(AttachCopy, &copy, width, height);
+        bool read =
+            pixanote::reference::ReadJpegSize(bytes.get(), static_cast<size_t>(got), width, height);
         benchmark::DoNotOptimize(read);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));

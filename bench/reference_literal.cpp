@@ -89,16 +89,6 @@ TgaOutcome InspectTga(const std::string& path, std::string_view fileName) {
     return ref::Pass(alpha);
 }
 
-struct WholeFile {
-    unsigned char* bytes;
-    uint64_t size;
-};
-
-void AttachMemory(j_decompress_ptr cinfo, void* context) {
-    auto* file = static_cast<WholeFile*>(context);
-    jpeg_mem_src(cinfo, file->bytes, static_cast<unsigned long>(file->size));
-}
-
 bool AcceptJpg(const std::string& path) {
     uint64_t size = 0;
     Fd file(OpenRegular(path, &size));
@@ -109,9 +99,8 @@ bool AcceptJpg(const std::string& path) {
         return false;
     if (size == 0)
         return true;  // loaded without a header: 0 x 0 pixels
-    WholeFile whole{bytes.get(), size};
     unsigned width = 0, height = 0;
-    if (!pixanote::reference::ReadJpegSize(AttachMemory, &whole, width, height))
+    if (!pixanote::reference::ReadJpegSize(bytes.get(), size, width, height))
         return false;
     return !pixanote::reference::IsThumbnailSize(width, height);
 }

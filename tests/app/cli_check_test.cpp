@@ -2,7 +2,6 @@
 // beside it are the test's. Every test also makes sure that nothing in the image tree or beside
 // the program changed: no descriptor, no temporary file, no settings.
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +16,7 @@
 
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/fixtures/tga_builder.h"
+#include "tests/support/folder_listing.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
@@ -24,6 +24,7 @@ namespace {
 
 using fixtures::MakeFolder;
 using fixtures::MakeJpeg;
+using fixtures::NamesIn;
 using fixtures::ReadBytes;
 using fixtures::TempFolder;
 using fixtures::TgaBuilder;
@@ -54,15 +55,7 @@ void AddStates(const std::string& path, std::vector<EntryState>& states) {
     states.push_back({path, st.st_mode, regular ? ReadBytes(path) : "", st.st_mtim, st.st_ctim});
     if (!S_ISDIR(st.st_mode))
         return;
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(path.c_str())) {
-        while (dirent* entry = readdir(dir))
-            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                names.push_back(entry->d_name);
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
+    for (const std::string& name : NamesIn(path))
         AddStates(path + "/" + name, states);
 }
 
@@ -128,16 +121,6 @@ protected:
     TempFolder streams;
 };
 
-std::string Summary(int images, int missing, int differing, int refused, int warnings) {
-    auto counted = [](int n, const char* one, const char* many) {
-        return std::to_string(n) + " " + (n == 1 ? one : many);
-    };
-    return counted(images, "image", "images") +
-           " checked: " + counted(missing, "descriptor", "descriptors") + " missing, " +
-           std::to_string(differing) + " differing, " + std::to_string(refused) + " refused, " +
-           counted(warnings, "warning", "warnings") + "\n";
-}
-
 TEST_F(CliCheckTest, ATreeOfRightDescriptorsGivesStatus0AndNoOutput) {
     MakeFolder(images / "sub");
     WriteBytes(images / "a.bmp", "");
@@ -152,7 +135,8 @@ TEST_F(CliCheckTest, ATreeOfRightDescriptorsGivesStatus0AndNoOutput) {
     ProgramRun run = Check({"--check", "-subfolders", images.path()}, images.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, Summary(5, 0, 0, 0, 0));
+    EXPECT_EQ(run.err,
+              "5 images checked: 0 descriptors missing, 0 differing, 0 refused, 0 warnings\n");
 
     run = Check({"--check", "--verbose", "-subfolders", images.path()}, images.path());
     EXPECT_EQ(run.status, 0);
@@ -176,7 +160,12 @@ TEST_F(CliCheckTest, EachFindingHasItsLineAndStatus) {
         std::string summary;
         std::string settings = "";
     } cases[] = {
-        {"missing", {{"a.bmp", ""}}, {}, "a.texture.txt: missing\n", 3, Summary(1, 1, 0, 0, 0)},
+        {"missing",
+         {{"a.bmp", ""}},
+         {},
+         "a.texture.txt: missing\n",
+         3,
+         "1 image checked: 1 descriptor missing, 0 differing, 0 refused, 0 warnings\n"},
         {"wrong alpha hint",
          {{"a.tga", masked},
           {"a.texture.txt",
@@ -184,77 +173,77 @@ TEST_F(CliCheckTest, EachFindingHasItsLineAndStatus) {
          {},
          "a.texture.txt: differs: AlphaHint=masked expected, file says semitransparent\n",
          3,
-         Summary(1, 0, 1, 0, 0)},
+         "1 image checked: 0 descriptors missing, 1 differing, 0 refused, 0 warnings\n"},
         {"other lines",
          {{"a.bmp", ""}, {"a.texture.txt", "Primary=a.bmp\r\nTile=st\r\nMipmaps=0\r\n"}},
          {},
          "a.texture.txt: differs: file has other lines\n",
          3,
-         Summary(1, 0, 1, 0, 0)},
+         "1 image checked: 0 descriptors missing, 1 differing, 0 refused, 0 warnings\n"},
         {"LF line ends",
          {{"a.bmp", ""}, {"a.texture.txt", "Primary=a.bmp\nTile=st\n"}},
          {},
          "a.texture.txt: differs: lines end in LF instead of CR LF\n",
          3,
-         Summary(1, 0, 1, 0, 0)},
+         "1 image checked: 0 descriptors missing, 1 differing, 0 refused, 0 warnings\n"},
         {"stale with Overwrite off",
          {{"a.bmp", ""}, {"a.texture.txt", "Primary=b.bmp\r\nTile=st\r\n"}},
          {},
          "a.texture.txt: differs: Primary=a.bmp expected, file says b.bmp\n",
          3,
-         Summary(1, 0, 1, 0, 0),
+         "1 image checked: 0 descriptors missing, 1 differing, 0 refused, 0 warnings\n",
          "[Options]\r\nOverwrite=0\r\n"},
         {"a folder in the descriptor's place",
          {{"a.bmp", ""}, {"a.texture.txt", "/"}},
          {},
          "a.texture.txt: differs: a folder has its name\n",
          3,
-         Summary(1, 0, 1, 0, 0)},
+         "1 image checked: 0 descriptors missing, 1 differing, 0 refused, 0 warnings\n"},
         {"a FIFO in the descriptor's place, never opened for long",
          {{"a.bmp", ""}, {"a.texture.txt", "|"}},
          {},
          "a.texture.txt: differs: not a file but a FIFO, socket or device\n",
          3,
-         Summary(1, 0, 1, 0, 0)},
+         "1 image checked: 0 descriptors missing, 1 differing, 0 refused, 0 warnings\n"},
         {"a file too large to be a descriptor, not read",
          {{"a.bmp", ""}, {"a.texture.txt", std::string(100000, 'x')}},
          {},
          "a.texture.txt: differs: file holds 100000 bytes, 24 expected\n",
          3,
-         Summary(1, 0, 1, 0, 0)},
+         "1 image checked: 0 descriptors missing, 1 differing, 0 refused, 0 warnings\n"},
         {"a refused TGA, its old descriptor kept",
          {{"a.tga", TgaBuilder().Type(10).Bytes()}, {"a.texture.txt", "old"}},
          {},
          "a.texture.txt: refused: Compressed TGAs not supported \"a.tga\".\n",
          3,
-         Summary(1, 0, 0, 1, 0)},
+         "1 image checked: 0 descriptors missing, 0 differing, 1 refused, 0 warnings\n"},
         {"a name with a line break",
          {{"a\nb.bmp", ""}},
          {},
          "a?b.texture.txt: refused: Couldn't describe \"a?b.bmp\". Its name holds a line break.\n",
          3,
-         Summary(1, 0, 0, 1, 0)},
+         "1 image checked: 0 descriptors missing, 0 differing, 1 refused, 0 warnings\n"},
         {"all alpha 0",
          {{"a.tga", clear}, {"a.texture.txt", clearDescriptor}},
          {},
          "a.texture.txt: warning: every alpha byte is 0: described as masked, the game shows it "
          "fully transparent\n",
          0,
-         Summary(1, 0, 0, 0, 1)},
+         "1 image checked: 0 descriptors missing, 0 differing, 0 refused, 1 warning\n"},
         {"all alpha 0, strict",
          {{"a.tga", clear}, {"a.texture.txt", clearDescriptor}},
          {"--strict"},
          "a.texture.txt: warning: every alpha byte is 0: described as masked, the game shows it "
          "fully transparent\n",
          3,
-         Summary(1, 0, 0, 0, 1)},
+         "1 image checked: 0 descriptors missing, 0 differing, 0 refused, 1 warning\n"},
         {"all alpha 0 and missing, verbose and strict",
          {{"a.tga", clear}},
          {"--verbose", "--strict"},
          "a.texture.txt: missing\na.texture.txt: warning: every alpha byte is 0: described as "
          "masked, the game shows it fully transparent\n",
          3,
-         Summary(1, 1, 0, 0, 1)},
+         "1 image checked: 1 descriptor missing, 0 differing, 0 refused, 1 warning\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

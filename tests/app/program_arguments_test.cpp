@@ -13,6 +13,7 @@
 #include "app/batch_mode.h"
 #include "core/app_state.h"
 #include "tests/support/fake_ui.h"
+#include "tests/support/scoped_environment.h"
 
 namespace pixanote {
 namespace {
@@ -26,7 +27,9 @@ TEST(ProgramArgumentsTest, QtTakesNoneOfTheParameters) {
     argv.push_back(nullptr);
 
     // Headless whatever the machine has; a -platform that Qt read would still win over this.
-    ASSERT_EQ(setenv("QT_QPA_PLATFORM", "offscreen", 1), 0);
+    // Set before the application is made and put back only once it is gone.
+    const fixtures::ScopedEnvironment headless("QT_QPA_PLATFORM", "offscreen");
+    ASSERT_STREQ(std::getenv("QT_QPA_PLATFORM"), "offscreen");
     ProgramArguments arguments(static_cast<int>(typed.size()), argv.data());
     QApplication application(arguments.qtArgc(), arguments.qtArgv());
 

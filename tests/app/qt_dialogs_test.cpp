@@ -55,11 +55,15 @@ void WhenDialogOpens(bool& ran, const std::function<void(QFileDialog*)>& whileOp
     poll->start(10);
 }
 
+QListView* ListOf(QFileDialog* dialog) {
+    return dialog->findChild<QListView*>(QStringLiteral("listView"));
+}
+
 // The list's entry of `name` in the folder the dialog shows, once the dialog's model (which
 // lists folders in the background) has it; an invalid index when it has not come within
 // `waitMs` milliseconds.
 QModelIndex EntryNamed(QFileDialog* dialog, const QString& name, int waitMs = 5000) {
-    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    QListView* list = ListOf(dialog);
     if (!list)
         return {};
     QModelIndex found;
@@ -77,10 +81,6 @@ QModelIndex EntryNamed(QFileDialog* dialog, const QString& name, int waitMs = 50
         },
         waitMs);
     return listed ? found : QModelIndex();
-}
-
-QListView* ListOf(QFileDialog* dialog) {
-    return dialog->findChild<QListView*>(QStringLiteral("listView"));
 }
 
 QLineEdit* NameBoxOf(QFileDialog* dialog) {

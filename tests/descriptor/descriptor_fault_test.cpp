@@ -36,6 +36,7 @@ namespace {
 
 using fixtures::FailureOf;
 using fixtures::FakeUserInterface;
+using fixtures::FilesIn;
 using fixtures::MakeFolder;
 using fixtures::MakeJpeg;
 using fixtures::NamesIn;
@@ -45,16 +46,6 @@ using fixtures::TgaBuilder;
 using fixtures::WriteBytes;
 
 using Lines = std::vector<std::string>;
-
-#ifndef _WIN32
-// Every file of the folder with its bytes, to show that nothing else was touched.
-std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& folder) {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const std::string& name : NamesIn(folder))
-        files.emplace_back(name, ReadBytes(fixtures::Joined(folder, name)));
-    return files;
-}
-#endif  // _WIN32
 
 #ifndef _WIN32
 // Runs `action` in a child process whose files may not grow past `limit` bytes (a full disk, as
@@ -112,7 +103,7 @@ TEST(DescriptorOnAFullDisk, FailsWithStreamWriteErrorAndKeepsTheOldDescriptorByt
         WriteBytes(dir / "t.tga", TgaBuilder().Size(2, 2).Depth(32).SetAlpha(2, 9).Bytes());
         if (c.hasOld)
             WriteBytes(dir / "t.texture.txt", old);
-        const auto before = Snapshot(dir.path());
+        const auto before = FilesIn(dir.path());
 
         std::string message = FailureWithFileLimit(c.limit, [&] {
             AppState state;
@@ -125,7 +116,7 @@ TEST(DescriptorOnAFullDisk, FailsWithStreamWriteErrorAndKeepsTheOldDescriptorByt
             continue;
         }
         // Not a byte lost, and no temporary file left beside the descriptor.
-        EXPECT_EQ(Snapshot(dir.path()), before);
+        EXPECT_EQ(FilesIn(dir.path()), before);
     }
 }
 #endif  // _WIN32
@@ -135,16 +126,16 @@ TEST(DescriptorOnAFullDisk, FailsWithStreamWriteErrorAndKeepsTheOldDescriptorByt
 // "Cannot create file" failure for `descriptor` and not a byte changed in the folder's tree.
 void ExpectCannotCreate(const TempFolder& dir, const std::string& image,
                         const std::string& descriptor, const std::string& reason) {
-    const auto before = Snapshot(dir.path());
-    const auto lockedBefore = Snapshot(dir / "locked");
+    const auto before = FilesIn(dir.path());
+    const auto lockedBefore = FilesIn(dir / "locked");
     AppState state;
     state.conversionOptions.Overwrite = true;
     FakeUserInterface ui;
     EXPECT_EQ(FailureOf([&] { MakePixanote(state, ui, dir / image, false); }),
               "Cannot create file \"" + dir / descriptor + "\". " + reason);
     EXPECT_TRUE(ui.log.empty());
-    EXPECT_EQ(Snapshot(dir.path()), before);
-    EXPECT_EQ(Snapshot(dir / "locked"), lockedBefore);
+    EXPECT_EQ(FilesIn(dir.path()), before);
+    EXPECT_EQ(FilesIn(dir / "locked"), lockedBefore);
 }
 #endif  // _WIN32
 
@@ -339,7 +330,7 @@ TEST(NamesWithALineBreak, GetALogLineInsteadOfADescriptor) {
             // With Overwrite off an old descriptor is there; either way none is written.
             if (!overwrite)
                 WriteBytes(path::DescriptorPathFor(path), "old");
-            const auto before = Snapshot(dir.path());
+            const auto before = FilesIn(dir.path());
             AppState state;
             state.conversionOptions.Overwrite = overwrite;
             FakeUserInterface ui;
@@ -350,7 +341,7 @@ TEST(NamesWithALineBreak, GetALogLineInsteadOfADescriptor) {
                 if (line == "PATH")
                     line = path;
             EXPECT_EQ(ui.log, expected);
-            EXPECT_EQ(Snapshot(dir.path()), before);
+            EXPECT_EQ(FilesIn(dir.path()), before);
         }
     }
 }

@@ -14,26 +14,14 @@
 namespace pixanote::fuzzing {
 namespace {
 
-// The source the reference reads from: libjpeg's stock memory source over the whole input.
-struct WholeInput {
-    const uint8_t* data;
-    size_t size;
-};
-
-void AttachWholeInput(j_decompress_ptr cinfo, void* context) {
-    const auto* input = static_cast<const WholeInput*>(context);
-    jpeg_mem_src(cinfo, input->data, static_cast<unsigned long>(input->size));
-}
-
 // The rule read with libjpeg's stock memory source: empty bytes pass; otherwise the header
 // must read, and a frame of 240 x 180 pixels is passed over.
 bool ReferenceAccepts(const uint8_t* data, size_t size) {
     if (size == 0)
         return true;
-    WholeInput input{data, size};
     unsigned width = 0;
     unsigned height = 0;
-    return reference::ReadJpegSize(AttachWholeInput, &input, width, height) &&
+    return reference::ReadJpegSize(data, size, width, height) &&
            !reference::IsThumbnailSize(width, height);
 }
 

@@ -125,8 +125,9 @@ void RequireSame(const Expected& got, const Expected& want) {
     Require(got.alphaAllZero == want.alphaAllZero, "all alpha 0 exactly for such an image");
 }
 
-// The alpha scan on its own, at every length and alignment the input gives.
-void CheckPartialAlpha(std::string_view bytes) {
+// Both alpha scans on their own, each against a plain pass over the alpha bytes, at every length
+// and alignment the input gives.
+void CheckAlphaScans(std::string_view bytes) {
     bool partial = false, nonZero = false;
     for (size_t i = 3; i < bytes.size(); i += 4) {
         auto alpha = static_cast<uint8_t>(bytes[i]);
@@ -163,7 +164,7 @@ int TgaOneInput(const uint8_t* data, size_t size) {
     FailingFrom dead(file, 0);
     RequireSame(Inspect(dead), Refused("File not found : \"" + std::string(kName) + "\""));
 
-    CheckPartialAlpha(file);
+    CheckAlphaScans(file);
     return 0;
 }
 

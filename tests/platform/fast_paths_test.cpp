@@ -17,13 +17,11 @@
 
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
-#include "tests/support/folder_listing.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote::fs {
 namespace {
 
-using fixtures::ListFolder;
 using fixtures::MakeFolder;
 using fixtures::ReadBytes;
 using fixtures::TempFolder;
@@ -146,9 +144,6 @@ ino_t InodeOf(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
-#endif  // _WIN32
-
-#ifndef _WIN32
 TEST(ReplaceFile, RewritesTheSameTextInPlaceAndAnyOtherBesideIt) {
     TempFolder dir;
     const std::string target = dir / "wall.texture.txt";
@@ -168,9 +163,6 @@ TEST(ReplaceFile, RewritesTheSameTextInPlaceAndAnyOtherBesideIt) {
     EXPECT_NE(InodeOf(target), before);
     EXPECT_EQ(ReadBytes(dir / "twin.txt"), "Primary=wall.bmp\r\nTile=st\r\n");
 }
-#endif  // _WIN32
-
-#ifndef _WIN32
 TEST(ReplaceFile, NeverCutsARewriteOfTheSameSizeShortUnderAFileSizeLimit) {
     TempFolder dir;
     const std::string target = dir / "wall.texture.txt";
@@ -195,7 +187,7 @@ TEST(ReplaceFile, NeverCutsARewriteOfTheSameSizeShortUnderAFileSizeLimit) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another failure; 2: no failure";
     EXPECT_EQ(ReadBytes(target), old);
-    EXPECT_EQ(ListFolder(dir.path()).size(), 1u) << "a temporary file was left behind";
+    EXPECT_EQ(FolderSnapshot::Take(dir.path()).size(), 1u) << "a temporary file was left behind";
 }
 #endif  // _WIN32
 

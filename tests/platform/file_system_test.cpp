@@ -23,9 +23,7 @@ namespace {
 
 using fixtures::Exists;
 using fixtures::FailureOf;
-using fixtures::FolderEntry;
 using fixtures::FolderState;
-using fixtures::ListFolder;
 using fixtures::MakeFolder;
 using fixtures::NamesIn;
 using fixtures::PackBesideOutside;
@@ -44,16 +42,13 @@ TEST(FolderSnapshot, OrdersNamesAsWindowsFoldersDo) {
               (std::vector<std::string>{"10.bmp", "9.bmp", "A.bmp", "a.bmp", "b.bmp", "Z.jpg",
                                         "_x.tga", "\xC3\xA9.bmp"}));
 }
-#endif  // _WIN32
-
-#ifndef _WIN32
 TEST(FolderSnapshot, ReportsFoldersHiddenNamesAndLinks) {
     TempFolder dir;
     MakeFolder(dir / "sub");
     MakeFolder(dir / ".hidden");
     WriteBytes(dir / "file.bmp", "");
     ASSERT_EQ(symlink(dir.path().c_str(), (dir / "loop").c_str()), 0);
-    std::vector<FolderEntry> entries = ListFolder(dir.folderString());
+    const FolderSnapshot entries = FolderSnapshot::Take(dir.folderString());
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].name, ".hidden");
     EXPECT_TRUE(entries[0].isHidden && entries[0].isFolder && !entries[0].isSymlink);
@@ -68,9 +63,9 @@ TEST(FolderSnapshot, ReportsFoldersHiddenNamesAndLinks) {
 
 TEST(FolderSnapshot, YieldsNothingForAFolderThatCannotBeListed) {
     TempFolder dir;
-    EXPECT_TRUE(ListFolder(dir / "missing").empty());
+    EXPECT_TRUE(FolderSnapshot::Take(dir / "missing").empty());
     WriteBytes(dir / "file", "x");
-    EXPECT_TRUE(ListFolder(dir / "file").empty());
+    EXPECT_TRUE(FolderSnapshot::Take(dir / "file").empty());
 }
 
 #ifndef _WIN32
@@ -86,9 +81,6 @@ TEST(FileTests, TellFilesFromFolders) {
     EXPECT_TRUE(IsExistingFolder(dir / "d"));
     EXPECT_FALSE(IsExistingFolder(dir / "f"));
 }
-#endif  // _WIN32
-
-#ifndef _WIN32
 TEST(InputFile, ReadsRegularFilesAndRefusesEverythingElseWithoutBlocking) {
     TempFolder dir;
     WriteBytes(dir / "f", "hello");
@@ -132,9 +124,6 @@ TEST(ReplaceFile, KeepsTheModeOfTheFileItReplaces) {
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
-#endif  // _WIN32
-
-#ifndef _WIN32
 TEST(ReplaceFile, WritesThroughASymbolicLinkWhenToldTo) {
     TempFolder dir;
     WriteBytes(dir / "real.txt", "old");
@@ -143,9 +132,6 @@ TEST(ReplaceFile, WritesThroughASymbolicLinkWhenToldTo) {
     EXPECT_EQ(FolderState(dir.path()),
               (std::vector<std::string>{"link.txt: link to real.txt", "real.txt: file new"}));
 }
-#endif  // _WIN32
-
-#ifndef _WIN32
 // A link with the file's name, as a pack unpacked from an archive may hold, leading out of it:
 // whatever it leads to, the link alone is replaced and nothing outside is written. A file
 // holding the very text to write would tempt the in-place rewrite to follow the link.
@@ -175,9 +161,6 @@ TEST(ReplaceFile, ReplacesALinkItselfWhenToldToAndNeverWritesWhereItLeads) {
         EXPECT_EQ(FolderState(fixture.outside), outside);
     }
 }
-#endif  // _WIN32
-
-#ifndef _WIN32
 TEST(ReplaceFile, RefusesTargetsThatCannotBeCreatedAndTouchesNothing) {
     TempFolder dir;
     MakeFolder(dir / "folder.txt");
@@ -197,9 +180,6 @@ TEST(ReplaceFile, RefusesTargetsThatCannotBeCreatedAndTouchesNothing) {
     EXPECT_EQ(ReadBytes(dir / "readonly.txt"), "keep me");
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"folder.txt", "readonly.txt"}));
 }
-#endif  // _WIN32
-
-#ifndef _WIN32
 TEST(ReplaceFile, NamesARelativeTargetByItsAbsolutePath) {
     TempFolder dir;
     char* saved = getcwd(nullptr, 0);
@@ -210,9 +190,6 @@ TEST(ReplaceFile, NamesARelativeTargetByItsAbsolutePath) {
     EXPECT_EQ(message,
               "Cannot create file \"" + dir.path() + "/missing/x.txt\". No such file or directory");
 }
-#endif  // _WIN32
-
-#ifndef _WIN32
 // A full disk, made with a file-size limit in a child process: the write fails part-way, the old
 // file stays byte for byte, and no temporary file is left.
 TEST(ReplaceFile, AShortWriteIsAStreamWriteErrorAndLeavesTheOldFile) {
@@ -236,9 +213,6 @@ TEST(ReplaceFile, AShortWriteIsAStreamWriteErrorAndLeavesTheOldFile) {
     EXPECT_EQ(ReadBytes(target), "old text");
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"x.texture.txt"});
 }
-#endif  // _WIN32
-
-#ifndef _WIN32
 TEST(ReadWholeFile, ReadsEverythingOrSaysWhyNot) {
     TempFolder dir;
     std::string big(200000, 'q');
@@ -247,9 +221,6 @@ TEST(ReadWholeFile, ReadsEverythingOrSaysWhyNot) {
     EXPECT_EQ(FailureOf([&] { ReadWholeFile(dir / "none"); }),
               "Cannot open file \"" + dir.path() + "/none\". No such file or directory");
 }
-#endif  // _WIN32
-
-#ifndef _WIN32
 TEST(SystemReason, DropsTrailingStopsAndBlanks) {
     EXPECT_EQ(SystemReason(ENOENT), "No such file or directory");
     EXPECT_EQ(SystemReason(EACCES), "Permission denied");

@@ -42,7 +42,7 @@ TEST(MakeFolder, MakesOneFolderAndTakesAnExistingOneButNotAFile) {
     EXPECT_EQ(MakeFolder(dir / "new"), 0);
     WriteBytes(dir / "file", "x");
     EXPECT_NE(MakeFolder(dir / "file"), 0);
-    EXPECT_NE(MakeFolder(dir / "missing" + std::string(1, '/') + "below"), 0);
+    EXPECT_NE(MakeFolder(dir / "missing/below"), 0);
 }
 
 }  // namespace

@@ -65,13 +65,6 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t size) {
 namespace pixanote::fixtures {
 namespace {
 
-std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& folder) {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const std::string& name : NamesIn(folder))
-        files.emplace_back(name, ReadBytes(fixtures::Joined(folder, name)));
-    return files;
-}
-
 // What each road writes, with the bytes it replaces: a descriptor and a settings file, each as a
 // new file, over a longer old one, over one of the same length with other bytes, and over the
 // very same bytes.
@@ -125,13 +118,13 @@ TEST(WriteFaults, ADiskThatFailsPartWayLeavesTheOldFileByteForByte) {
             TempFolder dir;
             if (!road.old.empty())
                 WriteBytes(dir / road.file, road.old);
-            const auto before = Snapshot(dir.path());
+            const auto before = FilesIn(dir.path());
 
             std::string message;
             WithDisk(room, SIZE_MAX, [&] { message = FailureOf([&] { road.write(dir); }); });
             EXPECT_EQ(message, fs::kStreamWriteError);
             // Not a byte of the old file lost, and no temporary file left beside it.
-            EXPECT_EQ(Snapshot(dir.path()), before);
+            EXPECT_EQ(FilesIn(dir.path()), before);
         }
     }
 }

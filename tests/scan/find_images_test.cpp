@@ -148,9 +148,9 @@ TEST_F(FindImagesTest, MatchesExtensionsInAnyCaseAndPassesOverOthersSilently) {
     EXPECT_EQ(ReadBytes(At("Q.texture.txt")), PlainDescriptor("Q.Bmp"));
     EXPECT_EQ(ReadBytes(At("R.texture.txt")), PlainDescriptor("R.TGA"));
     Lines descriptors;
-    for (const fixtures::FolderEntry& entry : fixtures::ListFolder(root)) {
-        if (entry.name.ends_with(".texture.txt"))
-            descriptors.push_back(entry.name);
+    for (const std::string& name : fixtures::NamesIn(root)) {
+        if (name.ends_with(".texture.txt"))
+            descriptors.push_back(name);
     }
     EXPECT_EQ(descriptors, (Lines{"P.texture.txt", "Q.texture.txt", "R.texture.txt"}));
 }

@@ -3,7 +3,6 @@
 // images that change between the listing and the reading, strange names and a full disk. Each
 // image is described once, the scan never hangs, and no file descriptor is left open.
 
-#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -12,7 +11,6 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#endif
 
 #include <cstdio>
 #include <cstring>
@@ -204,7 +202,6 @@ TEST_F(ScanStressTest, WalksAChainOf300NestedFoldersDeepestFirst) {
     EXPECT_EQ(ReadBytes(At("x.texture.txt")), PlainDescriptor("x.bmp"));
 }
 
-#ifndef _WIN32
 TEST_F(ScanStressTest, NeitherHangsOnNorFollowsLinksPipesAndSockets) {
     state.conversionOptions.ScanSubFolders = true;
     WriteBytes(At("real.tga"), TgaBuilder().Size(1, 1).Bytes());
@@ -232,7 +229,6 @@ TEST_F(ScanStressTest, NeitherHangsOnNorFollowsLinksPipesAndSockets) {
     EXPECT_FALSE(Exists(At("gone.texture.txt")));
     EXPECT_TRUE(ui.messages.empty());
 }
-#endif  // _WIN32
 
 TEST_F(ScanStressTest, PassesOverAFolderThatVanishesBeforeItIsListed) {
     state.conversionOptions.ScanSubFolders = true;
@@ -253,7 +249,6 @@ TEST_F(ScanStressTest, PassesOverAFolderThatVanishesBeforeItIsListed) {
     EXPECT_TRUE(state.batchAccepted);
 }
 
-#ifndef _WIN32
 TEST_F(ScanStressTest, PassesOverAFolderThatCannotBeListed) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root lists any folder";
@@ -266,9 +261,7 @@ TEST_F(ScanStressTest, PassesOverAFolderThatCannotBeListed) {
     EXPECT_EQ(ui.log, Lines{At("open.bmp")});
     EXPECT_TRUE(ui.messages.empty());
 }
-#endif  // _WIN32
 
-#ifndef _WIN32
 TEST_F(ScanStressTest, RefusesOrDescribesImagesChangedBetweenListingAndReading) {
     const std::string semitransparent = TgaBuilder().Size(2, 1).Depth(32).SetAlpha(1, 5).Bytes();
     const std::map<std::string, std::function<void(const std::string&)>> changes = {
@@ -314,7 +307,6 @@ TEST_F(ScanStressTest, RefusesOrDescribesImagesChangedBetweenListingAndReading) 
     for (const char* refused : {"cut", "deleted", "folder", "loop", "pipe"})
         EXPECT_FALSE(Exists(At(std::string(refused) + ".texture.txt"))) << refused;
 }
-#endif  // _WIN32
 
 TEST_F(ScanStressTest, DescribesImagesWithStrangeNamesByteForByte) {
     const Lines names = {
@@ -331,8 +323,7 @@ TEST_F(ScanStressTest, DescribesImagesWithStrangeNamesByteForByte) {
     Scan();
 
     Lines expected;
-    for (const fixtures::FolderEntry& entry : fixtures::ListFolder(root)) {
-        const std::string& name = entry.name;
+    for (const std::string& name : fixtures::NamesIn(root)) {
         if (name.ends_with(".texture.txt"))
             continue;
         expected.push_back(At(name));
@@ -351,10 +342,9 @@ TEST_F(ScanStressTest, DescribesImagesWithStrangeNamesByteForByte) {
     }
     EXPECT_EQ(ui.log, expected);
     // Ten images, eight descriptors: nothing else was written.
-    EXPECT_EQ(fixtures::ListFolder(root).size(), names.size() + 8);
+    EXPECT_EQ(fixtures::NamesIn(root).size(), names.size() + 8);
 }
 
-#ifndef _WIN32
 // A full disk, made with a file-size limit in a child process: the scan ends at the first
 // descriptor that does not fit, those written before stay, the old one is intact, and no
 // temporary file is left.
@@ -383,13 +373,9 @@ TEST_F(ScanStressTest, EndsOnAFullDiskAndKeepsEverythingWrittenBefore) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadBytes(At("a.texture.txt")), PlainDescriptor("a.bmp"));
     EXPECT_EQ(ReadBytes(At(longName + ".texture.txt")), "old");
-    Lines names;
-    for (const fixtures::FolderEntry& entry : fixtures::ListFolder(root))
-        names.push_back(entry.name);
-    EXPECT_EQ(names, (Lines{"a.bmp", "a.texture.txt", longName + ".bmp", longName + ".texture.txt",
-                            "z.bmp"}));
+    EXPECT_EQ(fixtures::NamesIn(root), (Lines{"a.bmp", "a.texture.txt", longName + ".bmp",
+                                              longName + ".texture.txt", "z.bmp"}));
 }
-#endif  // _WIN32
 
 }  // namespace
 }  // namespace pixanote

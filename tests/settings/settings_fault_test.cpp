@@ -1,10 +1,8 @@
 // The settings file in a folder that takes no new files: the close fails with the file's full
 // path and leaves the folder exactly as it was.
 
-#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 #include <functional>
 #include <string>
@@ -22,19 +20,12 @@
 namespace pixanote {
 namespace {
 
+using fixtures::FilesIn;
 using fixtures::MakeFolder;
 using fixtures::ReadBytes;
 using fixtures::TempFolder;
 using fixtures::WriteBytes;
 
-std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& folder) {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const fixtures::FolderEntry& entry : fixtures::ListFolder(folder))
-        files.emplace_back(entry.name, ReadBytes(folder + "/" + entry.name));
-    return files;
-}
-
-#ifndef _WIN32
 TEST(SettingsInAReadOnlyFolder, FailToBeCreatedAndLeaveTheFolderAsItWas) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into a read-only folder";
@@ -46,7 +37,7 @@ TEST(SettingsInAReadOnlyFolder, FailToBeCreatedAndLeaveTheFolderAsItWas) {
         if (hasOldFile)
             WriteBytes(ini, "[Position]\r\nLeft=1\r\n");
         ASSERT_EQ(chmod((dir / "program").c_str(), 0555), 0);
-        const auto before = Snapshot(dir / "program");
+        const auto before = FilesIn(dir / "program");
 
         AppState state;
         WindowPlace place;
@@ -60,10 +51,9 @@ TEST(SettingsInAReadOnlyFolder, FailToBeCreatedAndLeaveTheFolderAsItWas) {
             message = failure.what();
         }
         EXPECT_EQ(message, "Cannot create file \"" + ini + "\". Permission denied");
-        EXPECT_EQ(Snapshot(dir / "program"), before);
+        EXPECT_EQ(FilesIn(dir / "program"), before);
     }
 }
-#endif  // _WIN32
 
 }  // namespace
 }  // namespace pixanote

@@ -167,9 +167,6 @@ TEST_F(SettingsSessionTest, ReadsEveryValueAndWritesItBackInTheProgramsForm) {
               "Version=\"2.0 beta\"\r\n"
               "\r\n");
 }
-#endif  // _WIN32
-
-#ifndef _WIN32
 TEST_F(SettingsSessionTest, LastFolderIsTheFolderPartOfLastFile) {
     struct Case {
         const char* lastfile;
@@ -325,9 +322,6 @@ TEST_F(SettingsSessionTest, AReadOnlyFileIsRefusedAtEveryCloseUntilItCanBeWritte
     session.Save(state, place);
     EXPECT_EQ(ReadBytes(ini).substr(0, 22), "[Position]\r\nLeft=2\r\nTo");
 }
-#endif  // _WIN32
-
-#ifndef _WIN32
 // Settings kept in managed dotfiles: the file beside the program is a link to them, and every
 // close writes where it leads. Descriptors replace such a link; settings must not.
 TEST_F(SettingsSessionTest, ASettingsFileThatIsALinkIsWrittenWhereItLeads) {
@@ -344,9 +338,6 @@ TEST_F(SettingsSessionTest, ASettingsFileThatIsALinkIsWrittenWhereItLeads) {
                                         "pixanote.ini: link to dotfiles/pixanote.ini"}));
     EXPECT_EQ(ReadBytes(dir / "dotfiles/pixanote.ini").substr(0, 22), "[Position]\r\nLeft=2\r\nTo");
 }
-#endif  // _WIN32
-
-#ifndef _WIN32
 // A full disk, made with a file-size limit in a child process: the old file stays byte for
 // byte and no temporary file is left beside it.
 TEST_F(SettingsSessionTest, AWriteThatStopsPartWayIsAStreamWriteErrorAndKeepsTheOldFile) {
@@ -372,9 +363,6 @@ TEST_F(SettingsSessionTest, AWriteThatStopsPartWayIsAStreamWriteErrorAndKeepsThe
     EXPECT_EQ(ReadBytes(ini), old);
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"pixanote.ini"});
 }
-#endif  // _WIN32
-
-#ifndef _WIN32
 TEST_F(SettingsSessionTest, AFileThatCannotBeReadKeepsTheDefaultsAndIsNeverWritten) {
     ASSERT_EQ(mkfifo(ini.c_str(), 0644), 0);
     SettingsSession session(ini);
@@ -389,9 +377,6 @@ TEST_F(SettingsSessionTest, AFileThatCannotBeReadKeepsTheDefaultsAndIsNeverWritt
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"pixanote.ini"});
 }
-#endif  // _WIN32
-
-#ifndef _WIN32
 TEST_F(SettingsSessionTest, WhatOneRunWritesTheNextReadsAndWritesAgainUnchanged) {
     SettingsSession first = LoadFrom(std::nullopt);
     state.conversionOptions = {false, true, false, true, true};

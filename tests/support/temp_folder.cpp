@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/wide_text.h"
 #else
 #include <dirent.h>
 #include <sys/stat.h>
@@ -23,10 +25,10 @@ namespace pixanote::fixtures {
 namespace {
 
 // Fixture paths are UTF-8, as the program's own are; on Windows the standard library must be
-// told so, or it would read them in the ANSI code page.
+// given them wide, or it would read them in the ANSI code page.
 std::filesystem::path FsPath(const std::string& path) {
 #ifdef _WIN32
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+    return std::filesystem::path(wide::WidePath(path));
 #else
     return std::filesystem::path(path);
 #endif
@@ -46,8 +48,7 @@ TempFolder::TempFolder() {
                               std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(counter++);
         if (CreateDirectoryW(folder.c_str(), nullptr)) {
-            std::u8string utf8 = std::filesystem::path(folder).u8string();
-            path_.assign(utf8.begin(), utf8.end());
+            path_ = wide::Utf8FromWide(folder);
             return;
         }
     }
@@ -124,11 +125,7 @@ int OpenDescriptorCount() {
 #endif
 
 std::string Native(std::string_view relative) {
-    std::string native(relative);
-    for (char& c : native)
-        if (c == '/')
-            c = path::kSeparator;
-    return native;
+    return path::WithNativeSeparators(std::string(relative));
 }
 
 std::string Joined(const std::string& folder, std::string_view name) {

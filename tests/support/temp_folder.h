@@ -29,12 +29,14 @@ std::string Native(std::string_view relative);
 // folder + the platform's separator + name.
 std::string Joined(const std::string& folder, std::string_view name);
 
-// Small file helpers for fixtures; each aborts the test's process on an I/O error.
+// Small file helpers for fixtures. WriteBytes and MakeFolder throw std::runtime_error when they
+// fail; ReadBytes gives empty bytes for a file it cannot read.
 void WriteBytes(const std::string& path, std::string_view bytes);
 std::string ReadBytes(const std::string& path);  // empty when missing
 bool Exists(const std::string& path);            // anything at the path, links not followed
 void MakeFolder(const std::string& path);
-// Number of file descriptors the process has open now.
+// What the process has open now: file descriptors on Linux, handles of any kind on Windows.
+// Compare two counts of the same process to see that nothing was left open.
 int OpenDescriptorCount();
 
 }  // namespace pixanote::fixtures

@@ -257,7 +257,7 @@ TEST(Win32MainForm, OpenFileFailureShowsTheErrorBoxAndRestoresOverwrite) {
     EXPECT_TRUE(Exists(temp / "roof.texture.txt"));
 }
 
-TEST(Win32MainForm, FailureBoxAddsAFullStopOnlyAfterALetterOrDigit) {
+TEST(Win32MainForm, AnEscapingFailureReachesTheErrorBoxThroughTheFullStopRule) {
     const std::pair<const char*, const wchar_t*> cases[] = {
         {"Stream write error", L"Stream write error."},
         {"Cannot open file \"C:\\a.ini\"", L"Cannot open file \"C:\\a.ini\""},
