@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,8 @@ std::wstring WideFromUtf8(std::string_view text);
 // limit, made full and given the "\\?\" prefix ("\\?\UNC\" for a network path), which lifts the
 // limit without any system setting.
 std::wstring WidePath(std::string_view path);
+
+// The full path the system makes of `path` (GetFullPathNameW), or nothing when it cannot.
+std::optional<std::wstring> FullPathName(const std::wstring& path);
 
 }  // namespace pixanote::wide

@@ -122,17 +122,24 @@ std::wstring WidePath(std::string_view path) {
     constexpr size_t kClassicLimit = MAX_PATH - 12;
     if (wide.size() < kClassicLimit || wide.starts_with(L"\\\\?\\"))
         return wide;
-    DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::optional<std::wstring> full = FullPathName(wide);
+    if (!full)
+        return wide;
+    if (full->starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full->substr(2);
+    return L"\\\\?\\" + *full;
+}
+
+std::optional<std::wstring> FullPathName(const std::wstring& path) {
+    DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (needed == 0)
-        return wide;
+        return std::nullopt;
     std::wstring full(needed, L'\0');
-    DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
     if (length == 0 || length >= needed)
-        return wide;
+        return std::nullopt;
     full.resize(length);
-    if (full.starts_with(L"\\\\"))
-        return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
+    return full;
 }
 
 }  // namespace pixanote::wide
