@@ -103,11 +103,17 @@ bool OverwriteInPlace(const std::wstring& target, std::string_view contents) {
     return true;
 }
 
+// Opens what the path leads to, file or folder, through any links, for its attributes and
+// final path only: no access asked and every kind of sharing allowed. INVALID_HANDLE_VALUE when
+// it cannot be opened (a dangling link).
+HANDLE OpenFollowingLinks(const std::wstring& path) {
+    return CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
 // The final path of the file a link leads to, or nothing for a dangling link.
 std::optional<std::wstring> LinkTarget(const std::wstring& link) {
-    HANDLE handle =
-        CreateFileW(link.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle = OpenFollowingLinks(link);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
     HandleCloser closer(handle);
@@ -151,9 +157,7 @@ DWORD FollowedAttributes(const std::string& path) {
     DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return attributes;
-    HANDLE handle =
-        CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle = OpenFollowingLinks(wide);
     if (handle == INVALID_HANDLE_VALUE)
         return INVALID_FILE_ATTRIBUTES;
     HandleCloser closer(handle);
