@@ -195,6 +195,7 @@ FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
         HANDLE handle;
         ~FindCloser() { FindClose(handle); }
     } closer{listing};
+    std::string name;
     do {
         std::wstring_view wideName = found.cFileName;
         if (wideName == L"." || wideName == L"..")
@@ -208,7 +209,9 @@ FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
         if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsLinkTag(found.dwReserved0))
             flags |= kSymlinkFlag;
         // 4 GiB of names is more than any folder holds.
-        if (!snapshot.Store(wide::Utf8FromWide(wideName), flags))
+        name.clear();
+        wide::AppendUtf8FromWide(name, wideName);
+        if (!snapshot.Store(name, flags))
             break;
     } while (FindNextFileW(listing, &found));
     // The file system's own order: NTFS keeps its folders sorted, and the scan takes them so.

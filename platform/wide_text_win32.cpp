@@ -86,7 +86,12 @@ Decoded DecodeAt(std::string_view text, size_t i) {
 
 std::string Utf8FromWide(std::wstring_view text) {
     std::string out;
-    out.reserve(text.size());
+    AppendUtf8FromWide(out, text);
+    return out;
+}
+
+void AppendUtf8FromWide(std::string& out, std::wstring_view text) {
+    out.reserve(out.size() + text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         uint32_t unit = static_cast<uint16_t>(text[i]);
         if (IsHighSurrogate(unit) && i + 1 < text.size() &&
@@ -97,7 +102,6 @@ std::string Utf8FromWide(std::wstring_view text) {
         }
         AppendUtf8(out, unit);
     }
-    return out;
 }
 
 std::wstring WideFromUtf8(std::string_view text) {
