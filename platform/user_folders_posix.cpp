@@ -45,12 +45,9 @@ std::string ConfigFolderFrom(const char* xdgConfigHome, const char* home) {
 }
 
 std::string UserConfigFolder() {
-    const char* home = std::getenv("HOME");
-    if (IsAbsoluteFolder(home))
-        return ConfigFolderFrom(std::getenv("XDG_CONFIG_HOME"), home);
-    const std::string accountHome = AccountHome();
-    return ConfigFolderFrom(std::getenv("XDG_CONFIG_HOME"),
-                            accountHome.empty() ? nullptr : accountHome.c_str());
+    const char* variable = std::getenv("HOME");
+    const std::string home = IsAbsoluteFolder(variable) ? variable : AccountHome();
+    return ConfigFolderFrom(std::getenv("XDG_CONFIG_HOME"), home.empty() ? nullptr : home.c_str());
 }
 
 int MakeFolder(const std::string& path) {
