@@ -2,7 +2,6 @@
 // windows.h names ReplaceFileA or ReplaceFileW ReplaceFile; ours is our own.
 #undef ReplaceFile
 
-#include <cstring>
 #include <optional>
 #include <utility>
 
