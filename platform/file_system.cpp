@@ -1,5 +1,6 @@
 // The parts of the file-system layer that are the same on every platform: the packed folder
-// snapshot, the Linux listing order, whole-file reads and the file messages.
+// snapshot, the Linux listing order, whole-file reads, the file messages and making a folder's
+// parents.
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/file_system_shared.h"
 #include "platform/path_rules.h"
+#include "platform/user_folders.h"
 
 namespace pixanote::fs {
 
@@ -151,6 +153,16 @@ std::string ReadWholeFile(const std::string& path) {
         text.append(chunk, got);
     }
     return text;
+}
+
+int MakeFolders(const std::string& folder) {
+    if (folder.empty() || IsExistingFolder(folder))
+        return 0;
+    const std::string parent = path::WithoutTrailingSeparators(path::FolderPart(folder));
+    if (!parent.empty() && parent != folder)
+        if (int error = MakeFolders(parent))
+            return error;
+    return MakeFolder(folder);
 }
 
 }  // namespace pixanote::fs

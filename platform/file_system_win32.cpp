@@ -2,7 +2,6 @@
 // windows.h names ReplaceFileA or ReplaceFileW ReplaceFile; ours is our own.
 #undef ReplaceFile
 
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -103,11 +102,17 @@ bool OverwriteInPlace(const std::wstring& target, std::string_view contents) {
     return true;
 }
 
+// Opens what the path leads to, file or folder, through any links, for its attributes and
+// final path only: no access asked and every kind of sharing allowed. INVALID_HANDLE_VALUE when
+// it cannot be opened (a dangling link).
+HANDLE OpenFollowingLinks(const std::wstring& path) {
+    return CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
 // The final path of the file a link leads to, or nothing for a dangling link.
 std::optional<std::wstring> LinkTarget(const std::wstring& link) {
-    HANDLE handle =
-        CreateFileW(link.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle = OpenFollowingLinks(link);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
     HandleCloser closer(handle);
@@ -151,9 +156,7 @@ DWORD FollowedAttributes(const std::string& path) {
     DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return attributes;
-    HANDLE handle =
-        CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle = OpenFollowingLinks(wide);
     if (handle == INVALID_HANDLE_VALUE)
         return INVALID_FILE_ATTRIBUTES;
     HandleCloser closer(handle);
@@ -191,6 +194,7 @@ FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
         HANDLE handle;
         ~FindCloser() { FindClose(handle); }
     } closer{listing};
+    std::string name;
     do {
         std::wstring_view wideName = found.cFileName;
         if (wideName == L"." || wideName == L"..")
@@ -204,7 +208,9 @@ FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
         if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsLinkTag(found.dwReserved0))
             flags |= kSymlinkFlag;
         // 4 GiB of names is more than any folder holds.
-        if (!snapshot.Store(wide::Utf8FromWide(wideName), flags))
+        name.clear();
+        wide::AppendUtf8FromWide(name, wideName);
+        if (!snapshot.Store(name, flags))
             break;
     } while (FindNextFileW(listing, &found));
     // The file system's own order: NTFS keeps its folders sorted, and the scan takes them so.

@@ -17,6 +17,12 @@ std::string_view FolderPart(std::string_view path) {
     return path.substr(0, FileNameStart(path));
 }
 
+std::string WithoutTrailingSeparators(std::string_view path) {
+    while (path.size() > 1 && EndsFolderPart(path.back()) && path.back() != ':')
+        path.remove_suffix(1);
+    return std::string(path);
+}
+
 std::string_view ExtensionOf(std::string_view path) {
     std::string_view name = FileNamePart(path);
     size_t dot = name.rfind('.');

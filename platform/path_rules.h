@@ -25,6 +25,10 @@ std::string_view FileNamePart(std::string_view path);
 // Everything up to and including the last separator; empty when there is none.
 std::string_view FolderPart(std::string_view path);
 
+// The path without its trailing separators, keeping a lone "/" root. A ':' is never removed,
+// so on Windows "C:\" becomes "C:", the drive's own current folder.
+std::string WithoutTrailingSeparators(std::string_view path);
+
 // The extension of the file-name part: from its last '.' to the end, the dot included;
 // empty when the name has no dot.
 std::string_view ExtensionOf(std::string_view path);

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <optional>
+
 #include "platform/path_rules.h"
 #include "platform/wide_text.h"
 
@@ -26,16 +28,10 @@ bool IsAbsolute(std::string_view path) {
 }
 
 std::string AbsolutePath(std::string_view path) {
-    std::wstring wide = wide::WideFromUtf8(path);
-    DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (needed == 0)
+    std::optional<std::wstring> full = wide::FullPathName(wide::WideFromUtf8(path));
+    if (!full)
         return std::string(path);
-    std::wstring full(needed, L'\0');
-    DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed)
-        return std::string(path);
-    full.resize(length);
-    return wide::Utf8FromWide(full);
+    return wide::Utf8FromWide(*full);
 }
 
 }  // namespace pixanote::path

@@ -22,4 +22,8 @@ std::string ConfigFolderFrom(const char* xdgConfigHome, const char* home);
 // code (errno, or GetLastError() on Windows); a folder that is already there is no error.
 int MakeFolder(const std::string& path);
 
+// Makes `folder` and whatever is missing above it, from the deepest folder that exists down.
+// Returns 0, or the error of the first folder that cannot be made.
+int MakeFolders(const std::string& folder);
+
 }  // namespace pixanote::fs

@@ -18,12 +18,6 @@ bool IsAbsoluteFolder(const char* folder) {
     return folder != nullptr && path::IsAbsolute(folder);
 }
 
-std::string WithoutTrailingSeparators(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder;
-}
-
 // The home folder of the account running us, for a process started without HOME.
 std::string AccountHome() {
     long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -40,9 +34,9 @@ std::string AccountHome() {
 
 std::string ConfigFolderFrom(const char* xdgConfigHome, const char* home) {
     if (IsAbsoluteFolder(xdgConfigHome))
-        return WithoutTrailingSeparators(xdgConfigHome);
+        return path::WithoutTrailingSeparators(xdgConfigHome);
     if (IsAbsoluteFolder(home)) {
-        std::string folder = WithoutTrailingSeparators(home);
+        std::string folder = path::WithoutTrailingSeparators(home);
         if (folder.back() != '/')
             folder += '/';
         return folder + ".config";
@@ -51,12 +45,9 @@ std::string ConfigFolderFrom(const char* xdgConfigHome, const char* home) {
 }
 
 std::string UserConfigFolder() {
-    const char* home = std::getenv("HOME");
-    if (IsAbsoluteFolder(home))
-        return ConfigFolderFrom(std::getenv("XDG_CONFIG_HOME"), home);
-    const std::string accountHome = AccountHome();
-    return ConfigFolderFrom(std::getenv("XDG_CONFIG_HOME"),
-                            accountHome.empty() ? nullptr : accountHome.c_str());
+    const char* variable = std::getenv("HOME");
+    const std::string home = IsAbsoluteFolder(variable) ? variable : AccountHome();
+    return ConfigFolderFrom(std::getenv("XDG_CONFIG_HOME"), home.empty() ? nullptr : home.c_str());
 }
 
 int MakeFolder(const std::string& path) {

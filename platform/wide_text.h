@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ namespace pixanote::wide {
 // UTF-16 units to UTF-8 (lone surrogates as three bytes each).
 std::string Utf8FromWide(std::wstring_view text);
 
+// The same, appended to `out`: a listing converts each name into one reused buffer.
+void AppendUtf8FromWide(std::string& out, std::wstring_view text);
+
 // UTF-8 to UTF-16 units. A byte that begins no valid sequence (text read from an old settings
 // file in another code page) becomes U+FFFD, so it names no file rather than another one.
 std::wstring WideFromUtf8(std::string_view text);
@@ -21,5 +25,8 @@ std::wstring WideFromUtf8(std::string_view text);
 // limit, made full and given the "\\?\" prefix ("\\?\UNC\" for a network path), which lifts the
 // limit without any system setting.
 std::wstring WidePath(std::string_view path);
+
+// The full path the system makes of `path` (GetFullPathNameW), or nothing when it cannot.
+std::optional<std::wstring> FullPathName(const std::wstring& path);
 
 }  // namespace pixanote::wide

@@ -86,7 +86,12 @@ Decoded DecodeAt(std::string_view text, size_t i) {
 
 std::string Utf8FromWide(std::wstring_view text) {
     std::string out;
-    out.reserve(text.size());
+    AppendUtf8FromWide(out, text);
+    return out;
+}
+
+void AppendUtf8FromWide(std::string& out, std::wstring_view text) {
+    out.reserve(out.size() + text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         uint32_t unit = static_cast<uint16_t>(text[i]);
         if (IsHighSurrogate(unit) && i + 1 < text.size() &&
@@ -97,7 +102,6 @@ std::string Utf8FromWide(std::wstring_view text) {
         }
         AppendUtf8(out, unit);
     }
-    return out;
 }
 
 std::wstring WideFromUtf8(std::string_view text) {
@@ -122,17 +126,24 @@ std::wstring WidePath(std::string_view path) {
     constexpr size_t kClassicLimit = MAX_PATH - 12;
     if (wide.size() < kClassicLimit || wide.starts_with(L"\\\\?\\"))
         return wide;
-    DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::optional<std::wstring> full = FullPathName(wide);
+    if (!full)
+        return wide;
+    if (full->starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full->substr(2);
+    return L"\\\\?\\" + *full;
+}
+
+std::optional<std::wstring> FullPathName(const std::wstring& path) {
+    DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (needed == 0)
-        return wide;
+        return std::nullopt;
     std::wstring full(needed, L'\0');
-    DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
     if (length == 0 || length >= needed)
-        return wide;
+        return std::nullopt;
     full.resize(length);
-    if (full.starts_with(L"\\\\"))
-        return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
+    return full;
 }
 
 }  // namespace pixanote::wide

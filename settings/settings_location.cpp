@@ -17,23 +17,6 @@ constexpr const char* kSettingsFolderName = "Pixanote";
 constexpr const char* kSettingsFolderName = "pixanote";
 #endif
 
-std::string WithoutTrailingSeparators(std::string_view folder) {
-    while (folder.size() > 1 && path::EndsFolderPart(folder.back()) && folder.back() != ':')
-        folder.remove_suffix(1);
-    return std::string(folder);
-}
-
-// Makes `folder` and whatever is missing above it, from the deepest folder that exists down.
-void MakeFolderAndParents(const std::string& folder, const std::string& filePath) {
-    if (folder.empty() || fs::IsExistingFolder(folder))
-        return;
-    const std::string parent = WithoutTrailingSeparators(path::FolderPart(folder));
-    if (!parent.empty() && parent != folder)
-        MakeFolderAndParents(parent, filePath);
-    if (int error = fs::MakeFolder(folder))
-        throw OperationFailure(fs::CannotCreateFileMessage(filePath, error), error);
-}
-
 }  // namespace
 
 bool XdgSettingsBuild() {
@@ -57,7 +40,8 @@ std::string SettingsPathFor(const std::string& executablePath, bool xdg) {
 }
 
 void MakeFoldersFor(const std::string& filePath) {
-    MakeFolderAndParents(WithoutTrailingSeparators(path::FolderPart(filePath)), filePath);
+    if (int error = fs::MakeFolders(path::WithoutTrailingSeparators(path::FolderPart(filePath))))
+        throw OperationFailure(fs::CannotCreateFileMessage(filePath, error), error);
 }
 
 }  // namespace pixanote

@@ -41,6 +41,30 @@ TEST(PathRules, SplitsAtTheLastSeparator) {
     }
 }
 
+TEST(PathRules, DropsTrailingSeparatorsButKeepsTheRoot) {
+    struct Case {
+        const char* path;
+        const char* trimmed;
+    } cases[] = {
+#ifdef _WIN32
+        {"C:\\a\\b\\\\", "C:\\a\\b"},
+        {"C:\\", "C:"},  // a ':' is never removed
+        {"C:", "C:"},
+        {"\\\\server\\share\\", "\\\\server\\share"},
+        {"\\\\", "\\"},
+        {"C:\\a/", "C:\\a/"},  // "/" is no separator until made native
+#else
+        {"/a/b//", "/a/b"}, {"/", "/"}, {"///", "/"}, {"a/", "a"}, {"C:/", "C:"},
+#endif
+        {"", ""},
+        {"a", "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(WithoutTrailingSeparators(c.path), c.trimmed);
+    }
+}
+
 TEST(PathRules, LowerCasesOnlyAsciiLetters) {
     EXPECT_EQ(ascii::Lowered(".TGA"), ".tga");
     EXPECT_EQ(ascii::Lowered("\xC3\x89.JpG"), "\xC3\x89.jpg");  // other bytes untouched
