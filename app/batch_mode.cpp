@@ -45,7 +45,7 @@ bool ApplyImageKind(ConversionOptions& options, const std::string& switchText) {
 BatchOutcome ScanFolder(AppState& state, UserInterface& ui, const std::string& folder,
                         DescriptorOutlet& outlet) {
     state.batchAccepted = true;
-    FindImages(state, ui, folder + path::kSeparator, outlet);
+    FindImages(state, ui, path::FolderString(folder), outlet);
     return state.batchAccepted ? BatchOutcome::CloseArmed : BatchOutcome::Stopped;
 }
 

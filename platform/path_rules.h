@@ -41,6 +41,11 @@ std::string DescriptorPathFor(std::string_view imagePath);
 // newExtension appended when the name has no dot.
 std::string ReplaceExtension(std::string_view path, std::string_view newExtension);
 
+// The folder string a scan takes for `folder`: the folder with one separator appended without
+// looking, so a folder typed with a trailing separator gets a second. On Windows a bare drive
+// ("Y:") gets none: it names that drive's current folder, which "Y:\" would turn into its root.
+std::string FolderString(std::string_view folder);
+
 // A path typed with forward slashes, in the platform's own separators (unchanged on Linux;
 // every "/" becomes "\" on Windows).
 std::string WithNativeSeparators(std::string path);
@@ -51,8 +56,9 @@ bool IsAbsolute(std::string_view path);
 
 // The full path, as messages name a file: made absolute against the current folder, with "."
 // and ".." resolved and runs of separators taken as one. Linux does this by the text alone and
-// keeps ".." at the root; Windows asks the system (GetFullPathNameW), which also drops the
-// trailing dots and blanks of a name. A trailing separator is kept.
+// keeps ".." at the root; Windows asks the system (GetFullPathNameW), but keeps every name as it
+// stands, trailing dots and blanks included, so the message names the entry that was used. A
+// trailing separator is kept.
 std::string AbsolutePath(std::string_view path);
 
 }  // namespace pixanote::path

@@ -16,6 +16,12 @@ std::string WithNativeSeparators(std::string path) {
     return path;
 }
 
+std::string FolderString(std::string_view folder) {
+    std::string folderString(folder);
+    folderString += kSeparator;
+    return folderString;
+}
+
 bool IsAbsolute(std::string_view path) {
     return !path.empty() && path.front() == '/';
 }

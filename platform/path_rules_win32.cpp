@@ -18,17 +18,31 @@ std::string WithNativeSeparators(std::string path) {
     return path;
 }
 
+namespace {
+
+bool IsDriveLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+std::string FolderString(std::string_view folder) {
+    std::string folderString(folder);
+    const bool bareDrive = folder.size() == 2 && IsDriveLetter(folder[0]) && folder[1] == ':';
+    if (!bareDrive)
+        folderString += kSeparator;
+    return folderString;
+}
+
 bool IsAbsolute(std::string_view path) {
     auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
     if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]))
         return true;
-    bool letter = path.size() >= 3 &&
-                  ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-    return letter && path[1] == ':' && isSeparator(path[2]);
+    return path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == ':' && isSeparator(path[2]);
 }
 
 std::string AbsolutePath(std::string_view path) {
-    std::optional<std::wstring> full = wide::FullPathName(wide::WideFromUtf8(path));
+    std::optional<std::wstring> full = wide::LiteralFullPath(wide::WideFromUtf8(path));
     if (!full)
         return std::string(path);
     return wide::Utf8FromWide(*full);

@@ -22,11 +22,17 @@ void AppendUtf8FromWide(std::string& out, std::wstring_view text);
 std::wstring WideFromUtf8(std::string_view text);
 
 // A path for the W functions: converted, and, when it is too long for the classic 260-unit
-// limit, made full and given the "\\?\" prefix ("\\?\UNC\" for a network path), which lifts the
-// limit without any system setting.
+// limit or holds a name that ends in a dot or a blank, made full (LiteralFullPath) and given the
+// "\\?\" prefix ("\\?\UNC\" for a network path). The prefix lifts the length limit without any
+// system setting, and keeps the system from trimming those names: "sub." stays "sub.", the
+// folder a listing named, instead of becoming "sub".
 std::wstring WidePath(std::string_view path);
 
 // The full path the system makes of `path` (GetFullPathNameW), or nothing when it cannot.
 std::optional<std::wstring> FullPathName(const std::wstring& path);
+
+// The same, but every name kept as it stands: GetFullPathNameW resolves "." and ".." and the
+// current folders, and would also drop the trailing dots and blanks of a name.
+std::optional<std::wstring> LiteralFullPath(const std::wstring& path);
 
 }  // namespace pixanote::wide

@@ -120,18 +120,74 @@ std::wstring WideFromUtf8(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// Every name that the system would trim gets this mark after it, so its dots and blanks are no
+// longer trailing, and loses it again once the path is full. "|" can stand in no name.
+constexpr wchar_t kMark = L'|';
+
+bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+// A name that ends in a dot or a blank, which the system trims unless the path carries the
+// "\\?\" prefix. "." and ".." are no names: they step through folders.
+bool TrimmedBySystem(std::wstring_view name) {
+    return !name.empty() && name != L"." && name != L".." &&
+           (name.back() == L'.' || name.back() == L' ');
+}
+
+// `path` with kMark after every name the system would trim.
+std::wstring MarkTrimmedNames(std::wstring_view path) {
+    std::wstring marked;
+    marked.reserve(path.size() + 4);
+    // A drive ("Y:", as in "Y:." or "Y:sub.") is no part of the first name.
+    size_t start = 0;
+    if (path.size() >= 2 && path[1] == L':') {
+        marked += path.substr(0, 2);
+        start = 2;
+    }
+    for (size_t i = start; i <= path.size(); ++i) {
+        if (i < path.size() && !IsSeparator(path[i]))
+            continue;
+        std::wstring_view name = path.substr(start, i - start);
+        marked += name;
+        if (TrimmedBySystem(name))
+            marked += kMark;
+        if (i < path.size())
+            marked += path[i];
+        start = i + 1;
+    }
+    return marked;
+}
+
+}  // namespace
+
 std::wstring WidePath(std::string_view path) {
     std::wstring wide = WideFromUtf8(path);
+    if (wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\"))
+        return wide;
     // CreateDirectoryW's limit is the lowest (MAX_PATH less room for an 8.3 name).
     constexpr size_t kClassicLimit = MAX_PATH - 12;
-    if (wide.size() < kClassicLimit || wide.starts_with(L"\\\\?\\"))
+    const bool trimmed = MarkTrimmedNames(wide).size() != wide.size();
+    if (wide.size() < kClassicLimit && !trimmed)
         return wide;
-    std::optional<std::wstring> full = FullPathName(wide);
+    std::optional<std::wstring> full = LiteralFullPath(wide);
     if (!full)
         return wide;
     if (full->starts_with(L"\\\\"))
         return L"\\\\?\\UNC\\" + full->substr(2);
     return L"\\\\?\\" + *full;
+}
+
+std::optional<std::wstring> LiteralFullPath(const std::wstring& path) {
+    // A path that holds the mark already names nothing; the system may make of it what it will.
+    if (path.find(kMark) != std::wstring::npos)
+        return FullPathName(path);
+    std::optional<std::wstring> full = FullPathName(MarkTrimmedNames(path));
+    if (full)
+        std::erase(*full, kMark);
+    return full;
 }
 
 std::optional<std::wstring> FullPathName(const std::wstring& path) {

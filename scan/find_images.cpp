@@ -78,7 +78,7 @@ void OpenFolder1Click(AppState& state, UserInterface& ui) {
         return;
     state.lastFolder = *chosen;
     // Appended without looking, so a folder that already ends in a separator gets a second.
-    std::string folder = *chosen + path::kSeparator;
+    std::string folder = path::FolderString(*chosen);
     ui.AppendLog(folder);
     FindImages(state, ui, folder);
 }

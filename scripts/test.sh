@@ -7,7 +7,9 @@
 #   4. the Windows programs cross-built with MinGW-w64 and their suite run under Wine
 #      (scripts/windows-deps.sh builds libjpeg and GoogleTest for it once; scripts/with-wine.sh),
 #      and pixanote-cli.exe checked against the Linux pixanote-cli (scripts/windows-cli-check.sh);
-#      the window's tests on a virtual screen, the portable .zip's window run unattended
+#      the window's tests on a virtual screen, the real folder browser driven with keys
+#      (scripts/windows-browser-check.sh), names Windows reads its own way through the real
+#      programs (scripts/windows-names-check.sh), the portable .zip's window run unattended
 #      (scripts/windows-window-check.sh), the installer checked (scripts/windows-install-check.sh);
 #   5. the Debian package built, installed and checked (scripts/check-install.sh);
 #   6. the benchmark on its small corpus, to keep it working (scripts/bench.sh --small).
@@ -68,6 +70,10 @@ if wants windows; then
   # The window's tests, on a virtual screen.
   bash scripts/with-wine.sh --display ctest --preset windows -L gui | tee "$log"
   count_ctest "$log"
+  # The real folder browser driven with keys: Enter scans nothing nobody chose. Names Windows
+  # reads its own way ("Y:", folders ending in a dot or a blank) through the real programs.
+  bash scripts/with-wine.sh --display bash scripts/windows-browser-check.sh
+  bash scripts/with-wine.sh --display bash scripts/windows-names-check.sh
   # pixanote-cli.exe against the Linux pixanote-cli on the sample textures.
   cmake --preset default >/dev/null
   cmake --build --preset default --target pixanote-cli

@@ -2,14 +2,12 @@
 
 #include <windows.h>
 
-#include <utility>
-
 namespace pixanote::win32 {
 
 namespace {
 
 // Folder names compare as the file system does: without regard to case, and with or without a
-// trailing backslash (the start folder may carry one, the browser's report does not).
+// trailing backslash.
 std::wstring Comparable(std::wstring folder) {
     while (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/'))
         folder.pop_back();
@@ -20,15 +18,21 @@ std::wstring Comparable(std::wstring folder) {
 
 }  // namespace
 
-FolderChoice::FolderChoice(std::wstring shownAtStart)
-    : shownAtStart_(Comparable(std::move(shownAtStart))) {}
-
 bool FolderChoice::Selected(const std::wstring& folder) {
-    if (!started_)
-        return false;
-    if (Comparable(folder) != shownAtStart_)
-        moved_ = true;
-    return Accepts(folder);
+    current_ = folder;
+    // A selection the browser makes by itself takes back an earlier choice: OK would accept a
+    // folder nobody chose.
+    chosen_ = userInput_;
+    return Acceptable();
+}
+
+bool FolderChoice::PickedSelection() {
+    chosen_ = true;
+    return Acceptable();
+}
+
+bool FolderChoice::Accepts(const std::wstring& folder) const {
+    return Acceptable() && !folder.empty() && Comparable(folder) == Comparable(current_);
 }
 
 }  // namespace pixanote::win32

@@ -1,12 +1,15 @@
 // windows.h first: the other system headers build on it.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <windowsx.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/win32/about_box.h"
@@ -33,26 +36,88 @@ std::wstring FolderPathOf(PCIDLIST_ABSOLUTE item) {
     return std::wstring(path.data());
 }
 
-// What the browser needs in its callback.
+// What the browser needs in its callback and in its tree's input handler.
 struct Browse {
     std::wstring startFolder;  // empty: the browser opens at the root of its tree
     FolderChoice choice;
+    HWND browser = nullptr;
 };
+
+constexpr UINT_PTR kTreeInputId = 1;
+
+// A key that may move the tree's selection. Enter, Escape and Tab act on the dialog, and Enter
+// must never make the current selection the user's.
+bool MovesInTree(UINT message, WPARAM key) {
+    if (message == WM_CHAR)
+        return key != L'\r' && key != L'\n' && key != 0x1B && key != L'\t';
+    if (message != WM_KEYDOWN)
+        return false;
+    switch (key) {
+        case VK_RETURN:
+        case VK_ESCAPE:
+        case VK_TAB:
+        case VK_SHIFT:
+        case VK_CONTROL:
+        case VK_MENU:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// Stands in front of the browser's tree to tell the user's selections from the browser's own:
+// a selection reported while the tree handles a key or a click is the user's.
+LRESULT CALLBACK TreeInput(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                           DWORD_PTR data) {
+    auto* browse = reinterpret_cast<Browse*>(data);
+    const bool key = MovesInTree(message, wParam);
+    const bool click = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(tree, TreeInput, kTreeInputId);
+    if (!key && !click)
+        return DefSubclassProc(tree, message, wParam, lParam);
+
+    TVHITTESTINFO hit{};
+    hit.pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (click)
+        TreeView_HitTest(tree, &hit);
+    browse->choice.UserInput(true);
+    LRESULT result = DefSubclassProc(tree, message, wParam, lParam);
+    browse->choice.UserInput(false);
+    // A click on the item that was already selected reports no new selection, yet it is the
+    // user's choice all the same.
+    if (click && hit.hItem && (hit.flags & TVHT_ONITEM) && hit.hItem == TreeView_GetSelection(tree))
+        SendMessageW(browse->browser, BFFM_ENABLEOK, 0, browse->choice.PickedSelection());
+    return result;
+}
+
+BOOL CALLBACK FindTree(HWND child, LPARAM found) {
+    wchar_t className[32];
+    if (GetClassNameW(child, className, 32) && std::wstring_view(className) == WC_TREEVIEWW) {
+        *reinterpret_cast<HWND*>(found) = child;
+        return FALSE;
+    }
+    return TRUE;
+}
 
 int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM item, LPARAM data) {
     auto* browse = reinterpret_cast<Browse*>(data);
     if (message == BFFM_INITIALIZED) {
+        browse->browser = browser;
+        HWND tree = nullptr;
+        EnumChildWindows(browser, FindTree, reinterpret_cast<LPARAM>(&tree));
+        if (tree)
+            SetWindowSubclass(tree, TreeInput, kTreeInputId, reinterpret_cast<DWORD_PTR>(browse));
         if (!browse->startFolder.empty())
             SendMessageW(browser, BFFM_SETSELECTIONW, TRUE,
                          reinterpret_cast<LPARAM>(browse->startFolder.c_str()));
-        SendMessageW(browser, BFFM_ENABLEOK, 0, FALSE);
-        browse->choice.Started();
+        SendMessageW(browser, BFFM_ENABLEOK, 0, browse->choice.Acceptable());
         return 0;
     }
     if (message == BFFM_SELCHANGED) {
         const bool acceptable =
             browse->choice.Selected(FolderPathOf(reinterpret_cast<PCIDLIST_ABSOLUTE>(item)));
-        SendMessageW(browser, BFFM_ENABLEOK, 0, acceptable ? TRUE : FALSE);
+        SendMessageW(browser, BFFM_ENABLEOK, 0, acceptable);
     }
     return 0;
 }
@@ -96,13 +161,7 @@ std::optional<std::wstring> SystemDialogs::ChooseFolder(HWND owner, const std::w
                                                         const std::wstring& startFolder) {
     const std::wstring shownFolder =
         fs::IsExistingFolder(wide::Utf8FromWide(startFolder)) ? startFolder : L"";
-    // With no start folder the browser shows the root of its tree: the Desktop, which is an
-    // empty item list.
-    const SHITEMID rootEnd{};
-    const std::wstring shownAtStart =
-        shownFolder.empty() ? FolderPathOf(reinterpret_cast<PCIDLIST_ABSOLUTE>(&rootEnd))
-                            : shownFolder;
-    Browse state{shownFolder, FolderChoice(shownAtStart)};
+    Browse state{shownFolder, FolderChoice{}};
 
     BROWSEINFOW browse{};
     browse.hwndOwner = owner;

@@ -1,11 +1,18 @@
 #include "app/batch_mode.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include "core/operation_failure.h"
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/temp_folder.h"
+#ifdef _WIN32
+#include "platform/wide_text.h"
+#endif
 
 namespace pixanote {
 namespace {
@@ -164,6 +171,32 @@ TEST_F(RunCommandLineTest, AFailurePutsTheOptionsBackAndEscapes) {
     EXPECT_THROW(Run({dir / "a.bmp"}), OperationFailure);
     EXPECT_EQ(state.conversionOptions, LoadedOptions());
 }
+
+#ifdef _WIN32
+// "Y:" is drive Y's current folder, as "Y:." is; "Y:\" would be its root, and with -subfolders
+// the whole drive. The folder string keeps the bare drive, so every log line and descriptor
+// stays in the current folder. (-onefolder only: a regression must not walk a whole drive.)
+TEST_F(RunCommandLineTest, ABareDriveNamesItsCurrentFolder) {
+    const std::string drive = dir.path().substr(0, 2);  // "Z:" under Wine, "C:" on Windows
+    ASSERT_EQ(drive[1], ':');
+    state.conversionOptions.ScanSubFolders = false;
+    wchar_t saved[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, saved), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryW(wide::WidePath(dir.path()).c_str()));
+    const BatchOutcome alone = Run({drive});
+    const std::vector<std::string> aloneLog = ui.log;
+    ui.log.clear();
+    const BatchOutcome withSwitch = Run({"-onefolder", drive});
+    SetCurrentDirectoryW(saved);
+
+    EXPECT_EQ(alone, BatchOutcome::CloseArmed);
+    EXPECT_EQ(withSwitch, BatchOutcome::CloseArmed);
+    EXPECT_EQ(aloneLog, std::vector<std::string>{drive + "a.bmp"});
+    EXPECT_EQ(ui.log, std::vector<std::string>{drive + "a.bmp"});
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ReadBytes(dir / "a.texture.txt"), "Primary=a.bmp\r\nTile=st\r\n");
+}
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace pixanote

@@ -114,6 +114,14 @@ TEST(PathRules, AbsolutePathIsTheSystemsFullPath) {
         {"C:\\x\\\\y\\", "C:\\x\\y\\"},
         {"C:/x/y.tga", "C:\\x\\y.tga"},
         {"\\\\server\\share\\a\\..\\b", "\\\\server\\share\\b"},
+        // Names are kept as they stand, trailing dots and blanks included: the message names
+        // the entry that was used. "." and ".." still step through folders.
+        {"C:\\x\\sub.\\a.texture.txt", "C:\\x\\sub.\\a.texture.txt"},
+        {"C:\\x\\sub \\a.texture.txt", "C:\\x\\sub \\a.texture.txt"},
+        {"C:\\x\\sub..", "C:\\x\\sub.."},
+        {"C:\\x\\...\\y", "C:\\x\\...\\y"},
+        {"C:\\x\\sub.\\..\\y.", "C:\\x\\y."},
+        {"C:/x/sub./.", "C:\\x\\sub."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -122,6 +130,15 @@ TEST(PathRules, AbsolutePathIsTheSystemsFullPath) {
     std::string relative = AbsolutePath(".\\sub\\..\\x.texture.txt");
     ASSERT_TRUE(IsAbsolute(relative));
     EXPECT_EQ(FileNamePart(relative), "x.texture.txt");
+}
+
+TEST(PathRules, ABareDriveTakesNoSeparatorAsAFolderString) {
+    EXPECT_EQ(FolderString("Y:"), "Y:");
+    EXPECT_EQ(FolderString("y:"), "y:");
+    EXPECT_EQ(FolderString("Y:\\"), "Y:\\\\");  // a root typed with its separator gets a second
+    EXPECT_EQ(FolderString("Y:."), "Y:.\\");
+    EXPECT_EQ(FolderString("Y:sub"), "Y:sub\\");
+    EXPECT_EQ(FolderString("1:"), "1:\\");
 }
 
 TEST(PathRules, NativeSeparatorsAndAbsolutePathsOnWindows) {

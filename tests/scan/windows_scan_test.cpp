@@ -36,6 +36,7 @@ namespace {
 using fixtures::Exists;
 using fixtures::FailureOf;
 using fixtures::FakeUserInterface;
+using fixtures::FilesIn;
 using fixtures::MakeFolder;
 using fixtures::MakeJpeg;
 using fixtures::ReadBytes;
@@ -173,6 +174,46 @@ TEST_F(WindowsScanTest, DescribesImagesPastTheClassicPathLimit) {
     Scan();
     EXPECT_EQ(ui.log, Lines{image});
     EXPECT_EQ(fs::ReadWholeFile(folder + "\\deep.texture.txt"), PlainDescriptor("deep.bmp"));
+}
+
+// Windows trims a trailing dot or blank from a name unless the path is a literal "\\?\" one, so
+// "sub.\a.bmp" would reach "sub\a.bmp", which does not exist, or another folder that does.
+TEST_F(WindowsScanTest, EntersAndDescribesFoldersWhoseNamesEndInADotOrABlank) {
+    state.conversionOptions.ScanSubFolders = true;
+    const std::string tga = TgaBuilder().Size(2, 2).Depth(32).FillAlpha(0).Bytes();
+    for (const char* folder : {"sub.", "sub ", "x..."}) {
+        MakeFolder(dir / folder);
+        WriteBytes(dir / folder + "\\a.bmp", "BM");
+        WriteBytes(dir / folder + "\\b.tga", tga);
+    }
+    MakeFolder(dir / "sub");  // where a trimmed path would lead instead
+    Scan();
+    for (const char* folder : {"sub.", "sub ", "x..."}) {
+        SCOPED_TRACE(folder);
+        const std::string inside = root + folder + "\\";
+        EXPECT_NE(std::find(ui.log.begin(), ui.log.end(), inside + "a.bmp"), ui.log.end());
+        EXPECT_NE(std::find(ui.log.begin(), ui.log.end(), inside + "b.tga"), ui.log.end());
+        // Read back through literal paths of our own making, not through the code under test.
+        const std::wstring literal = L"\\\\?\\" + wide::WideFromUtf8(inside);
+        EXPECT_NE(GetFileAttributesW((literal + L"a.texture.txt").c_str()),
+                  INVALID_FILE_ATTRIBUTES);
+        EXPECT_NE(GetFileAttributesW((literal + L"b.texture.txt").c_str()),
+                  INVALID_FILE_ATTRIBUTES);
+    }
+    EXPECT_EQ(ui.log.size(), 6u);
+    EXPECT_TRUE(FilesIn(dir / "sub").empty());
+    EXPECT_EQ(ReadBytes(dir / "sub./b.texture.txt"),
+              "Primary=b.tga\r\nAlpha=b.tga\r\nTile=st\r\nAlphaHint=masked\r\n");
+
+    // Named directly, as a folder and as an image in one.
+    ui.log.clear();
+    state.conversionOptions.ScanSubFolders = false;
+    FindImages(state, ui, root + "sub. \\");
+    EXPECT_TRUE(ui.log.empty());  // no such folder: "sub. " is not "sub."
+    FindImages(state, ui, root + "sub.\\");
+    EXPECT_EQ(ui.log, (Lines{root + "sub.\\a.bmp", root + "sub.\\b.tga"}));
+    EXPECT_TRUE(fs::IsExistingFolder(root + "sub "));
+    EXPECT_TRUE(fs::IsExistingFile(root + "sub \\a.bmp"));
 }
 
 // A junction from `link` to the folder `target`, as mklink /J makes one.

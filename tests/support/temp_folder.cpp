@@ -57,8 +57,10 @@ TempFolder::TempFolder() {
 
 TempFolder::~TempFolder() {
     std::error_code ignored;
-    // Take the read-only attribute off everything first, so read-only fixtures go too.
-    const std::filesystem::path root = FsPath(path_);
+    // Take the read-only attribute off everything first, so read-only fixtures go too. The
+    // walk goes through a literal "\\?\" root (GetTempPathW gave a full path), so names that end
+    // in a dot or a blank reach their own entries and are removed too.
+    const std::filesystem::path root(L"\\\\?\\" + wide::WideFromUtf8(path_));
     for (auto it = std::filesystem::recursive_directory_iterator(root, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
         SetFileAttributesW(it->path().c_str(), FILE_ATTRIBUTE_NORMAL);

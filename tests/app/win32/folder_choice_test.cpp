@@ -1,4 +1,4 @@
-// The folder browser's rule: OK counts only for a folder the user moved to.
+// The folder browser's rule: OK counts only for a selection the user made.
 #include "app/win32/folder_choice.h"
 
 #include <gtest/gtest.h>
@@ -9,46 +9,77 @@
 namespace pixanote::win32 {
 namespace {
 
-TEST(FolderChoice, CountsOnlyAFolderTheUserMovedTo) {
+// What happens in the browser, in order.
+struct Event {
+    enum Kind { BrowserSelects, UserSelects, UserClicksSelection } kind;
+    std::wstring folder;  // for the selections; empty for an item that is no folder
+};
+
+TEST(FolderChoice, CountsOnlyASelectionTheUserMade) {
     struct Case {
         const char* name;
-        std::wstring shownAtStart;
-        std::vector<std::wstring> selections;  // reported after the browser has started
-        bool lastAccepted;
+        std::vector<Event> events;
+        bool acceptable;
     };
     const Case cases[] = {
-        {"start folder as shown", L"C:\\textures", {L"C:\\textures"}, false},
-        {"start folder with another case and a backslash",
-         L"C:\\Textures\\",
-         {L"C:\\TEXTURES"},
+        {"the browser's own default", {{Event::BrowserSelects, L"C:\\users\\me\\Desktop"}}, false},
+        {"the start folder, then a drive the tree could show instead of it",
+         {{Event::BrowserSelects, L"Z:\\textures"}, {Event::BrowserSelects, L"Z:\\"}},
          false},
-        {"another folder", L"C:\\textures", {L"C:\\other"}, true},
-        {"back to the start folder after a move",
-         L"C:\\textures",
-         {L"C:\\other", L"C:\\textures"},
+        {"a folder the user moved to",
+         {{Event::BrowserSelects, L"Z:\\"}, {Event::UserSelects, L"Z:\\textures"}},
          true},
-        {"an item that is no folder", L"C:\\textures", {L"C:\\other", L""}, false},
-        {"the root of the tree as shown", L"", {L""}, false},
-        {"a folder after the root", L"", {L"C:\\"}, true},
+        {"back to the start folder by the user",
+         {{Event::BrowserSelects, L"Z:\\textures"},
+          {Event::UserSelects, L"Z:\\"},
+          {Event::UserSelects, L"Z:\\textures"}},
+         true},
+        {"the selection clicked as it stands",
+         {{Event::BrowserSelects, L"Z:\\textures"}, {Event::UserClicksSelection, L""}},
+         true},
+        {"a click on an item that is no folder",
+         {{Event::BrowserSelects, L""}, {Event::UserClicksSelection, L""}},
+         false},
+        {"the user moves to an item that is no folder",
+         {{Event::UserSelects, L"C:\\"}, {Event::UserSelects, L""}},
+         false},
+        {"the browser selects again after the user's choice",
+         {{Event::UserSelects, L"C:\\a"}, {Event::BrowserSelects, L"C:\\"}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FolderChoice choice(c.shownAtStart);
-        choice.Started();
-        bool accepted = false;
-        for (const std::wstring& folder : c.selections)
-            accepted = choice.Selected(folder);
-        EXPECT_EQ(accepted, c.lastAccepted);
-        EXPECT_EQ(choice.Accepts(c.selections.back()), c.lastAccepted);
+        FolderChoice choice;
+        bool acceptable = false;
+        for (const Event& event : c.events) {
+            switch (event.kind) {
+                case Event::BrowserSelects:
+                    acceptable = choice.Selected(event.folder);
+                    break;
+                case Event::UserSelects:
+                    choice.UserInput(true);
+                    acceptable = choice.Selected(event.folder);
+                    choice.UserInput(false);
+                    break;
+                case Event::UserClicksSelection:
+                    acceptable = choice.PickedSelection();
+                    break;
+            }
+        }
+        EXPECT_EQ(acceptable, c.acceptable);
+        EXPECT_EQ(choice.Acceptable(), c.acceptable);
     }
 }
 
-TEST(FolderChoice, SelectionsBeforeTheBrowserHasStartedAreItsOwn) {
-    FolderChoice choice(L"C:\\textures");
-    EXPECT_FALSE(choice.Selected(L"C:\\"));  // the root, before the start folder is selected
-    choice.Started();
-    EXPECT_FALSE(choice.Selected(L"C:\\textures"));
-    EXPECT_FALSE(choice.Accepts(L"C:\\textures"));
+TEST(FolderChoice, HandsBackOnlyTheFolderTheUserChose) {
+    FolderChoice choice;
+    choice.UserInput(true);
+    choice.Selected(L"C:\\Textures\\");
+    choice.UserInput(false);
+    EXPECT_TRUE(choice.Accepts(L"c:\\textures"));  // the file system's comparison
+    EXPECT_FALSE(choice.Accepts(L"C:\\"));         // not what the user selected
+    EXPECT_FALSE(choice.Accepts(L""));
+    EXPECT_FALSE(FolderChoice().Accepts(L"C:\\"));  // nothing chosen
 }
 
 }  // namespace
