@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the Windows installer (build/windows-installer, after cpack) under Wine: a silent
-# install, the programs, the Start menu entry and every value of the Apps & features entry in
+# install, repeated over itself, the programs, the Start menu entry and every value of the Apps & features entry in
 # place, the installed pixanote-cli.exe scanning a copy of samples/ with the settings it finds in
 # %APPDATA%\Pixanote, then a silent uninstall, run as the entry's QuietUninstallString says,
 # that takes the programs, the entry and HKLM\Software\Pixanote away and leaves the user's
@@ -25,6 +25,9 @@ expect_value() {  # KEY NAME TYPE DATA
   [ "$got" = "$3 $4" ] || fail "$2 in $1 is '${got:-missing}', not '$3 $4'"
 }
 
+# Installed twice: the second install, as a new version's would, finds the first through the
+# entry's key, which holds no version, and runs its uninstaller first; one entry is left.
+wine "$installer" /S
 wine "$installer" /S
 install_dir='C:\Program Files\Pixanote'
 unix_install_dir=$(winepath -u "$install_dir")
@@ -38,6 +41,8 @@ find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Pixanote.lnk' | grep -q .
 uninstall_root='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 entry="$uninstall_root\Pixanote"
 vendor_key='HKLM\Software\Pixanote'
+entries=$(wine reg query "$uninstall_root" /s 2>/dev/null | tr -d '\r' | grep -c 'DisplayName.*Pixanote' || true)
+[ "$entries" -eq 1 ] || fail "$entries Apps & features entries for Pixanote after installing twice"
 expect_value "$entry" DisplayName REG_SZ Pixanote
 expect_value "$entry" UninstallString REG_SZ "\"$install_dir\\Uninstall.exe\""
 expect_value "$entry" QuietUninstallString REG_SZ "\"$install_dir\\Uninstall.exe\" /S"
