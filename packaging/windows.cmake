@@ -5,14 +5,23 @@
 # - a build that keeps them in %APPDATA%\Pixanote makes the installer (NSIS), which puts the
 #   programs under Program Files, where its users cannot write.
 # cpack, run in the build folder, makes whichever the build is for.
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+#
+# Both hold README.txt, written for the Windows user and naming only files the package holds
+# (the repository's README.md points at its scripts, sources and pictures), and the terms of
+# use as LICENSE.txt; both with CR LF line ends, which every Windows editor shows as lines.
+configure_file(windows-readme.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(copyright LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME pixanote)
 set(CPACK_PACKAGE_VENDOR "Pixanote")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Trainz texture descriptors for BMP, JPG and TGA images")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Pixanote)
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/copyright)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt)
 set(CPACK_STRIP_FILES ON)
+# The NSIS lines below hold quotes and backslashes: hand every value to cpack as written.
+set(CPACK_VERBATIM_VARIABLES ON)
 
 if(NOT PIXANOTE_XDG_SETTINGS)
   set(CPACK_GENERATOR ZIP)
@@ -26,6 +35,11 @@ set(CPACK_PACKAGE_FILE_NAME pixanote-${PROJECT_VERSION}-windows-x64-setup)
 # A 64-bit installer, into the 64-bit Program Files: the 32-bit default would land in
 # "Program Files (x86)" and look for its registry entries in the 32-bit view.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# One key for every version, HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pixanote
+# (and HKLM\Software\Pixanote\Pixanote for the install folder), so that installing a new
+# version finds and runs the old one's uninstaller instead of adding a second entry.
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Pixanote)
+set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME "Pixanote")
 set(CPACK_NSIS_DISPLAY_NAME "Pixanote")
@@ -37,4 +51,10 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME pixanote.exe)
 set(CPACK_PACKAGE_EXECUTABLES pixanote Pixanote)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The rest of the Apps & features entry (the quiet uninstall, the folder, the size, NoModify and
+# NoRepair as DWORDs), and an uninstall that leaves no empty HKLM\Software\Pixanote behind.
+configure_file(windows-installer.nsh.in pixanote-installer.nsh @ONLY)
+string(APPEND CPACK_NSIS_DEFINES "\n!include \"${CMAKE_CURRENT_BINARY_DIR}/pixanote-installer.nsh\"")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro PixanoteCompleteUninstallEntry")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro PixanoteRemoveVendorKey")
 include(CPack)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the Windows installer (build/windows-installer, after cpack) under Wine: a silent
-# install, the programs, the Start menu entry and the Apps & features entry in place, the
-# installed pixanote-cli.exe scanning a copy of samples/ with the settings it finds in
-# %APPDATA%\Pixanote, then a silent uninstall that takes the programs and the entry away.
-# Run it inside scripts/with-wine.sh.
+# install, repeated over itself, the programs, the Start menu entry and every value of the Apps & features entry in
+# place, the installed pixanote-cli.exe scanning a copy of samples/ with the settings it finds in
+# %APPDATA%\Pixanote, then a silent uninstall, run as the entry's QuietUninstallString says,
+# that takes the programs, the entry and HKLM\Software\Pixanote away and leaves the user's
+# settings file alone. Run it inside scripts/with-wine.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,17 +12,54 @@ source scripts/windows-package-check.sh windows-install-check \
   'build/windows-installer/pixanote-*-windows-x64-setup.exe' 'run cpack in build/windows-installer'
 installer=$package
 
+# `registry_value KEY NAME` prints the value's type and data ("REG_DWORD 0x1"), nothing when the
+# key or the value is missing.
+registry_value() {
+  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    sed -n "s/^    $2    \(REG_[A-Z_]*\)    \(.*\)\$/\1 \2/p"
+}
+registry_key_exists() { wine reg query "$1" >/dev/null 2>&1; }
+expect_value() {  # KEY NAME TYPE DATA
+  local got
+  got=$(registry_value "$1" "$2")
+  [ "$got" = "$3 $4" ] || fail "$2 in $1 is '${got:-missing}', not '$3 $4'"
+}
+
+# Installed twice: the second install, as a new version's would, finds the first through the
+# entry's key, which holds no version, and runs its uninstaller first; one entry is left.
+wine "$installer" /S
 wine "$installer" /S
 install_dir='C:\Program Files\Pixanote'
 unix_install_dir=$(winepath -u "$install_dir")
-for file in pixanote.exe pixanote-cli.exe Uninstall.exe README.md; do
+for file in pixanote.exe pixanote-cli.exe Uninstall.exe README.txt LICENSE.txt; do
   [ -f "$unix_install_dir/$file" ] || fail "$file is not in $install_dir"
 done
 find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Pixanote.lnk' | grep -q . ||
   fail "no Start menu entry"
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | grep -q 'DisplayName.*Pixanote' ||
-  fail "no entry in Apps & features"
+
+# The Apps & features entry, value by value, with the types that Windows reads.
+uninstall_root='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+entry="$uninstall_root\Pixanote"
+vendor_key='HKLM\Software\Pixanote'
+entries=$(wine reg query "$uninstall_root" /s 2>/dev/null | tr -d '\r' | grep -c 'DisplayName.*Pixanote' || true)
+[ "$entries" -eq 1 ] || fail "$entries Apps & features entries for Pixanote after installing twice"
+expect_value "$entry" DisplayName REG_SZ Pixanote
+expect_value "$entry" UninstallString REG_SZ "\"$install_dir\\Uninstall.exe\""
+expect_value "$entry" QuietUninstallString REG_SZ "\"$install_dir\\Uninstall.exe\" /S"
+expect_value "$entry" InstallLocation REG_SZ "$install_dir"
+expect_value "$entry" DisplayIcon REG_SZ "$install_dir\\pixanote.exe"
+expect_value "$entry" NoModify REG_DWORD 0x1
+expect_value "$entry" NoRepair REG_DWORD 0x1
+# EstimatedSize is in KiB: the installed files' sizes added up, within 2% of our own sum (the
+# two round differently; a size in bytes or in MiB would be a thousand times off).
+size=$(registry_value "$entry" EstimatedSize)
+[[ "$size" == "REG_DWORD 0x"* ]] || fail "EstimatedSize is '${size:-missing}', not a REG_DWORD"
+estimated_kib=$((${size#REG_DWORD }))
+installed_kib=$(find "$unix_install_dir" -type f -printf '%s\n' | awk '{ s += $1 } END { print int(s / 1024) }')
+[ $((estimated_kib * 50)) -ge $((installed_kib * 49)) ] &&
+  [ $((estimated_kib * 50)) -le $((installed_kib * 51)) ] ||
+  fail "EstimatedSize is $estimated_kib KiB, the installed files hold $installed_kib KiB"
+registry_key_exists "$vendor_key" || fail "no $vendor_key after the install"
 
 # The installed programs keep their settings in the roaming application data. BMPs switched off
 # there must be left out of a one-parameter scan, which runs with the options as loaded.
@@ -36,17 +74,30 @@ for image in $(find "$work/samples" -iname '*.bmp'); do
   [ ! -e "${image%????}.texture.txt" ] || fail "a BMP was described: the settings were not read"
 done
 
+cp "$appdata/Pixanote/pixanote.ini" "$work/settings-before.ini"
+
+# The uninstall as the entry's QuietUninstallString runs it (checked above to be exactly this).
 # The uninstaller copies itself to the temporary folder, starts the copy and returns at once;
-# the copy removes the folder, itself included, a moment later.
+# the copy removes the folder, itself included, and the registry entries a moment later.
 wine "$install_dir\\Uninstall.exe" /S
 for _ in $(seq 60); do
-  [ -e "$unix_install_dir" ] || break
+  if [ ! -e "$unix_install_dir" ] && ! registry_key_exists "$entry" &&
+    ! registry_key_exists "$vendor_key"; then
+    break
+  fi
   sleep 1
 done
-for file in pixanote.exe pixanote-cli.exe README.md; do
+for file in pixanote.exe pixanote-cli.exe Uninstall.exe README.txt LICENSE.txt; do
   [ ! -e "$unix_install_dir/$file" ] || fail "$file is still there after the uninstall"
 done
-if wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | grep -q 'DisplayName.*Pixanote'; then
-  fail "the Apps & features entry is still there after the uninstall"
+[ ! -e "$unix_install_dir" ] || fail "$install_dir is still there after the uninstall"
+! registry_key_exists "$entry" || fail "$entry is still there after the uninstall"
+if wine reg query "$uninstall_root" /s 2>/dev/null | tr -d '\r' | grep -q 'DisplayName.*Pixanote'; then
+  fail "an Apps & features entry for Pixanote is still there after the uninstall"
 fi
-echo "windows-install-check: installed, $described descriptors written with the user's settings, uninstalled"
+! registry_key_exists "$vendor_key" || fail "$vendor_key is still there after the uninstall"
+[ -f "$appdata/Pixanote/pixanote.ini" ] || fail "the uninstall removed the user's pixanote.ini"
+cmp -s "$appdata/Pixanote/pixanote.ini" "$work/settings-before.ini" ||
+  fail "the uninstall changed the user's pixanote.ini"
+echo "windows-install-check: installed with a complete Apps & features entry ($estimated_kib KiB)," \
+  "$described descriptors written with the user's settings, uninstalled with the settings kept"

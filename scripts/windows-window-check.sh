@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the portable .zip (build/windows-portable, after cpack) and the unattended run of its
-# window under Wine: the zip holds both programs and the README; `pixanote.exe -onefolder
+# window under Wine: the zip holds both programs, README.txt and LICENSE.txt with CR LF line
+# ends, and every file the README names; `pixanote.exe -onefolder
 # FOLDER`, started from the unpacked copy, writes the descriptors of the sample textures,
 # closes its window by itself about a second later and writes pixanote.ini beside itself.
 # Run it inside scripts/with-wine.sh --display: the window needs a screen.
@@ -13,8 +14,23 @@ zip=$package
 
 (cd "$work" && unzip -q "$OLDPWD/$zip")
 copy=("$work"/pixanote-*-portable)
-for file in pixanote.exe pixanote-cli.exe README.md copyright; do
+for file in pixanote.exe pixanote-cli.exe README.txt LICENSE.txt; do
   [ -f "${copy[0]}/$file" ] || fail "$file is missing from $(basename "$zip")"
+done
+# Notepad before Windows 10 1809 shows a text file with bare LF line ends as one long line.
+for file in README.txt LICENSE.txt; do
+  if grep -qE $'(^|[^\r])$' "${copy[0]}/$file" || [ -n "$(tail -c 1 "${copy[0]}/$file")" ]; then
+    fail "$file has a line that does not end in CR LF"
+  fi
+done
+# Every file the README names must be in the zip: names with the extensions a package ships
+# (programs, texts, pictures, help), with or without a folder. Descriptors (.texture.txt) and
+# the settings file (.ini) are what the program writes, and are not looked for.
+named=$(grep -oE '[[:alnum:]_./\\-]*[[:alnum:]_-]\.(exe|dll|txt|md|png|chm|html|pdf)\b' \
+  "${copy[0]}/README.txt" | grep -v '\.texture\.txt$' | sort -u)
+grep -qx pixanote-cli.exe <<<"$named" || fail "no file name found in README.txt"
+for name in $named; do
+  [ -f "${copy[0]}/${name//\\//}" ] || fail "README.txt names $name, which is not in $(basename "$zip")"
 done
 
 cp -r samples "$work/samples"
