@@ -108,17 +108,17 @@ void CALLBACK LookAtAboutBox(HWND, UINT, UINT_PTR timer, DWORD) {
         GetClientRect(label, &client);
         const LONG type = GetWindowLongW(label, GWL_STYLE) & SS_TYPEMASK;
         const bool wraps = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
-        seen->labels.push_back({id, text, PlaceInParent(label), wraps,
-                                TextSize(label, text, client.right, wraps)});
+        seen->labels.push_back(
+            {id, text, PlaceInParent(label), wraps, TextSize(label, text, client.right, wraps)});
     }
     PostMessageW(GetDlgItem(box, kOKButton), WM_KEYDOWN, VK_RETURN, 0);
 }
 
 // Shows the real About box over a stand-in main window and reads it while it is up.
 AboutSeen ShowAndReadAboutBox() {
-    HWND mainWindow = CreateWindowExW(0, L"STATIC", L"Pixanote", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                      100, 100, 506, 323, nullptr, nullptr,
-                                      GetModuleHandleW(nullptr), nullptr);
+    HWND mainWindow =
+        CreateWindowExW(0, L"STATIC", L"Pixanote", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 506,
+                        323, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     AboutSeen about;
     seen = &about;
     SetTimer(nullptr, 0, 50, LookAtAboutBox);
@@ -166,9 +166,8 @@ void ExpectLayoutKept(const AboutSeen& about) {
     int layoutBottomAbove = 0;
     for (std::size_t i = 0; i < window_texts::kAboutWrappedLabelCount; ++i) {
         const window_texts::WrappedLabel& layout = *window_texts::kAboutWrappedLabels[i];
-        const AboutSeen::Label& label = about.labels[static_cast<std::size_t>(kCreditLine -
-                                                                              kProductName) +
-                                                     i];
+        const AboutSeen::Label& label =
+            about.labels[static_cast<std::size_t>(kCreditLine - kProductName) + i];
         SCOPED_TRACE(label.text);
         ASSERT_TRUE(label.wraps);
         EXPECT_EQ(label.place.left, Scaled(panel.x + layout.place.x, dpi));
@@ -296,8 +295,7 @@ private:
 DWORD RunFitChecksInNewProcess(UINT dpi) {
     wchar_t program[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring commandLine =
-        L"\"" + std::wstring(program) + L"\" --gtest_filter=Win32TextFit.*";
+    std::wstring commandLine = L"\"" + std::wstring(program) + L"\" --gtest_filter=Win32TextFit.*";
     SetEnvironmentVariableA(kExpectedDpiVariable, std::to_string(dpi).c_str());
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
