@@ -6,9 +6,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
+#include <array>
 #include <cassert>
+#include <cstddef>
 
-#include "app/window_texts.h"
+#include "app/about_layout.h"
 
 // The icon lives in a resource compiled into a static library; nothing else refers to that
 // object file, so the linker would drop it unless its registration is called by name. The
@@ -66,7 +68,6 @@ TAboutBox::TAboutBox(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
-    setFixedSize(window_texts::kAboutClientWidth, window_texts::kAboutClientHeight);
     // The family is asked for by name; where it is not installed Qt picks a sans-serif face.
     QFont boxFont(QStringLiteral("MS Sans Serif"));
     boxFont.setStyleHint(QFont::SansSerif);
@@ -113,6 +114,22 @@ TAboutBox::TAboutBox(QWidget* parent)
     Version =
         SizedLabel(Panel1, "Version", QPoint(window_texts::kVersionX, window_texts::kVersionY),
                    FromUtf8(window_texts::kVersionLine));
+    FitLabelsToTheirText();
+}
+
+void TAboutBox::FitLabelsToTheirText() {
+    // The wrapped labels in the order of window_texts::kAboutWrappedLabels.
+    const std::array<QLabel*, window_texts::kAboutWrappedLabelCount> labels{
+        CreditLine, Comments, License1, License2, Liability, Trademark};
+    std::array<int, window_texts::kAboutWrappedLabelCount> textHeights{};
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        textHeights[i] = labels[i]->heightForWidth(labels[i]->width());
+    const window_texts::AboutLayout layout = window_texts::LayOutAboutBox(textHeights);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        labels[i]->setGeometry(QtRect(layout.labels[i]));
+    Panel1->setGeometry(QtRect(layout.panel));
+    OKButton->setGeometry(QtRect(layout.okButton));
+    setFixedSize(layout.clientWidth, layout.clientHeight);
 }
 
 void TAboutBox::ShowCentredOn(QWidget* mainWindow) {

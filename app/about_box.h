@@ -50,6 +50,11 @@ public:
 
 public slots:
     void OKButtonClick();
+
+private:
+    // Grows each wrapped label whose text its font makes taller than the label, and moves what
+    // lies below it down, the box's bottom edge too. Labels whose text fits keep their place.
+    void FitLabelsToTheirText();
 };
 
 }  // namespace pixanote

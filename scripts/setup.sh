@@ -14,6 +14,7 @@ packages=(
   appstream
   g++-mingw-w64-x86-64-posix nasm dpkg-dev googletest wine wine64
   nsis unzip icoutils imagemagick xdotool x11-utils
+  fonts-wine openbox
 )
 
 missing=()

@@ -49,6 +49,14 @@ if ! wine wineboot </dev/null >"$WINEPREFIX/wineboot.log" 2>&1; then
   exit 1
 fi
 
+# Wine's own fonts (fonts-wine: "MS Sans Serif", Tahoma behind "MS Shell Dlg", Marlett for the
+# title bar's buttons) go where a Windows system keeps its fonts. Wine would look for them beside
+# its data folder, where Debian's build does not find them, and every face would then fall back
+# to a wider one from the Linux side.
+if [ -d /usr/share/wine/fonts ]; then
+  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+fi
+
 status=0
 "$@" || status=$?
 exit "$status"

@@ -1,12 +1,14 @@
 #include "app/win32/about_box.h"
 
+#include <array>
 #include <cassert>
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "app/about_layout.h"
 #include "app/win32/dpi.h"
 #include "app/win32/resource_ids.h"
-#include "app/window_texts.h"
 #include "platform/wide_text.h"
 
 namespace pixanote::win32 {
@@ -55,18 +57,35 @@ std::wstring Wide(std::string_view text) {
     return wide::WideFromUtf8(text);
 }
 
-// A place inside Panel1, made relative to the client area: the panel is a frame drawn behind
+// A place inside the panel, made relative to the client area: the panel is a frame drawn behind
 // its labels, not their parent, so dialog keys and colours work as for any label.
-Box InPanel(const Box& inner) {
-    const Box& panel = window_texts::kAboutPanel;
+Box InPanel(const Box& panel, const Box& inner) {
     return {panel.x + inner.x, panel.y + inner.y, inner.width, inner.height};
 }
 
-// A fixed-size label whose text wraps at word boundaries.
-void AddLabel(HWND box, int id, const window_texts::WrappedLabel& label, HFONT font, UINT dpi) {
-    AddControl(box, L"STATIC", Wide(label.text).c_str(),
-               (label.centred ? SS_CENTER : SS_LEFT) | SS_NOPREFIX, id, InPanel(label.place), font,
-               dpi);
+// How the static control draws a wrapped label: the same word breaks for measuring as for
+// drawing.
+UINT LabelFormat(const window_texts::WrappedLabel& label) {
+    return DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | (label.centred ? DT_CENTER : DT_LEFT);
+}
+
+// How tall each wrapped label's text is with `font` at the label's width at dpi, in pixels at
+// 96 dpi: what the box must give it for none of its lines to be cut.
+std::array<int, window_texts::kAboutWrappedLabelCount> TextHeights(HWND box, HFONT font, UINT dpi) {
+    std::array<int, window_texts::kAboutWrappedLabelCount> heights{};
+    HDC dc = GetDC(box);
+    HGDIOBJ previous = SelectObject(dc, font);
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        const window_texts::WrappedLabel& label = *window_texts::kAboutWrappedLabels[i];
+        const std::wstring text = Wide(label.text);
+        RECT bounds{0, 0, Scaled(label.place.width, dpi), 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
+                  DT_CALCRECT | LabelFormat(label));
+        heights[i] = UnscaledUp(static_cast<int>(bounds.bottom - bounds.top), dpi);
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(box, dc);
+    return heights;
 }
 
 // A label as wide and as tall as its one line of text, its top left corner at x, y.
@@ -83,24 +102,31 @@ void AddSizedLabel(HWND box, int id, int x, int y, const std::wstring& text, HFO
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void MakeComponents(HWND box, AboutShowing& showing, UINT dpi) {
+// The control IDs of kAboutWrappedLabels, in its order.
+constexpr std::array<int, window_texts::kAboutWrappedLabelCount> kWrappedLabelIds{
+    kCreditLine, kComments, kLicense1, kLicense2, kLiability, kTrademark};
+
+void MakeComponents(HWND box, const window_texts::AboutLayout& layout, AboutShowing& showing,
+                    UINT dpi) {
     HFONT font = showing.font;
-    const Box& panel = window_texts::kAboutPanel;
+    const Box& panel = layout.panel;
     AddControl(box, L"STATIC", L"", SS_ETCHEDFRAME, kPanel1, panel, font, dpi);
     HWND icon = AddControl(box, L"STATIC", L"", SS_ICON | SS_REALSIZECONTROL, kProgramIcon,
-                           InPanel(window_texts::kAboutIcon), font, dpi);
+                           InPanel(panel, window_texts::kAboutIcon), font, dpi);
     SendMessageW(icon, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(showing.icon));
     AddSizedLabel(box, kProductName, panel.x + window_texts::kProductNameX,
                   panel.y + window_texts::kProductNameY, Wide(window_texts::kProductName),
                   showing.nameFont, dpi);
-    AddLabel(box, kCreditLine, window_texts::kCreditLine, font, dpi);
-    AddLabel(box, kComments, window_texts::kComments, font, dpi);
-    AddControl(box, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, kOKButton,
-               window_texts::kAboutOkButton, font, dpi);
-    AddLabel(box, kLicense1, window_texts::kLicense1, font, dpi);
-    AddLabel(box, kLicense2, window_texts::kLicense2, font, dpi);
-    AddLabel(box, kLiability, window_texts::kLiability, font, dpi);
-    AddLabel(box, kTrademark, window_texts::kTrademark, font, dpi);
+    // Made in the order of their declarations, where OKButton comes right after Comments.
+    for (std::size_t i = 0; i < kWrappedLabelIds.size(); ++i) {
+        const window_texts::WrappedLabel& label = *window_texts::kAboutWrappedLabels[i];
+        AddControl(box, L"STATIC", Wide(label.text).c_str(),
+                   (label.centred ? SS_CENTER : SS_LEFT) | SS_NOPREFIX, kWrappedLabelIds[i],
+                   InPanel(panel, layout.labels[i]), font, dpi);
+        if (kWrappedLabelIds[i] == kComments)
+            AddControl(box, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, kOKButton,
+                       layout.okButton, font, dpi);
+    }
     AddSizedLabel(box, kVersion, panel.x + window_texts::kVersionX,
                   panel.y + window_texts::kVersionY, Wide(window_texts::kVersionLine), font, dpi);
     // The first child made lies on top of its siblings; the frame belongs under the labels.
@@ -109,9 +135,8 @@ void MakeComponents(HWND box, AboutShowing& showing, UINT dpi) {
 }
 
 // Sizes the box to its client area and centres it on the main window, as it stands now.
-void Place(HWND box, HWND mainWindow, UINT dpi) {
-    RECT frame{0, 0, Scaled(window_texts::kAboutClientWidth, dpi),
-               Scaled(window_texts::kAboutClientHeight, dpi)};
+void Place(HWND box, const window_texts::AboutLayout& layout, HWND mainWindow, UINT dpi) {
+    RECT frame{0, 0, Scaled(layout.clientWidth, dpi), Scaled(layout.clientHeight, dpi)};
     AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
     const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
     RECT mainFrame{};
@@ -131,8 +156,11 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
             showing->font = MakeFont(11, dpi);
             showing->nameFont = MakeFont(13, dpi, true);
             SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(showing->font), FALSE);
-            MakeComponents(box, *showing, dpi);
-            Place(box, showing->mainWindow, dpi);
+            // The labels grow to the text the box's font gives them, and the box with them.
+            const window_texts::AboutLayout layout =
+                window_texts::LayOutAboutBox(TextHeights(box, showing->font, dpi));
+            MakeComponents(box, layout, *showing, dpi);
+            Place(box, layout, showing->mainWindow, dpi);
             SetFocus(GetDlgItem(box, kOKButton));
             return FALSE;  // the focus is set
         }

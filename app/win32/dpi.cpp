@@ -9,4 +9,13 @@ HFONT MakeFont(int pixels, UINT dpi, bool bold) {
                        DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, L"MS Sans Serif");
 }
 
+HFONT MakeDialogFont(UINT dpi) {
+    constexpr int kPoints = 8;
+    constexpr int kPointsPerInch = 72;
+    return CreateFontW(-MulDiv(kPoints, static_cast<int>(dpi), kPointsPerInch), 0, 0, 0, FW_NORMAL,
+                       FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                       L"MS Shell Dlg");
+}
+
 }  // namespace pixanote::win32

@@ -139,7 +139,9 @@ void TForm1::MakeComponents() {
 }
 
 void TForm1::LayOut(UINT dpi) {
-    HFONT font = MakeFont(11, dpi);
+    // The dialog font the 96-dpi layout was made for: with it the opening lines break where they
+    // do in the layout, each on a line of its own.
+    HFONT font = MakeDialogFont(dpi);
     SendMessageW(Memo1, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     if (font_)
         DeleteObject(font_);

@@ -1,13 +1,20 @@
 #include "app/about_box.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
+#include <algorithm>
+#include <cstddef>
 #include <functional>
+
+#include "app/about_layout.h"
+#include "core/scope_exit.h"
 
 namespace pixanote {
 namespace {
@@ -42,6 +49,8 @@ private slots:
     void placesItsLabels_data();
     void placesItsLabels();
     void showsTheProgramIconStretched();
+    void everyLabelShowsItsWholeText_data();
+    void everyLabelShowsItsWholeText();
 };
 
 void AboutBoxTest::placeTruncatesHalvesTowardZero_data() {
@@ -207,6 +216,77 @@ void AboutBoxTest::showsTheProgramIconStretched() {
     QCOMPARE(box.ProgramIcon->geometry(), QRect(32, 8, 41, 57));
     QVERIFY(box.ProgramIcon->hasScaledContents());
     QCOMPARE(box.ProgramIcon->pixmap().size(), QSize(48, 48));
+}
+
+void AboutBoxTest::everyLabelShowsItsWholeText_data() {
+    QTest::addColumn<QString>("standIn");  // the face given for "MS Sans Serif"; empty: as is
+    QTest::newRow("the fonts in use") << QString();
+    QTest::newRow("a wider face: the credit line needs a third line")
+        << QStringLiteral("DejaVu Sans Mono");
+}
+
+// Measures each label's text in the label's own font against the label, and checks that the
+// box grew around a label only where its text needed it.
+void AboutBoxTest::everyLabelShowsItsWholeText() {
+    QFETCH(QString, standIn);
+    const QString face = QStringLiteral("MS Sans Serif");
+    if (!standIn.isEmpty())
+        QFont::insertSubstitution(face, standIn);
+    ScopeExit noStandIn([&] { QFont::removeSubstitutions(face); });
+    TAboutBox box;
+    if (!standIn.isEmpty())
+        QCOMPARE(QFontInfo(box.font()).family(), standIn);
+
+    for (QLabel* label : box.Panel1->findChildren<QLabel*>()) {
+        if (label == box.ProgramIcon)
+            continue;
+        const QRect room = label->contentsRect();
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect text = QFontMetrics(label->font()).boundingRect(room, flags, label->text());
+        QVERIFY2(text.width() <= room.width() && text.height() <= room.height(),
+                 qPrintable(label->objectName() + QStringLiteral(": the last lines are cut")));
+    }
+
+    const QList<QLabel*> wrapped{box.CreditLine, box.Comments,  box.License1,
+                                 box.License2,   box.Liability, box.Trademark};
+    int bottomAbove = 0;
+    int layoutBottomAbove = 0;
+    for (std::size_t i = 0; i < window_texts::kAboutWrappedLabelCount; ++i) {
+        const window_texts::Box& layout = window_texts::kAboutWrappedLabels[i]->place;
+        QLabel* label = wrapped[qsizetype(i)];
+        const int textHeight =
+            QFontMetrics(label->font())
+                .boundingRect(QRect(0, 0, layout.width, 10000), Qt::TextWordWrap, label->text())
+                .height();
+        QCOMPARE(label->x(), layout.x);
+        QCOMPARE(label->width(), layout.width);
+        // A text that fits keeps its box; a label grows only as far as its text needs.
+        QCOMPARE(label->height(), std::max(layout.height, textHeight));
+        QCOMPARE(label->y() - bottomAbove, layout.y - layoutBottomAbove);  // the gap kept
+        bottomAbove = label->geometry().bottom() + 1;
+        layoutBottomAbove = layout.y + layout.height;
+    }
+    // Below the last label: the panel's edge, the OK button and the box's edge, as far apart as
+    // in the layout.
+    const window_texts::Box& panel = window_texts::kAboutPanel;
+    const window_texts::Box& ok = window_texts::kAboutOkButton;
+    QCOMPARE(box.Panel1->geometry().topLeft(), QPoint(panel.x, panel.y));
+    QCOMPARE(box.Panel1->width(), panel.width);
+    QCOMPARE(box.Panel1->height() - bottomAbove, panel.height - layoutBottomAbove);
+    QCOMPARE(box.OKButton->y() - box.Panel1->geometry().bottom(),
+             ok.y - panel.y - panel.height + 1);
+    QCOMPARE(box.OKButton->geometry().left(), ok.x);
+    QCOMPARE(box.OKButton->height(), ok.height);
+    QCOMPARE(box.width(), window_texts::kAboutClientWidth);
+    QCOMPARE(box.height() - box.OKButton->geometry().bottom() - 1,
+             window_texts::kAboutClientHeight - ok.y - ok.height);
+    QCOMPARE(box.minimumSize(), box.maximumSize());
+    if (standIn.isEmpty())
+        QCOMPARE(box.size(),
+                 QSize(window_texts::kAboutClientWidth, window_texts::kAboutClientHeight));
+    else
+        QVERIFY2(box.CreditLine->height() > window_texts::kCreditLine.place.height,
+                 "the wider face needs a third line for the credit line");
 }
 
 }  // namespace pixanote
