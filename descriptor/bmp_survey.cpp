@@ -134,7 +134,8 @@ bool DecodesToOneColour(ByteSource& bytes, const BmpHeader& header) {
             kLargestDecodedBmpBytes)
         return false;
     CallbackSource source{&bytes};
-    stbi_uc* pixels = stbi_load_from_callbacks(&callbacks, &source, &width, &height, &components, 0);
+    stbi_uc* pixels =
+        stbi_load_from_callbacks(&callbacks, &source, &width, &height, &components, 0);
     if (!pixels)
         return false;
     // The decoder must have read the image the header describes, all of it.

@@ -128,5 +128,4 @@ bool RunJpegDecompressor(ByteSource& bytes, const JpegLimits& limits, JpegWork w
     return true;
 }
 
-
 }  // namespace pixanote

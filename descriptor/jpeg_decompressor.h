@@ -27,7 +27,6 @@ struct JpegLimits {
 // destroys it. True when the work returned; false when libjpeg raised an error (or, with
 // warningsAreErrors, a warning), the data ended before the header did, or a read failed.
 // Nothing is ever printed, and no exception leaves libjpeg's frames.
-bool RunJpegDecompressor(ByteSource& bytes, const JpegLimits& limits, JpegWork work,
-                         void* context);
+bool RunJpegDecompressor(ByteSource& bytes, const JpegLimits& limits, JpegWork work, void* context);
 
 }  // namespace pixanote

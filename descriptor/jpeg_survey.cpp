@@ -28,8 +28,8 @@ void DecodeUntilSecondColour(j_decompress_ptr cinfo, void* context) {
     const JDIMENSION components = static_cast<JDIMENSION>(cinfo->output_components);
     const JDIMENSION rowBytes = cinfo->output_width * components;
     // From libjpeg's pool: freed with the decompressor, also when an error jumps past us.
-    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
-                                                 JPOOL_IMAGE, rowBytes, 1);
+    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                                 rowBytes, 1);
     JSAMPLE first[4] = {};  // libjpeg's output has at most four components
     bool haveFirst = false;
     while (cinfo->output_scanline < cinfo->output_height) {
