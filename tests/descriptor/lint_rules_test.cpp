@@ -25,7 +25,8 @@ TEST(FileNameWarnings, EachRuleHasItsLine) {
         {"~wall.tga", {"\"~wall.tga\" starts with ~" + kStart}},
         {"wall.tga ", {"\"wall.tga \" ends with a space, which Trainz refuses in file names"}},
         {".\xC3\xA9 ",
-         {"\".\xC3\xA9 \" holds \"\xC3\xA9\"" + kCharacters, "\".\xC3\xA9 \" starts with a dot" + kStart,
+         {"\".\xC3\xA9 \" holds \"\xC3\xA9\"" + kCharacters,
+          "\".\xC3\xA9 \" starts with a dot" + kStart,
           "\".\xC3\xA9 \" ends with a space, which Trainz refuses in file names"}},
         {"", {"the file name is empty, which Trainz refuses"}},
     };
@@ -49,15 +50,18 @@ TEST(DimensionWarnings, EachRuleHasItsLine) {
         {512, 1000, {"512 x 1000 pixels: the height" + powers}},
         {300, 200, {"300 x 200 pixels: neither side is a power of two (2, 4, ... 1024, 2048)"}},
         {4096, 4096, {"4096 x 4096 pixels: larger than the 2048 x 2048 Trainz takes"}},
-        {1024, 64,
+        {1024,
+         64,
          {"1024 x 64 pixels: the long side is more than 8 times the short one, which Trainz "
           "refuses"}},
-        {4096, 1,
+        {4096,
+         1,
          {"4096 x 1 pixels: larger than the 2048 x 2048 Trainz takes",
           "4096 x 1 pixels: the long side is more than 8 times the short one, which Trainz "
           "refuses"}},
         {0, 16, {"0 x 16 pixels: the image is empty"}},
-        {65535, 65535,
+        {65535,
+         65535,
          {"65535 x 65535 pixels: neither side is a power of two (2, 4, ... 1024, 2048)",
           "65535 x 65535 pixels: larger than the 2048 x 2048 Trainz takes"}},
     };

@@ -46,7 +46,8 @@ HANDLE InheritableFile(const std::string& path) {
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& params,
                       const std::string& streamsFolder) {
-    const std::string outPath = Joined(streamsFolder, "out"), errPath = Joined(streamsFolder, "err");
+    const std::string outPath = Joined(streamsFolder, "out"),
+                      errPath = Joined(streamsFolder, "err");
     const std::wstring exe = wide::WidePath(program);
     std::wstring commandLine = Quoted(wide::WideFromUtf8(program));
     for (const std::string& param : params)
@@ -84,7 +85,8 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& params,
                       const std::string& streamsFolder) {
-    const std::string outPath = Joined(streamsFolder, "out"), errPath = Joined(streamsFolder, "err");
+    const std::string outPath = Joined(streamsFolder, "out"),
+                      errPath = Joined(streamsFolder, "err");
     // Everything the child needs is made before the fork: it only opens, redirects and runs.
     std::vector<std::string> copies = params;
     std::string exe = program;
