@@ -88,33 +88,54 @@ TEST_F(CliLintTest, EachRuleWarnsOfTheImageThatBreaksIt) {
         std::string bytes;
         std::vector<std::string> warnings;  // each after "<descriptor path>: warning: "
     } cases[] = {
-        {"300 x 200 BMP", "wall.bmp", MakeBmp(300, 200),
+        {"300 x 200 BMP",
+         "wall.bmp",
+         MakeBmp(300, 200),
          {"300 x 200 pixels: neither side is a power of two (2, 4, ... 1024, 2048)"}},
         {"256 x 128 BMP", "wall.bmp", MakeBmp(256, 128), {}},
-        {"4096 x 512 TGA", "wall.tga", VariedTga(4096, 512),
+        {"4096 x 512 TGA",
+         "wall.tga",
+         VariedTga(4096, 512),
          {"4096 x 512 pixels: larger than the 2048 x 2048 Trainz takes"}},
         {"2048 x 256 TGA", "wall.tga", VariedTga(2048, 256), {}},
         {"1024 x 64 JPEG", "wall.jpg", MakeJpeg(1024, 64), {"1024 x 64 pixels: " + kTooLong}},
         {"1024 x 128 JPEG", "wall.jpg", MakeJpeg(1024, 128), {}},
-        {"one-colour BMP above 64 pixels", "wall.bmp", MakeBmp(16, 8, {.oneColour = 0x336699}),
+        {"one-colour BMP above 64 pixels",
+         "wall.bmp",
+         MakeBmp(16, 8, {.oneColour = 0x336699}),
          {"16 x 8 pixels, " + kOneColourError}},
-        {"one-colour BMP of 64 pixels", "wall.bmp", MakeBmp(8, 8, {.oneColour = 0x336699}),
+        {"one-colour BMP of 64 pixels",
+         "wall.bmp",
+         MakeBmp(8, 8, {.oneColour = 0x336699}),
          {"8 x 8 pixels, " + kOneColourWarning}},
-        {"one-colour JPEG above 64 pixels", "wall.jpg", MakeJpeg(32, 32, {.oneColour = 0x336699}),
+        {"one-colour JPEG above 64 pixels",
+         "wall.jpg",
+         MakeJpeg(32, 32, {.oneColour = 0x336699}),
          {"32 x 32 pixels, " + kOneColourError}},
-        {"one-colour JPEG of 16 pixels", "wall.jpg", MakeJpeg(4, 4, {.oneColour = 0x336699}),
+        {"one-colour JPEG of 16 pixels",
+         "wall.jpg",
+         MakeJpeg(4, 4, {.oneColour = 0x336699}),
          {"4 x 4 pixels, " + kOneColourWarning}},
-        {"one-colour TGA above 64 pixels", "wall.tga", TgaBuilder().Size(16, 16).Bytes(),
+        {"one-colour TGA above 64 pixels",
+         "wall.tga",
+         TgaBuilder().Size(16, 16).Bytes(),
          {"16 x 16 pixels, " + kOneColourError}},
-        {"one-colour 32-bit TGA of 4 pixels", "wall.tga",
+        {"one-colour 32-bit TGA of 4 pixels",
+         "wall.tga",
          TgaBuilder().Size(2, 2).Depth(32).Bytes(),
          {"2 x 2 pixels, " + kOneColourWarning}},
-        {"32-bit TGA, one alpha byte differs", "wall.tga",
-         TgaBuilder().Size(16, 16).Depth(32).SetAlpha(200, 0).Bytes(), {}},
+        {"32-bit TGA, one alpha byte differs",
+         "wall.tga",
+         TgaBuilder().Size(16, 16).Depth(32).SetAlpha(200, 0).Bytes(),
+         {}},
         {"JPEG photograph", "wall.jpg", MakeJpeg(64, 32), {}},
-        {"a non-ASCII letter", "caf\xC3\xA9.bmp", MakeBmp(8, 16),
+        {"a non-ASCII letter",
+         "caf\xC3\xA9.bmp",
+         MakeBmp(8, 16),
          {"\"caf\xC3\xA9.bmp\" holds \"\xC3\xA9\"" + kCharacters}},
-        {"a leading dot", ".wall.bmp", MakeBmp(8, 16),
+        {"a leading dot",
+         ".wall.bmp",
+         MakeBmp(8, 16),
          {"\".wall.bmp\" starts with a dot: Trainz refuses file names that start with a space, a "
           "dot or ~"}},
         {"a space before the extension", "wall .bmp", MakeBmp(8, 16), {}},
@@ -125,7 +146,8 @@ TEST_F(CliLintTest, EachRuleWarnsOfTheImageThatBreaksIt) {
         TempFolder folder;
         WriteBytes(folder / c.file, c.bytes);
         ASSERT_EQ(Program({folder.path()}).status, 0);
-        const std::string descriptor = folder / c.file.substr(0, c.file.size() - 4) + ".texture.txt";
+        const std::string descriptor =
+            folder / c.file.substr(0, c.file.size() - 4) + ".texture.txt";
         ASSERT_NE(ReadBytes(descriptor), "");
 
         ProgramRun run = Check({"--check", "--lint", folder.path()}, folder.path());
@@ -186,7 +208,8 @@ TEST_F(CliLintTest, OptionsInAnyOrderAndStatuses) {
     run = Check({"--check", "--strict", folder.path()}, folder.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "3 images checked: 0 descriptors missing, 0 differing, 0 refused, 0 warnings\n");
+    EXPECT_EQ(run.err,
+              "3 images checked: 0 descriptors missing, 0 differing, 0 refused, 0 warnings\n");
     // Not an option after the form's first word: a folder of that name.
     run = Check({"--check", folder.path(), "--lint"}, folder.path());
     EXPECT_EQ(run.status, 2);
@@ -197,7 +220,8 @@ TEST_F(CliLintTest, ATreeThatKeepsEveryRuleGivesNoWarning) {
     TempFolder folder;
     fixtures::MakeFolder(folder / "sub");
     WriteBytes(folder / "brick wall.bmp", MakeBmp(512, 64));
-    WriteBytes(folder / "sub/roof-2.tga", TgaBuilder().Size(64, 64).Depth(32).SetAlpha(5, 0).Bytes());
+    WriteBytes(folder / "sub/roof-2.tga",
+               TgaBuilder().Size(64, 64).Depth(32).SetAlpha(5, 0).Bytes());
     WriteBytes(folder / "sub/Door (old).jpg", MakeJpeg(128, 256));
     ASSERT_EQ(Program({"-subfolders", folder.path()}).status, 0);
 
@@ -205,7 +229,8 @@ TEST_F(CliLintTest, ATreeThatKeepsEveryRuleGivesNoWarning) {
         Check({"--check", "--lint", "--strict", "-subfolders", folder.path()}, folder.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "3 images checked: 0 descriptors missing, 0 differing, 0 refused, 0 warnings\n");
+    EXPECT_EQ(run.err,
+              "3 images checked: 0 descriptors missing, 0 differing, 0 refused, 0 warnings\n");
 }
 
 }  // namespace
