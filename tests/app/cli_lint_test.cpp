@@ -53,6 +53,17 @@ std::string VariedTga(uint16_t width, uint16_t height) {
     return TgaBuilder().Size(width, height).Pixels(pixels).Bytes();
 }
 
+#ifdef _WIN32
+std::string WithLf(const std::string& text) {
+    std::string lf;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            lf += text[i];
+    }
+    return lf;
+}
+#endif
+
 class CliLintTest : public ::testing::Test {
 protected:
     CliLintTest() {
@@ -63,7 +74,13 @@ protected:
     }
 
     ProgramRun Program(const std::vector<std::string>& params) {
-        return fixtures::RunProgram(program / kProgramName, params, streams.path());
+        ProgramRun run = fixtures::RunProgram(program / kProgramName, params, streams.path());
+#ifdef _WIN32
+        // The C runtime's text streams end each line with CR LF there.
+        run.out = WithLf(run.out);
+        run.err = WithLf(run.err);
+#endif
+        return run;
     }
 
     // The check: the same run, and nothing in `folder` or beside the program changed.

@@ -53,7 +53,8 @@ int LintBmpOneInput(const uint8_t* data, size_t size) {
 
     if (survey.uniform) {
         int x = 0, y = 0, components = 0;
-        stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &x, &y, &components, 0);
+        stbi_uc* pixels =
+            stbi_load_from_memory(data, static_cast<int>(size), &x, &y, &components, 0);
         Require(pixels != nullptr, "one colour only for an image stb_image decodes");
         const size_t pixelBytes = static_cast<size_t>(components);
         bool same = static_cast<uint64_t>(x) == width && static_cast<uint64_t>(y) == height;
