@@ -32,7 +32,7 @@ int LintBmpOneInput(const uint8_t* data, size_t size) {
 
     auto byte = [&file](uint64_t at) { return static_cast<uint32_t>(uint8_t(file[at])); };
     auto u16 = [&byte](uint64_t at) { return byte(at) | byte(at + 1) << 8; };
-    auto u32 = [&byte, &u16](uint64_t at) { return u16(at) | u16(at + 2) << 16; };
+    auto u32 = [&u16](uint64_t at) { return u16(at) | u16(at + 2) << 16; };
     bool measured = false;
     uint64_t width = 0, height = 0;
     if (size >= 26 && file[0] == 'B' && file[1] == 'M') {
