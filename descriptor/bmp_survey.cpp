@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -36,6 +37,7 @@ uint32_t read_u32le(const unsigned char* p) {
 // The header fields the survey uses.
 struct BmpHeader {
     uint32_t pixelOffset = 0;
+    uint32_t infoBytes = 0;
     uint32_t width = 0;  // pixels
     uint32_t height = 0;
     uint16_t bitsPerPixel = 0;
@@ -53,6 +55,7 @@ std::optional<BmpHeader> ReadHeader(ByteSource& source) {
     BmpHeader header;
     header.pixelOffset = read_u32le(bytes + 10);
     const uint32_t infoBytes = read_u32le(bytes + 14);
+    header.infoBytes = infoBytes;
     if (infoBytes == 12) {
         header.width = read_u16le(bytes + 18);
         header.height = read_u16le(bytes + 20);
@@ -73,14 +76,22 @@ std::optional<BmpHeader> ReadHeader(ByteSource& source) {
     return header;
 }
 
-// True when the image's uncompressed rows all lie in the file: stb_image would fill a file cut
-// short with zeros. It does not decode run-length BMPs at all.
+// True when the image's uncompressed rows all lie in the file (stb_image would fill a file cut
+// short with zeros), and an image of palette indices has room for every index's entry before its
+// pixels: stb_image takes the palette's length from where the pixels start, and an index past it
+// would read an entry it never set. It does not decode run-length BMPs at all.
 bool WorthDecoding(const BmpHeader& header, uint64_t fileBytes) {
     if (header.compression != 0 && header.compression != 3)
         return false;
     const uint16_t bits = header.bitsPerPixel;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return false;
+    if (bits <= 8) {
+        const uint64_t entryBytes = header.infoBytes == 12 ? 3 : 4;
+        const uint64_t headers = kFileHeaderBytes + std::max<uint64_t>(header.infoBytes, 24);
+        if (header.pixelOffset < headers + (uint64_t{1} << bits) * entryBytes)
+            return false;
+    }
     const uint64_t rowBytes = (uint64_t{header.width} * bits + 31) / 32 * 4;
     const uint64_t pixelBytes = rowBytes * header.height;
     return header.pixelOffset <= fileBytes && fileBytes - header.pixelOffset >= pixelBytes;
