@@ -7,6 +7,7 @@
 #include "core/version.h"
 #include "descriptor/descriptor_check.h"
 #include "descriptor/descriptor_outlet.h"
+#include "descriptor/texture_lint.h"
 #include "platform/path_rules.h"
 #include "settings/settings_session.h"
 
@@ -20,12 +21,16 @@ constexpr const char* kUsage =
     "       pixanote-cli -subfolders|-onefolder FOLDER\n"
     "       pixanote-cli -subfolders|-onefolder -bmp|-jpg|-tga FOLDER\n"
     "       pixanote-cli -bmp|-jpg|-tga -subfolders|-onefolder FOLDER\n"
-    "       pixanote-cli --check [--verbose] [--strict] ANY OF THE FORMS ABOVE\n"
+    "       pixanote-cli --check [--verbose] [--strict] [--lint] ANY OF THE FORMS ABOVE\n"
     "       pixanote-cli --help|--version\n"
     "Writes a Trainz .texture.txt descriptor beside each image.\n"
     "With --check, writes nothing: prints a line for each descriptor that is missing or differs\n"
     "from what a run would write, for each image that cannot be described, and a warning for\n"
     "each 32-bit TGA whose alpha bytes are all 0; --verbose adds a line for each right one.\n"
+    "--lint adds a warning for what Trainz refuses or warns about in an image: a name with\n"
+    "other characters than ASCII letters, digits, space and - & , + ' . _ $ ( ) ~, a size\n"
+    "that is not a power of two, above 2048 or more than 8 times longer than wide, one\n"
+    "colour throughout.\n"
     "Exit status: 0 done, or all right; 1 a failure ended the run; 2 parameters refused;\n"
     "3 --check found a descriptor missing or differing, or an image refused (with --strict,\n"
     "also a warning).\n";
@@ -74,6 +79,7 @@ private:
 struct CheckRequest {
     bool verbose = false;
     bool strict = false;
+    bool lint = false;
     std::vector<std::string> form;  // the command-line form to check
 };
 
@@ -85,6 +91,8 @@ CheckRequest ParseCheck(const std::vector<std::string>& params) {
             request.verbose = true;
         else if (params[next] == "--strict" && !request.strict)
             request.strict = true;
+        else if (params[next] == "--lint" && !request.lint)
+            request.lint = true;
         else
             break;
     }
@@ -129,7 +137,8 @@ int RunForm(const std::vector<std::string>& form, const LineWriter* log, Descrip
 
 int RunCheck(const CheckRequest& request, const std::string& executablePath, std::ostream& out,
              std::ostream& err, bool flushEachLine, bool xdgSettings) {
-    DescriptorCheck check(LineWriter(out, flushEachLine), request.verbose);
+    DescriptorCheck check(LineWriter(out, flushEachLine), request.verbose,
+                          request.lint ? DescriptorCheck::Lint(LintTexture) : nullptr);
     const int status = RunForm(request.form, nullptr, check, executablePath, out, err, xdgSettings);
     if (status != kCliDone)
         return status;

@@ -23,10 +23,12 @@ enum CliStatus : int {
 // each. When flushEachLine is set (a terminal is watching), every log line is flushed at once.
 // The single parameters "--help" and "--version" print the usage or the version to `out` and
 // return kCliDone.
-// "--check", then optionally "--verbose" and "--strict" in any order, then any of the forms:
+// "--check", then optionally "--verbose", "--strict" and "--lint" in any order, then any of the
+// forms:
 // the same images are walked and inspected as by the form alone, but no log is shown and
 // nothing is written; `out` gets one line per finding (see DescriptorCheck) and `err` a last
-// line that sums them up. Returns kCliDone when every descriptor is right, kCliFindings when
+// line that sums them up; "--lint" adds the lint's warnings of each described image (see
+// LintTexture). Returns kCliDone when every descriptor is right, kCliFindings when
 // one is not; parameters refused, a refused run and a failure give the statuses they give
 // without "--check".
 int RunCli(const std::vector<std::string>& params, const std::string& executablePath,

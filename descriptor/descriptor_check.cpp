@@ -91,6 +91,12 @@ void DescriptorCheck::Take(const ConversionOptions&, const ComposedDescriptor& d
                    "warning: every alpha byte is 0: described as masked, the game shows it fully "
                    "transparent");
     }
+    if (!lint_)
+        return;
+    for (const std::string& warning : lint_(descriptor.imagePath)) {
+        ++tally_.warnings;
+        ReportLine(descriptor.path, "warning: " + warning);
+    }
 }
 
 void DescriptorCheck::Refuse(const std::string& descriptorPath, std::string_view message) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "descriptor/descriptor_outlet.h"
 
@@ -16,7 +17,7 @@ struct CheckTally {
     uint64_t missing = 0;    // no descriptor file
     uint64_t differing = 0;  // other bytes, or a folder or unreadable file in its place
     uint64_t refused = 0;    // images that cannot be described (a refused TGA, ...)
-    uint64_t warnings = 0;   // 32-bit TGAs whose alpha bytes are all 0
+    uint64_t warnings = 0;   // 32-bit TGAs whose alpha bytes are all 0, and the lint's lines
 
     // True when a run would change or refuse something.
     bool AnyFault() const { return missing + differing + refused > 0; }
@@ -32,15 +33,19 @@ std::string TallyLine(const CheckTally& tally);
 //   "<descriptor path>: refused: <the log's message for the image>"
 //   "<descriptor path>: warning: every alpha byte is 0: described as masked, the game shows it
 //    fully transparent"   (after the line about the descriptor itself, if any)
+//   "<descriptor path>: warning: <what the lint found>"   (one line each, with a lint, after
+//    the lines above; none for a refused image)
 //   "<descriptor path>: ok"   (only with reportRight)
 // Each line is one line: a CR or LF inside it is shown as "?". Nothing is ever written; a
 // descriptor path that is a folder or cannot be read is reported as differing.
 class DescriptorCheck final : public DescriptorOutlet {
 public:
     using Report = std::function<void(std::string_view line)>;
+    // The lint of a described image, by its path: one warning's words per element.
+    using Lint = std::function<std::vector<std::string>(const std::string& imagePath)>;
 
-    DescriptorCheck(Report report, bool reportRight)
-        : report_(std::move(report)), reportRight_(reportRight) {}
+    DescriptorCheck(Report report, bool reportRight, Lint lint = nullptr)
+        : report_(std::move(report)), reportRight_(reportRight), lint_(std::move(lint)) {}
 
     void Take(const ConversionOptions& options, const ComposedDescriptor& descriptor) override;
     void Refuse(const std::string& descriptorPath, std::string_view message) override;
@@ -53,6 +58,7 @@ private:
 
     Report report_;
     bool reportRight_;
+    Lint lint_;
     CheckTally tally_;
 };
 

@@ -95,7 +95,7 @@ std::string DescribeDifference(std::string_view expected, std::string_view actua
     }
 
     bool otherLines = false;
-    std::vector<std::string_view> repeatedKeys;
+    std::vector<std::string_view> repeatedKeys, unexpectedKeys;
     for (size_t i = 0; i < found.size(); ++i) {
         if (paired[i])
             continue;
@@ -109,7 +109,16 @@ std::string DescribeDifference(std::string_view expected, std::string_view actua
                 phrases.push_back(std::string(key) + " line repeated");
             }
         } else if (IsDescriptorKey(key)) {
-            phrases.push_back(Shown(found[i].text) + " not expected");
+            // Said once a key, so that the description stays short whatever the file holds.
+            if (std::find(unexpectedKeys.begin(), unexpectedKeys.end(), key) ==
+                unexpectedKeys.end()) {
+                unexpectedKeys.push_back(key);
+                phrases.push_back(Shown(found[i].text) + " not expected");
+            } else if (std::find(repeatedKeys.begin(), repeatedKeys.end(), key) ==
+                       repeatedKeys.end()) {
+                repeatedKeys.push_back(key);
+                phrases.push_back(std::string(key) + " line repeated");
+            }
         } else {
             otherLines = true;
         }

@@ -10,7 +10,8 @@ namespace pixanote {
 // One descriptor as the writer composed it, before anything is done with it.
 struct ComposedDescriptor {
     const std::string& path;  // the image path less its last four bytes, plus ".texture.txt"
-    std::string_view text;    // the whole text, every line ended by CR LF
+    const std::string& imagePath;
+    std::string_view text;  // the whole text, every line ended by CR LF
     // A 32-bit TGA whose alpha bytes are all 0: described as masked, drawn fully transparent.
     // Tested only when the outlet WantsAlphaAllZero.
     bool alphaAllZero = false;

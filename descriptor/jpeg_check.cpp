@@ -1,131 +1,24 @@
 #include "descriptor/jpeg_check.h"
 
-#include <csetjmp>
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
 #include <optional>
 
-// jpeglib.h needs size_t and FILE declared before it; jerror.h's macros need jpeglib.h.
-#include <jpeglib.h>
-
-#include <jerror.h>
-
+#include "descriptor/jpeg_decompressor.h"
 #include "platform/file_system.h"
 
-// libjpeg reports errors by calling error_exit, which must not return. Ours longjmps back to
-// ReadHeaderSize, the only place that calls into libjpeg. Nothing between the setjmp and the
-// longjmp may own an object with a destructor: the frames in between are libjpeg's C frames
-// and our callbacks, which keep only plain data alive when they raise an error.
 namespace pixanote {
 namespace {
 
-// Bytes handed to libjpeg per read. The header of a typical JPEG fits in one chunk.
-constexpr size_t kChunkSize = 4096;
-
-struct ErrorManager {
-    jpeg_error_mgr pub;  // first, so a j_common_ptr's err converts back to us
-    std::jmp_buf jump;
+struct HeaderSize {
+    JDIMENSION width = 0;
+    JDIMENSION height = 0;
 };
 
-[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
-}
-
-// Warnings (extraneous bytes, a premature end of the data) are ignored, and nothing is ever
-// printed.
-void EmitMessage(j_common_ptr, int) {}
-void OutputMessage(j_common_ptr) {}
-
-// Feeds libjpeg from a ByteSource, one chunk at a time.
-struct ChunkSource {
-    jpeg_source_mgr pub;  // first, so cinfo->src converts back to us
-    ByteSource* bytes;
-    uint64_t next;                          // offset of the first byte not yet handed to libjpeg
-    alignas(64) JOCTET buffer[kChunkSize];  // aligned: the kernel copies into it faster
-};
-
-ChunkSource* SourceOf(j_decompress_ptr cinfo) {
-    return reinterpret_cast<ChunkSource*>(cinfo->src);
-}
-
-void InitSource(j_decompress_ptr) {}
-void TermSource(j_decompress_ptr) {}
-
-boolean FillInputBuffer(j_decompress_ptr cinfo) {
-    ChunkSource* source = SourceOf(cinfo);
-    size_t got = 0;
-    bool readFailed = false;
-    // No exception may unwind through libjpeg's C frames: a failed read becomes a libjpeg
-    // error once the exception object is gone.
-    try {
-        got = source->bytes->ReadAt(source->next, source->buffer, kChunkSize);
-    } catch (...) {
-        readFailed = true;
-    }
-    if (readFailed)
-        ERREXIT(cinfo, JERR_FILE_READ);
-    if (got == 0) {
-        // The data ended: hand over an EOI marker, as libjpeg's own sources do, so that a file
-        // cut short is an error only while the header is still incomplete.
-        WARNMS(cinfo, JWRN_JPEG_EOF);
-        source->buffer[0] = 0xFF;
-        source->buffer[1] = JPEG_EOI;
-        got = 2;
-    }
-    source->next += got;
-    source->pub.next_input_byte = source->buffer;
-    source->pub.bytes_in_buffer = got;
-    return TRUE;
-}
-
-// Skips what is left in the buffer and moves the read position past the rest without reading
-// it, so large marker segments (an embedded thumbnail) cost nothing.
-void SkipInputData(j_decompress_ptr cinfo, long count) {
-    if (count <= 0)
-        return;
-    ChunkSource* source = SourceOf(cinfo);
-    auto wanted = static_cast<uint64_t>(count);
-    if (wanted <= source->pub.bytes_in_buffer) {
-        source->pub.next_input_byte += wanted;
-        source->pub.bytes_in_buffer -= wanted;
-        return;
-    }
-    // Marker lengths are at most 65535 bytes, so the offset cannot overflow. A position past
-    // the end reads as the end.
-    source->next += wanted - source->pub.bytes_in_buffer;
-    source->pub.bytes_in_buffer = 0;
-}
-
-// Reads the JPEG header (up to the first scan) and reports the frame's dimensions in pixels.
-// False when libjpeg finds an error, the data ends before the header does, or a read fails.
-bool ReadHeaderSize(ByteSource& bytes, JDIMENSION& width, JDIMENSION& height) {
-    // Plain data only from here on: see the note at the top of the file.
-    jpeg_decompress_struct cinfo{};
-    ErrorManager errors{};
-    ChunkSource source{};
-    cinfo.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = ErrorExit;
-    errors.pub.emit_message = EmitMessage;
-    errors.pub.output_message = OutputMessage;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    jpeg_create_decompress(&cinfo);
-    source.pub.init_source = InitSource;
-    source.pub.fill_input_buffer = FillInputBuffer;
-    source.pub.skip_input_data = SkipInputData;
-    source.pub.resync_to_restart = jpeg_resync_to_restart;
-    source.pub.term_source = TermSource;
-    source.bytes = &bytes;
-    cinfo.src = &source.pub;
+void ReadHeader(j_decompress_ptr cinfo, void* context) {
     // With an image required, a header without a frame and a scan is an error.
-    jpeg_read_header(&cinfo, TRUE);
-    width = cinfo.image_width;
-    height = cinfo.image_height;
-    jpeg_destroy_decompress(&cinfo);
-    return true;
+    jpeg_read_header(cinfo, TRUE);
+    auto* size = static_cast<HeaderSize*>(context);
+    size->width = cinfo->image_width;
+    size->height = cinfo->image_height;
 }
 
 }  // namespace
@@ -134,11 +27,11 @@ bool JpegHeaderAccepted(ByteSource& source) {
     // An empty file is loaded without reading a header, so it measures 0 by 0.
     if (source.Size() == 0)
         return true;
-    JDIMENSION width = 0;
-    JDIMENSION height = 0;
-    if (!ReadHeaderSize(source, width, height))
+    // Reads the header up to the first scan: the frame's dimensions in pixels.
+    HeaderSize size;
+    if (!RunJpegDecompressor(source, {}, ReadHeader, &size))
         return false;
-    return !(width == 240 && height == 180);
+    return !(size.width == 240 && size.height == 180);
 }
 
 bool TestJPG(UserInterface& ui, const std::string& path) {

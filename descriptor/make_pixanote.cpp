@@ -59,7 +59,8 @@ void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePa
         return;
     }
     const std::string text = DescriptorText(imageName, isTga, state.alphaKind);
-    outlet.Take(state.conversionOptions, {descriptorPath, text, isTga && state.alphaAllZero});
+    outlet.Take(state.conversionOptions,
+                {descriptorPath, imagePath, text, isTga && state.alphaAllZero});
 }
 
 }  // namespace pixanote

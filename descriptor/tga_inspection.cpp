@@ -206,6 +206,33 @@ bool HasNonZeroAlpha(const unsigned char* pixels, size_t bytes) {
     return AlphaSeenIn(pixels, bytes).nonZero;
 }
 
+std::optional<TgaPixelLayout> TgaLayoutOf(ByteSource& source) {
+    unsigned char bytes[kHeaderBytes];
+    if (!ReadHeader(source, bytes))
+        return std::nullopt;
+    const TgaHeader header = ParseHeader(bytes);
+    if (header.imageType != 1 && header.imageType != 2)
+        return std::nullopt;
+    if (header.colourMapType != 0 && header.colourMapType != 1)
+        return std::nullopt;
+    const uint8_t depth = header.pixelDepth;
+    if (depth != 8 && depth != 16 && depth != 24 && depth != 32)
+        return std::nullopt;
+    if (header.imageType == 1 && depth != 8)
+        return std::nullopt;
+    const uint64_t colourMapBytes =
+        uint64_t{header.colourMapLength} * ((header.colourMapEntryBits + 7u) / 8u);
+    TgaPixelLayout layout;
+    layout.width = header.width;
+    layout.height = header.height;
+    layout.bytesPerPixel = static_cast<uint8_t>(depth / 8u);
+    layout.start = kHeaderBytes + header.idLength + colourMapBytes;
+    const uint64_t pixelBytes = uint64_t{layout.width} * layout.height * layout.bytesPerPixel;
+    if (BytesFrom(source, layout.start) < pixelBytes)
+        return std::nullopt;
+    return layout;
+}
+
 TgaVerdict InspectTga(ByteSource& source, std::string_view fileName, bool tellAllZeroAlpha) {
     unsigned char bytes[kHeaderBytes];
     if (!ReadHeader(source, bytes))

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +44,17 @@ inline constexpr size_t kTgaChunkBytes = 256 * 1024;
 // With tellAllZeroAlpha, a 32-bit image's alpha bytes are also tested for all being 0, in the
 // same pass (alphaAllZero); without it, that test costs nothing.
 TgaVerdict InspectTga(ByteSource& source, std::string_view fileName, bool tellAllZeroAlpha = false);
+
+// Where the pixels of an image the inspection would pass lie, from the header and the source's
+// size alone: uncompressed (type 1 with 8-bit indices, or type 2 at 8, 16, 24 or 32 bits), every
+// pixel byte present. Nothing when the header breaks one of those rules or cannot be read.
+struct TgaPixelLayout {
+    uint16_t width = 0;  // pixels
+    uint16_t height = 0;
+    uint8_t bytesPerPixel = 0;
+    uint64_t start = 0;  // offset of the first pixel byte
+};
+std::optional<TgaPixelLayout> TgaLayoutOf(ByteSource& source);
 
 // True when some 4-byte pixel in `pixels` has a fourth (alpha) byte from 1 to 254. `bytes` is a
 // whole number of pixels; a remainder is ignored. Runs 32 bytes at a time without branching on

@@ -8,7 +8,7 @@
 # (pixanote-bench under /dev/shm or $PIXANOTE_BENCH_DIR), checks that pixanote-cli and both
 # reference programs write byte-identical descriptors and logs, then times
 # `pixanote-cli -subfolders` against the references in alternating rounds, times
-# `pixanote-cli --check -subfolders` beside a normal run, measures peak memory on the large
+# `pixanote-cli --check -subfolders` and `--check --lint -subfolders` beside a normal run, measures peak memory on the large
 # cases, times the window's unattended run (offscreen) against pixanote-cli on the largest
 # folder and runs the microbenchmarks. The tables go to standard output and to
 # build/bench/results.md. The exit status is 1 when the outputs differ or a program fails; the
@@ -124,10 +124,12 @@ load_before=$(load)
   echo
   # The corpus holds the descriptors the runs above wrote, and TGAs that are refused: the check
   # reads every descriptor, finds those refusals and ends with status 3.
-  echo "### The check: \`--check -subfolders\` beside a normal run ($rounds rounds)"
+  # --lint reads each image's header again, and decodes its pixels until a second colour.
+  echo "### The check: \`--check -subfolders\` and \`--check --lint -subfolders\` beside a normal run ($rounds rounds)"
   echo
   "$pairs" --ok-status 3 "$rounds" pixanote/run "$cli" -subfolders "$corpus" ::: \
-    pixanote/check "$cli" --check -subfolders "$corpus"
+    pixanote/check "$cli" --check -subfolders "$corpus" ::: \
+    pixanote/check-lint "$cli" --check --lint -subfolders "$corpus"
   echo
   echo "### Peak memory and cost per file"
   echo
@@ -191,6 +193,8 @@ awk -v few="$few" -v many="$many" -v small="$small" '
       print "(the small corpus: a check that the bench works; its timings say little)\n"
     check(1 / ratio["floor"] <= 1.1, sprintf("pixanote <= 1.1x the floor: %.2fx", 1 / ratio["floor"]))
     check(ratio["pixanote/check"] <= 1.1, sprintf("--check <= 1.1x a normal run: %.2fx", ratio["pixanote/check"]))
+    lint = time["pixanote/check-lint"] / time["pixanote/check"]
+    check(lint <= 1.5, sprintf("--check --lint <= 1.5x --check: %.2fx", lint))
     check(ratio["literal"] >= 2, sprintf("literal >= 2x pixanote: %.2fx", ratio["literal"]))
     check(rss["pixanote"] <= 16, sprintf("peak RSS on the corpus <= 16 MiB: %.1f MiB", rss["pixanote"]))
     check(rss["pixanote/huge-tga"] <= 16, sprintf("peak RSS on the 16384x16384 TGA <= 16 MiB: %.1f MiB", rss["pixanote/huge-tga"]))

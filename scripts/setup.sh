@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libjpeg62-turbo-dev
+  libjpeg62-turbo-dev libstb-dev
   libgtest-dev libgmock-dev
   clang clang-format libclang-rt-14-dev
   libbenchmark-dev

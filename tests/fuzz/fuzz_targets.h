@@ -27,5 +27,9 @@ int TgaOneInput(const uint8_t* data, size_t size);
 int JpegOneInput(const uint8_t* data, size_t size);
 int IniOneInput(const uint8_t* data, size_t size);
 int ValuesOneInput(const uint8_t* data, size_t size);
+int LintTgaOneInput(const uint8_t* data, size_t size);
+int LintJpegOneInput(const uint8_t* data, size_t size);
+int LintBmpOneInput(const uint8_t* data, size_t size);
+int DescriptorOneInput(const uint8_t* data, size_t size);
 
 }  // namespace pixanote::fuzzing

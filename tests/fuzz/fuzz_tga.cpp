@@ -10,6 +10,7 @@
 #include "core/operation_failure.h"
 #include "descriptor/tga_inspection.h"
 #include "platform/byte_source.h"
+#include "tests/fuzz/failing_source.h"
 #include "tests/fuzz/fuzz_targets.h"
 
 namespace pixanote::fuzzing {
@@ -87,23 +88,6 @@ Expected Reference(std::string_view file) {
     }
     return {Outcome::Pass, kind, false, "", pixels > 0, pixels > 0 && allZero};
 }
-
-// The bytes of the memory source, with every read that starts at or after failFrom failing as a
-// disk error would.
-class FailingFrom final : public ByteSource {
-public:
-    FailingFrom(std::string_view bytes, uint64_t failFrom) : memory_(bytes), failFrom_(failFrom) {}
-    uint64_t Size() const override { return memory_.Size(); }
-    size_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
-        if (offset >= failFrom_)
-            throw OperationFailure("Input/output error");
-        return memory_.ReadAt(offset, buffer, size);
-    }
-
-private:
-    MemorySource memory_;
-    uint64_t failFrom_;
-};
 
 Expected Inspect(ByteSource& source, bool tellAllZeroAlpha = true) {
     try {

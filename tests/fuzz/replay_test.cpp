@@ -62,5 +62,21 @@ TEST(FuzzReplay, Values) {
     Replay("values", ValuesOneInput);
 }
 
+TEST(FuzzReplay, LintTga) {
+    Replay("lint_tga", LintTgaOneInput);
+}
+
+TEST(FuzzReplay, LintJpeg) {
+    Replay("lint_jpeg", LintJpegOneInput);
+}
+
+TEST(FuzzReplay, LintBmp) {
+    Replay("lint_bmp", LintBmpOneInput);
+}
+
+TEST(FuzzReplay, Descriptor) {
+    Replay("descriptor", DescriptorOneInput);
+}
+
 }  // namespace
 }  // namespace pixanote::fuzzing

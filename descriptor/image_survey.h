@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/byte_source.h"
+
+namespace pixanote {
+
+// What the lint learnt of one image's pixels. Untrusted bytes: every survey checks sizes
+// against the source's size and its memory cap before it reads or allocates, and keeps within
+// kLargestSurveyMemory whatever the header says.
+struct ImageSurvey {
+    bool measured = false;  // width and height were read from a header the survey accepts
+    uint32_t width = 0;     // pixels
+    uint32_t height = 0;
+    // Every pixel was decoded and all have one colour (alpha included). False when the image
+    // has none, when a second colour was found, and when the pixels could not all be decoded.
+    bool uniform = false;
+};
+
+// The most memory any survey allocates for one image, whatever its size.
+inline constexpr uint64_t kLargestSurveyMemory = 16 * 1024 * 1024;
+
+// An uncompressed TGA (types 1 and 2, the kinds the inspection passes), its pixels read in
+// chunks; for a colour-mapped image, "one colour" means one index.
+ImageSurvey SurveyTga(ByteSource& source);
+
+// A JPEG through libjpeg, decoded one row at a time until a second colour turns up. An image
+// that libjpeg reports corrupt (a warning included: it would fill the rest with grey) is
+// measured but never uniform.
+ImageSurvey SurveyJpeg(ByteSource& source);
+
+// A BMP: the size from its info header; the pixels through stb_image, which decodes the whole
+// image at once, so only images whose decoded pixels fit kLargestDecodedBmpBytes, and whose
+// uncompressed rows all lie in the file, are decoded.
+inline constexpr uint64_t kLargestDecodedBmpBytes = 12 * 1024 * 1024;
+ImageSurvey SurveyBmp(ByteSource& source);
+
+}  // namespace pixanote

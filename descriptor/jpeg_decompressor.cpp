@@ -1,0 +1,131 @@
+#include "descriptor/jpeg_decompressor.h"
+
+#include <csetjmp>
+#include <cstdint>
+
+// jerror.h's macros need jpeglib.h.
+#include <jerror.h>
+
+// libjpeg reports errors by calling error_exit, which must not return. Ours longjmps back to
+// RunJpegDecompressor, the only place that sets up libjpeg. Nothing between the setjmp and the
+// longjmp may own an object with a destructor: the frames in between are libjpeg's C frames
+// and our callbacks, which keep only plain data alive when they raise an error.
+namespace pixanote {
+namespace {
+
+// Bytes handed to libjpeg per read. The header of a typical JPEG fits in one chunk.
+constexpr size_t kChunkSize = 4096;
+
+struct ErrorManager {
+    jpeg_error_mgr pub;  // first, so a j_common_ptr's err converts back to us
+    std::jmp_buf jump;
+    bool warningsAreErrors;
+};
+
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// Warnings (extraneous bytes, a premature end of the data) are ignored unless they were asked
+// to end the work, and nothing is ever printed. A level of -1 is a warning; higher levels are
+// trace messages.
+void EmitMessage(j_common_ptr cinfo, int level) {
+    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (level < 0 && errors->warningsAreErrors)
+        std::longjmp(errors->jump, 1);
+}
+void OutputMessage(j_common_ptr) {}
+
+// Feeds libjpeg from a ByteSource, one chunk at a time.
+struct ChunkSource {
+    jpeg_source_mgr pub;  // first, so cinfo->src converts back to us
+    ByteSource* bytes;
+    uint64_t next;                          // offset of the first byte not yet handed to libjpeg
+    alignas(64) JOCTET buffer[kChunkSize];  // aligned: the kernel copies into it faster
+};
+
+ChunkSource* SourceOf(j_decompress_ptr cinfo) {
+    return reinterpret_cast<ChunkSource*>(cinfo->src);
+}
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+    ChunkSource* source = SourceOf(cinfo);
+    size_t got = 0;
+    bool readFailed = false;
+    // No exception may unwind through libjpeg's C frames: a failed read becomes a libjpeg
+    // error once the exception object is gone.
+    try {
+        got = source->bytes->ReadAt(source->next, source->buffer, kChunkSize);
+    } catch (...) {
+        readFailed = true;
+    }
+    if (readFailed)
+        ERREXIT(cinfo, JERR_FILE_READ);
+    if (got == 0) {
+        // The data ended: hand over an EOI marker, as libjpeg's own sources do, so that a file
+        // cut short is an error only while the header is still incomplete.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        source->buffer[0] = 0xFF;
+        source->buffer[1] = JPEG_EOI;
+        got = 2;
+    }
+    source->next += got;
+    source->pub.next_input_byte = source->buffer;
+    source->pub.bytes_in_buffer = got;
+    return TRUE;
+}
+
+// Skips what is left in the buffer and moves the read position past the rest without reading
+// it, so large marker segments (an embedded thumbnail) cost nothing.
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+    if (count <= 0)
+        return;
+    ChunkSource* source = SourceOf(cinfo);
+    auto wanted = static_cast<uint64_t>(count);
+    if (wanted <= source->pub.bytes_in_buffer) {
+        source->pub.next_input_byte += wanted;
+        source->pub.bytes_in_buffer -= wanted;
+        return;
+    }
+    // Marker lengths are at most 65535 bytes, so the offset cannot overflow. A position past
+    // the end reads as the end.
+    source->next += wanted - source->pub.bytes_in_buffer;
+    source->pub.bytes_in_buffer = 0;
+}
+
+}  // namespace
+
+bool RunJpegDecompressor(ByteSource& bytes, const JpegLimits& limits, JpegWork work,
+                         void* context) {
+    // Plain data only from here on: see the note at the top of the file.
+    jpeg_decompress_struct cinfo{};
+    ErrorManager errors{};
+    ChunkSource source{};
+    cinfo.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = ErrorExit;
+    errors.pub.emit_message = EmitMessage;
+    errors.pub.output_message = OutputMessage;
+    errors.warningsAreErrors = limits.warningsAreErrors;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    source.pub.init_source = InitSource;
+    source.pub.fill_input_buffer = FillInputBuffer;
+    source.pub.skip_input_data = SkipInputData;
+    source.pub.resync_to_restart = jpeg_resync_to_restart;
+    source.pub.term_source = TermSource;
+    source.bytes = &bytes;
+    cinfo.src = &source.pub;
+    if (limits.maxMemory > 0)
+        cinfo.mem->max_memory_to_use = limits.maxMemory;
+    work(&cinfo, context);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+}  // namespace pixanote

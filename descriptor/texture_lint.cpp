@@ -1,0 +1,48 @@
+#include "descriptor/texture_lint.h"
+
+#include <optional>
+
+#include "core/operation_failure.h"
+#include "descriptor/image_survey.h"
+#include "descriptor/lint_rules.h"
+#include "platform/ascii_case.h"
+#include "platform/file_system.h"
+#include "platform/path_rules.h"
+
+namespace pixanote {
+
+namespace {
+
+ImageSurvey Survey(const std::string& imagePath) {
+    std::optional<fs::InputFile> file = fs::InputFile::Open(imagePath);
+    if (!file)
+        return {};
+    const std::string extension = ascii::Lowered(path::ExtensionOf(imagePath));
+    try {
+        if (extension == ".tga")
+            return SurveyTga(*file);
+        if (extension == ".jpg")
+            return SurveyJpeg(*file);
+        if (extension == ".bmp")
+            return SurveyBmp(*file);
+    } catch (const OperationFailure&) {
+        // A read that failed leaves the image unjudged; the check goes on.
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> LintTexture(const std::string& imagePath) {
+    std::vector<std::string> warnings = FileNameWarnings(path::FileNamePart(imagePath));
+    const ImageSurvey survey = Survey(imagePath);
+    if (!survey.measured)
+        return warnings;
+    for (std::string& line : DimensionWarnings(survey.width, survey.height))
+        warnings.push_back(std::move(line));
+    if (survey.uniform)
+        warnings.push_back(UniformColourWarning(survey.width, survey.height));
+    return warnings;
+}
+
+}  // namespace pixanote

@@ -1,0 +1,254 @@
+// pixanote-cli --check --lint as a real process (on Windows too), copied into a folder of its
+// own so that the settings beside it are the test's. Each image's descriptor is written first by
+// a normal run, so the check's only lines are the lint's. Every check also makes sure that
+// nothing in the image folder or beside the program changed.
+
+#include <sys/stat.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/fixtures/bmp_builder.h"
+#include "tests/fixtures/jpeg_writer.h"
+#include "tests/fixtures/tga_builder.h"
+#include "tests/support/folder_listing.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
+
+namespace pixanote {
+namespace {
+
+using fixtures::BmpOptions;
+using fixtures::FilesIn;
+using fixtures::MakeBmp;
+using fixtures::MakeJpeg;
+using fixtures::ProgramRun;
+using fixtures::ReadBytes;
+using fixtures::TempFolder;
+using fixtures::TgaBuilder;
+using fixtures::WriteBytes;
+
+#ifdef _WIN32
+constexpr const char* kProgramName = "pixanote-cli.exe";
+#else
+constexpr const char* kProgramName = "pixanote-cli";
+#endif
+
+const std::string kTooLong =
+    "the long side is more than 8 times the short one, which Trainz refuses";
+const std::string kOneColourError =
+    "all one colour: Trainz refuses a texture of one colour above 64 pixels (trainz-build "
+    "above 3.5); make it 8 x 8 or give it detail";
+const std::string kOneColourWarning = "all one colour: Trainz warns about a texture without detail";
+const std::string kCharacters =
+    ": Trainz takes only ASCII letters, digits, space and - & , + ' . _ $ ( ) ~ in file names";
+
+// A 24-bit TGA of this size whose last pixel differs from the others.
+std::string VariedTga(uint16_t width, uint16_t height) {
+    std::string pixels(size_t{width} * height * 3, '\x40');
+    pixels.back() = '\x41';
+    return TgaBuilder().Size(width, height).Pixels(pixels).Bytes();
+}
+
+#ifdef _WIN32
+std::string WithLf(const std::string& text) {
+    std::string lf;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            lf += text[i];
+    }
+    return lf;
+}
+#endif
+
+class CliLintTest : public ::testing::Test {
+protected:
+    CliLintTest() {
+        WriteBytes(program / kProgramName, ReadBytes(PIXANOTE_CLI_PATH));
+#ifndef _WIN32
+        chmod((program / kProgramName).c_str(), 0755);
+#endif
+    }
+
+    ProgramRun Program(const std::vector<std::string>& params) {
+        ProgramRun run = fixtures::RunProgram(program / kProgramName, params, streams.path());
+#ifdef _WIN32
+        // The C runtime's text streams end each line with CR LF there.
+        run.out = WithLf(run.out);
+        run.err = WithLf(run.err);
+#endif
+        return run;
+    }
+
+    // The check: the same run, and nothing in `folder` or beside the program changed.
+    ProgramRun Check(const std::vector<std::string>& params, const std::string& folder) {
+        const auto imagesBefore = FilesIn(folder);
+        const auto programBefore = FilesIn(program.path());
+        ProgramRun run = Program(params);
+        EXPECT_EQ(FilesIn(folder), imagesBefore) << "the check changed the images";
+        EXPECT_EQ(FilesIn(program.path()), programBefore) << "the check changed settings";
+        return run;
+    }
+
+    TempFolder program;
+    TempFolder streams;
+};
+
+// Each rule, with an image that breaks it and one that keeps it (no line expected).
+TEST_F(CliLintTest, EachRuleWarnsOfTheImageThatBreaksIt) {
+    const struct Case {
+        const char* name;
+        std::string file;
+        std::string bytes;
+        std::vector<std::string> warnings;  // each after "<descriptor path>: warning: "
+    } cases[] = {
+        {"300 x 200 BMP",
+         "wall.bmp",
+         MakeBmp(300, 200),
+         {"300 x 200 pixels: neither side is a power of two (2, 4, ... 1024, 2048)"}},
+        {"256 x 128 BMP", "wall.bmp", MakeBmp(256, 128), {}},
+        {"4096 x 512 TGA",
+         "wall.tga",
+         VariedTga(4096, 512),
+         {"4096 x 512 pixels: larger than the 2048 x 2048 Trainz takes"}},
+        {"2048 x 256 TGA", "wall.tga", VariedTga(2048, 256), {}},
+        {"1024 x 64 JPEG", "wall.jpg", MakeJpeg(1024, 64), {"1024 x 64 pixels: " + kTooLong}},
+        {"1024 x 128 JPEG", "wall.jpg", MakeJpeg(1024, 128), {}},
+        {"one-colour BMP above 64 pixels",
+         "wall.bmp",
+         MakeBmp(16, 8, {.oneColour = 0x336699}),
+         {"16 x 8 pixels, " + kOneColourError}},
+        {"one-colour BMP of 64 pixels",
+         "wall.bmp",
+         MakeBmp(8, 8, {.oneColour = 0x336699}),
+         {"8 x 8 pixels, " + kOneColourWarning}},
+        {"one-colour JPEG above 64 pixels",
+         "wall.jpg",
+         MakeJpeg(32, 32, {.oneColour = 0x336699}),
+         {"32 x 32 pixels, " + kOneColourError}},
+        {"one-colour JPEG of 16 pixels",
+         "wall.jpg",
+         MakeJpeg(4, 4, {.oneColour = 0x336699}),
+         {"4 x 4 pixels, " + kOneColourWarning}},
+        {"one-colour TGA above 64 pixels",
+         "wall.tga",
+         TgaBuilder().Size(16, 16).Bytes(),
+         {"16 x 16 pixels, " + kOneColourError}},
+        {"one-colour 32-bit TGA of 4 pixels",
+         "wall.tga",
+         TgaBuilder().Size(2, 2).Depth(32).Bytes(),
+         {"2 x 2 pixels, " + kOneColourWarning}},
+        {"32-bit TGA, one alpha byte differs",
+         "wall.tga",
+         TgaBuilder().Size(16, 16).Depth(32).SetAlpha(200, 0).Bytes(),
+         {}},
+        {"JPEG photograph", "wall.jpg", MakeJpeg(64, 32), {}},
+        {"a non-ASCII letter",
+         "caf\xC3\xA9.bmp",
+         MakeBmp(8, 16),
+         {"\"caf\xC3\xA9.bmp\" holds \"\xC3\xA9\"" + kCharacters}},
+        {"a leading dot",
+         ".wall.bmp",
+         MakeBmp(8, 16),
+         {"\".wall.bmp\" starts with a dot: Trainz refuses file names that start with a space, a "
+          "dot or ~"}},
+        {"a space before the extension", "wall .bmp", MakeBmp(8, 16), {}},
+        {"every character Trainz takes", "Wall_(1) & co's,+$~-.bmp", MakeBmp(8, 16), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        WriteBytes(folder / c.file, c.bytes);
+        ASSERT_EQ(Program({folder.path()}).status, 0);
+        const std::string descriptor =
+            folder / c.file.substr(0, c.file.size() - 4) + ".texture.txt";
+        ASSERT_NE(ReadBytes(descriptor), "");
+
+        ProgramRun run = Check({"--check", "--lint", folder.path()}, folder.path());
+        EXPECT_EQ(run.status, 0);  // warnings alone, without --strict
+        std::string expected;
+        for (const std::string& warning : c.warnings)
+            expected += descriptor + ": warning: " + warning + "\n";
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.err, "1 image checked: 0 descriptors missing, 0 differing, 0 refused, " +
+                               std::to_string(c.warnings.size()) +
+                               (c.warnings.size() == 1 ? " warning\n" : " warnings\n"));
+    }
+}
+
+// The lint's lines follow the check's own for the same image, in the walk's order; --strict
+// makes warnings count, in any order of the options; without --lint nothing of it shows; an
+// image the check refuses gets no lint line.
+TEST_F(CliLintTest, OptionsInAnyOrderAndStatuses) {
+    TempFolder folder;
+    WriteBytes(folder / "a.bmp", MakeBmp(300, 200));
+    WriteBytes(folder / "b.tga", TgaBuilder().Type(10).Size(300, 200).Bytes());  // refused
+    WriteBytes(folder / "c.jpg", MakeJpeg(64, 64));
+    ASSERT_EQ(Program({folder.path()}).status, 0);
+    WriteBytes(folder / "c.texture.txt", "Primary=other.jpg\r\nTile=st\r\n");
+
+    const std::string a = folder / "a.texture.txt", b = folder / "b.texture.txt",
+                      c = folder / "c.texture.txt";
+    const std::string findings =
+        a + ": warning: 300 x 200 pixels: neither side is a power of two (2, 4, ... 1024, 2048)\n" +
+        b + ": refused: Compressed TGAs not supported \"b.tga\".\n" + c +
+        ": differs: Primary=c.jpg expected, file says other.jpg\n";
+    const std::string summary =
+        "3 images checked: 0 descriptors missing, 1 differing, 1 refused, 1 warning\n";
+    for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
+             {"--lint"}, {"--lint", "--strict"}, {"--strict", "--verbose", "--lint"}}) {
+        std::vector<std::string> params = {"--check"};
+        params.insert(params.end(), options.begin(), options.end());
+        params.push_back(folder.path());
+        SCOPED_TRACE(params[1]);
+        ProgramRun run = Check(params, folder.path());
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.out, options.size() == 3 ? a + ": ok\n" + findings : findings);
+        EXPECT_EQ(run.err, summary);
+    }
+
+    // Warnings alone: status 3 only with --strict.
+    WriteBytes(folder / "b.tga", VariedTga(16, 16));
+    ASSERT_EQ(Program({folder / "b.tga"}).status, 0);
+    WriteBytes(folder / "c.texture.txt", "Primary=c.jpg\r\nTile=st\r\n");
+    const std::string warningsOnly =
+        "3 images checked: 0 descriptors missing, 0 differing, 0 refused, 1 warning\n";
+    ProgramRun run = Check({"--check", "--lint", folder.path()}, folder.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, warningsOnly);
+    run = Check({"--check", "--strict", "--lint", folder.path()}, folder.path());
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, warningsOnly);
+    run = Check({"--check", "--strict", folder.path()}, folder.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "3 images checked: 0 descriptors missing, 0 differing, 0 refused, 0 warnings\n");
+    // Not an option after the form's first word: a folder of that name.
+    run = Check({"--check", folder.path(), "--lint"}, folder.path());
+    EXPECT_EQ(run.status, 2);
+}
+
+// A tree in which every image keeps every rule: no line at all, status 0 even with --strict.
+TEST_F(CliLintTest, ATreeThatKeepsEveryRuleGivesNoWarning) {
+    TempFolder folder;
+    fixtures::MakeFolder(folder / "sub");
+    WriteBytes(folder / "brick wall.bmp", MakeBmp(512, 64));
+    WriteBytes(folder / "sub/roof-2.tga",
+               TgaBuilder().Size(64, 64).Depth(32).SetAlpha(5, 0).Bytes());
+    WriteBytes(folder / "sub/Door (old).jpg", MakeJpeg(128, 256));
+    ASSERT_EQ(Program({"-subfolders", folder.path()}).status, 0);
+
+    ProgramRun run =
+        Check({"--check", "--lint", "--strict", "-subfolders", folder.path()}, folder.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "3 images checked: 0 descriptors missing, 0 differing, 0 refused, 0 warnings\n");
+}
+
+}  // namespace
+}  // namespace pixanote
