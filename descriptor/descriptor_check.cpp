@@ -23,17 +23,17 @@ Comparison Differs(std::string what) {
     return {Comparison::Differs, std::move(what)};
 }
 
-// Reads the file at `path` (never anything else) and compares it with `text`.
-Comparison CompareWithFile(const std::string& path, std::string_view text) {
+// Reads the file at `place` (never anything else) and compares it with `text`.
+Comparison CompareWithFile(const fs::Place& place, std::string_view text) {
     int error = 0;
-    std::optional<fs::InputFile> file = fs::InputFile::Open(path, &error);
+    std::optional<fs::InputFile> file = fs::InputFile::Open(place, &error);
     if (!file) {
         // Asked of the platform only when the open failed, so a right descriptor costs no more;
         // error codes differ from one system to the next.
-        if (fs::IsExistingFolder(path))
+        if (fs::IsExistingFolder(place))
             return Differs("a folder has its name");
         // Nothing there, a missing folder on the way, or a link to nowhere.
-        if (!fs::IsExistingFile(path))
+        if (!fs::IsExistingFile(place))
             return {Comparison::Missing, {}};
         if (error == fs::kNotARegularFile)
             return Differs("not a file but a FIFO, socket or device");
@@ -70,7 +70,7 @@ std::string TallyLine(const CheckTally& tally) {
 
 void DescriptorCheck::Take(const ConversionOptions&, const ComposedDescriptor& descriptor) {
     ++tally_.images;
-    const Comparison comparison = CompareWithFile(descriptor.path, descriptor.text);
+    const Comparison comparison = CompareWithFile(descriptor.Descriptor(), descriptor.text);
     switch (comparison.outcome) {
         case Comparison::Missing:
             ++tally_.missing;
@@ -93,7 +93,7 @@ void DescriptorCheck::Take(const ConversionOptions&, const ComposedDescriptor& d
     }
     if (!lint_)
         return;
-    for (const std::string& warning : lint_(descriptor.imagePath)) {
+    for (const std::string& warning : lint_(descriptor.Image())) {
         ++tally_.warnings;
         ReportLine(descriptor.path, "warning: " + warning);
     }

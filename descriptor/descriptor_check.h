@@ -42,7 +42,7 @@ class DescriptorCheck final : public DescriptorOutlet {
 public:
     using Report = std::function<void(std::string_view line)>;
     // The lint of a described image, by its path: one warning's words per element.
-    using Lint = std::function<std::vector<std::string>(const std::string& imagePath)>;
+    using Lint = std::function<std::vector<std::string>(const fs::Place& image)>;
 
     DescriptorCheck(Report report, bool reportRight, Lint lint = nullptr)
         : report_(std::move(report)), reportRight_(reportRight), lint_(std::move(lint)) {}

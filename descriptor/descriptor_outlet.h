@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "core/conversion_options.h"
+#include "platform/file_system.h"
+#include "platform/path_rules.h"
 
 namespace pixanote {
 
@@ -15,6 +17,20 @@ struct ComposedDescriptor {
     // A 32-bit TGA whose alpha bytes are all 0: described as masked, drawn fully transparent.
     // Tested only when the outlet WantsAlphaAllZero.
     bool alphaAllZero = false;
+    // The folder of a walk that holds the image and the descriptor; none for a path alone.
+    const fs::Folder* folder = nullptr;
+
+    // Where the descriptor and the image are reached: through the walk's folder when there is
+    // one (both lie in it), through their paths otherwise.
+    fs::Place Descriptor() const { return PlaceOf(path); }
+    fs::Place Image() const { return PlaceOf(imagePath); }
+
+private:
+    fs::Place PlaceOf(const std::string& file) const {
+        if (!folder)
+            return fs::Place(file);
+        return fs::Place(file, *folder, path::FileNamePart(file));
+    }
 };
 
 // What becomes of the descriptors that MakePixanote composes: written beside their images in

@@ -34,13 +34,13 @@ bool JpegHeaderAccepted(ByteSource& source) {
     return !(size.width == 240 && size.height == 180);
 }
 
-bool TestJPG(UserInterface& ui, const std::string& path) {
-    std::optional<fs::InputFile> file = fs::InputFile::Open(path);
+bool TestJPG(UserInterface& ui, const fs::Place& image) {
+    std::optional<fs::InputFile> file = fs::InputFile::Open(image);
     if (!file)
         return false;
     if (!JpegHeaderAccepted(*file))
         return false;
-    ui.AppendLog(path);
+    ui.AppendLog(image.path);
     return true;
 }
 

@@ -4,13 +4,14 @@
 
 #include "core/user_interface.h"
 #include "platform/byte_source.h"
+#include "platform/file_system.h"
 
 namespace pixanote {
 
 // Whether a folder scan describes this JPG: false, silently, when the file cannot be opened or
 // read as a JPEG header, or when the image measures exactly 240 by 180 pixels; otherwise the
 // path is logged and the answer is true. An empty file is accepted without reading a header.
-bool TestJPG(UserInterface& ui, const std::string& path);
+bool TestJPG(UserInterface& ui, const fs::Place& image);
 
 // The header check alone, over any byte source (the file, or memory for tests and fuzzers):
 // true when the bytes are empty or hold a readable JPEG header of a size other than 240x180.

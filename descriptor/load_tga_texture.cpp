@@ -9,8 +9,9 @@
 
 namespace pixanote {
 
-bool LoadTGATexture(AppState& state, UserInterface& ui, const std::string& imagePath,
+bool LoadTGATexture(AppState& state, UserInterface& ui, const fs::Place& image,
                     bool tellAllZeroAlpha) {
+    const std::string& imagePath = image.path;
     state.alphaKind = AlphaKind::None;
     state.alphaAllZero = false;
     // Every image handed over is listed before its file is touched, refused or not.
@@ -20,7 +21,7 @@ bool LoadTGATexture(AppState& state, UserInterface& ui, const std::string& image
     TgaVerdict verdict;
     {
         // Missing files, folders, FIFOs and devices all fail to open here.
-        std::optional<fs::InputFile> file = fs::InputFile::Open(imagePath);
+        std::optional<fs::InputFile> file = fs::InputFile::Open(image);
         if (!file) {
             state.lastErrorText = "File not found : \"" + std::string(fileName) + "\"";
             return false;

@@ -4,6 +4,7 @@
 
 #include "core/app_state.h"
 #include "core/user_interface.h"
+#include "platform/file_system.h"
 
 namespace pixanote {
 
@@ -13,7 +14,7 @@ namespace pixanote {
 // tellAllZeroAlpha) when the image passed; returns false and sets state.lastErrorText when it
 // was refused. Throws OperationFailure for input/output failures after the header ("Read beyond
 // end of file" for a colour map cut short).
-bool LoadTGATexture(AppState& state, UserInterface& ui, const std::string& imagePath,
+bool LoadTGATexture(AppState& state, UserInterface& ui, const fs::Place& image,
                     bool tellAllZeroAlpha = false);
 
 }  // namespace pixanote

@@ -32,19 +32,20 @@ std::string DescriptorText(std::string_view imageName, bool isTga, AlphaKind alp
 
 }  // namespace
 
-void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePath, bool isTga) {
+void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, bool isTga) {
     DescriptorWriter writer;
-    MakePixanote(state, ui, imagePath, isTga, writer);
+    MakePixanote(state, ui, image, isTga, writer);
 }
 
-void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePath, bool isTga,
+void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, bool isTga,
                   DescriptorOutlet& outlet) {
+    const std::string& imagePath = image.path;
     // No length limit on either: Linux paths and names may be longer than 255 bytes.
     const std::string_view imageName = path::FileNamePart(imagePath);
     const std::string descriptorPath = path::DescriptorPathFor(imagePath);
 
     // A TGA is inspected (and its path logged) whether or not its descriptor gets written.
-    if (isTga && !LoadTGATexture(state, ui, imagePath, outlet.WantsAlphaAllZero())) {
+    if (isTga && !LoadTGATexture(state, ui, image, outlet.WantsAlphaAllZero())) {
         ui.AppendLog(state.lastErrorText);
         outlet.Refuse(descriptorPath, state.lastErrorText);
         return;
@@ -60,7 +61,7 @@ void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePa
     }
     const std::string text = DescriptorText(imageName, isTga, state.alphaKind);
     outlet.Take(state.conversionOptions,
-                {descriptorPath, imagePath, text, isTga && state.alphaAllZero});
+                {descriptorPath, imagePath, text, isTga && state.alphaAllZero, image.folder});
 }
 
 }  // namespace pixanote

@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/user_interface.h"
 #include "descriptor/descriptor_outlet.h"
+#include "platform/file_system.h"
 
 namespace pixanote {
 
@@ -18,12 +19,14 @@ namespace pixanote {
 // through; with Overwrite off, a link that leads to a file counts as an existing descriptor.
 // Throws OperationFailure when the descriptor cannot be created or written, or when reading a
 // TGA fails after its header.
-void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePath, bool isTga);
+// An image a walk found (its Place names a folder) is read, and its descriptor written, through
+// that folder.
+void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, bool isTga);
 
 // The same steps and the same log, with the composed descriptor (or the refusal of an image
 // that cannot be described) handed to `outlet` instead of being saved. Overwrite is left to
 // the outlet.
-void MakePixanote(AppState& state, UserInterface& ui, const std::string& imagePath, bool isTga,
+void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, bool isTga,
                   DescriptorOutlet& outlet);
 
 }  // namespace pixanote

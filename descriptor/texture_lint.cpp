@@ -13,8 +13,9 @@ namespace pixanote {
 
 namespace {
 
-ImageSurvey Survey(const std::string& imagePath) {
-    std::optional<fs::InputFile> file = fs::InputFile::Open(imagePath);
+ImageSurvey Survey(const fs::Place& image) {
+    const std::string& imagePath = image.path;
+    std::optional<fs::InputFile> file = fs::InputFile::Open(image);
     if (!file)
         return {};
     const std::string extension = ascii::Lowered(path::ExtensionOf(imagePath));
@@ -33,9 +34,9 @@ ImageSurvey Survey(const std::string& imagePath) {
 
 }  // namespace
 
-std::vector<std::string> LintTexture(const std::string& imagePath) {
-    std::vector<std::string> warnings = FileNameWarnings(path::FileNamePart(imagePath));
-    const ImageSurvey survey = Survey(imagePath);
+std::vector<std::string> LintTexture(const fs::Place& image) {
+    std::vector<std::string> warnings = FileNameWarnings(path::FileNamePart(image.path));
+    const ImageSurvey survey = Survey(image);
     if (!survey.measured)
         return warnings;
     for (std::string& line : DimensionWarnings(survey.width, survey.height))

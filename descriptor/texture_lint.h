@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace pixanote {
 
 // The lint of one image the check described: what Trainz will refuse or warn about, each as the
@@ -12,6 +14,6 @@ namespace pixanote {
 // fault of the descriptor's name is one of the image's name, and the image's name alone is
 // checked. An image that cannot be opened or read, or whose header the lint does not accept,
 // gets only the name's lines. Reads the file, never writes; never throws for the file's sake.
-std::vector<std::string> LintTexture(const std::string& imagePath);
+std::vector<std::string> LintTexture(const fs::Place& image);
 
 }  // namespace pixanote

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/byte_source.h"
@@ -14,12 +15,30 @@
 // One header; each platform has its own implementation file beside it.
 namespace pixanote::fs {
 
+class Folder;
+
+// A file as the program names it: its path as the log and messages show it and, for a file that
+// a walk found, the open folder it lies in and its name there. With a folder, the file is
+// reached through that folder alone, never through the path: a folder above it that is swapped
+// for a link meanwhile cannot lead anywhere else. A path alone (a file the user named) is
+// reached through the path, links and all.
+struct Place {
+    // NOLINTNEXTLINE(google-explicit-constructor): a path alone is a place.
+    Place(const std::string& pathAlone) : path(pathAlone) {}
+    Place(const std::string& shownPath, const Folder& in, std::string_view nameIn)
+        : path(shownPath), folder(&in), name(nameIn) {}
+
+    const std::string& path;
+    const Folder* folder = nullptr;
+    std::string_view name;  // in `folder`: no separator in it
+};
+
 // True when the path names something that exists and is not a folder (a file, but also a
 // FIFO or a device: the test must not open it). A symbolic link counts as what it leads to: a
 // dangling one, or one to a folder, is no existing file.
-bool IsExistingFile(const std::string& path);
+bool IsExistingFile(const Place& place);
 // True when the path names an existing folder (a symbolic link to one counts).
-bool IsExistingFolder(const std::string& path);
+bool IsExistingFolder(const Place& place);
 
 // The Linux listing order; exposed for tests.
 bool ListsBefore(std::string_view a, std::string_view b);
@@ -50,6 +69,11 @@ public:
     Entry operator[](size_t index) const;
 
 private:
+    friend class Folder;
+    // Reads a listing the system opened (each platform's own kind) to its end.
+    template <typename Listing>
+    static FolderSnapshot Read(Listing* listing);
+
     struct Packed {
         uint32_t offset;  // where in its block the name starts
         uint32_t length;  // bytes
@@ -78,6 +102,67 @@ private:
     std::vector<Packed> entries_;
 };
 
+// A folder held open by a walk, closed by the destructor: everything in it is reached through it
+// by name (see Place). Linux holds a file descriptor; Windows a handle that keeps the folder from
+// being renamed or removed while it is held, and the folder's final path, to which names are
+// appended as they stand.
+//
+// Linux limits the open descriptors of a process (often to 1024), and a walk may go thousands of
+// folders deep. So a walk parks each folder while it is inside a sub-folder: the descriptor is
+// given up, the folder's identity (device and inode) kept, and taken back afterwards through the
+// sub-folder's "..", or, when that no longer leads to the same folder (the sub-folder was moved
+// meanwhile), from an open folder above it, name by name. Windows keeps every handle: its limit
+// is in the millions.
+class Folder {
+public:
+    // The folder at `path`, as the user named it: links on the way are followed. Nothing when
+    // it is no folder or cannot be opened.
+    static std::optional<Folder> Open(const std::string& path);
+
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    ~Folder();
+
+    // The sub-folder `name`, only if it is a folder itself: never through a symbolic link,
+    // junction or other reparse point that took its place since it was listed.
+    std::optional<Folder> OpenSubFolder(std::string_view name) const;
+    // The entries, in the order FolderSnapshot::Take gives; none when the folder cannot be read.
+    FolderSnapshot List() const;
+
+    // Gives up the system's descriptor while the walk is below this folder (Linux); keeps it
+    // on Windows. Only a held folder reaches its files.
+    void Park();
+    // Takes the folder back through the ".." of `child`, one of its sub-folders, when that is
+    // still this very folder. True when held again.
+    bool ReturnFrom(const Folder& child);
+    // Takes the folder back from `above`, an open folder higher up, through the sub-folder
+    // names that led down from it to this one, each checked to be the folder it was. True when
+    // held again.
+    bool ReturnFrom(const Folder& above, const std::vector<std::string_view>& names);
+
+    // What tells one folder from another on Linux: its device and inode.
+    struct Identity {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        bool operator==(const Identity&) const = default;
+    };
+
+private:
+    friend struct FolderAccess;
+    using NativeHandle = intptr_t;  // a descriptor on Linux, a HANDLE on Windows
+    static constexpr NativeHandle kNoHandle = -1;
+
+    Folder(NativeHandle handle, Identity identity, std::wstring finalPath = {})
+        : handle_(handle), identity_(identity), finalPath_(std::move(finalPath)) {}
+    void Close();
+
+    NativeHandle handle_ = kNoHandle;
+    Identity identity_;
+    std::wstring finalPath_;  // Windows: "\\?\..." without a trailing separator
+};
+
 // The error InputFile::Open leaves for a FIFO, a socket or a device: ENXIO on Linux; on Windows
 // ERROR_FILE_NOT_FOUND, as nothing a user would call a file is there.
 #ifdef _WIN32
@@ -95,7 +180,7 @@ public:
     // refused without blocking, FIFOs, sockets and devices with kNotARegularFile. On failure
     // returns nothing and leaves the system's error code (errno, or GetLastError() on Windows)
     // in *error if given.
-    static std::optional<InputFile> Open(const std::string& path, int* error = nullptr);
+    static std::optional<InputFile> Open(const Place& place, int* error = nullptr);
 
     InputFile(InputFile&& other) noexcept;
     InputFile& operator=(InputFile&& other) noexcept;
@@ -147,7 +232,8 @@ enum class AtLink {
 //  - "Cannot create file \"<absolute path>\". <reason>" when the target cannot be created or
 //    replaced (a read-only file, a folder of that name, a missing or read-only folder);
 //  - "Stream write error" when the text cannot be written in full (a full disk).
-void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLink);
+// A place in a walk's folder is replaced through that folder; its temporary file is made there.
+void ReplaceFile(const Place& place, std::string_view contents, AtLink atLink);
 
 // The full path of the running executable; empty if it cannot be found out.
 std::string ExecutablePath();

@@ -61,8 +61,9 @@ bool WriteAll(int fd, std::string_view text) {
 // same text, the usual case, costs no more than writing it. False, with nothing written, when
 // the file is no longer the one described, holds other bytes, or the process's file-size limit
 // would cut the write short: the caller then takes the temporary file's road. Throws "Stream
-// write error" if the write fails anyway.
-bool OverwriteInPlace(const std::string& target, const struct stat& expected,
+// write error" if the write fails anyway. A file with other hard links is never rewritten in
+// place: one of them may lie outside the tree, and even unchanged bytes would touch its time.
+bool OverwriteInPlace(int folder, const std::string& target, const struct stat& expected,
                       std::string_view contents) {
     rlimit limit;
     if (getrlimit(RLIMIT_FSIZE, &limit) != 0 ||
@@ -70,13 +71,14 @@ bool OverwriteInPlace(const std::string& target, const struct stat& expected,
         return false;
     // O_NONBLOCK and O_NOFOLLOW: whatever took the file's place since it was measured (a FIFO,
     // a link) is refused here or by the check below, never waited on or followed.
-    int fd = open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    int fd =
+        openat(folder, target.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
     FdCloser closer(fd);
     struct stat now;
     if (fstat(fd, &now) != 0 || now.st_dev != expected.st_dev || now.st_ino != expected.st_ino ||
-        !S_ISREG(now.st_mode) || now.st_size != expected.st_size)
+        !S_ISREG(now.st_mode) || now.st_size != expected.st_size || now.st_nlink != 1)
         return false;
     std::string old(contents.size(), '\0');
     if (pread(fd, old.data(), old.size(), 0) != static_cast<ssize_t>(old.size()) || old != contents)
@@ -94,30 +96,60 @@ bool RunningAsRoot() {
 
 }  // namespace
 
+// What the platform reads of a Folder.
+struct FolderAccess {
+    static int Fd(const Folder& folder) { return static_cast<int>(folder.handle_); }
+};
+
+namespace {
+
+// A place as the *at calls take it: the folder's descriptor and the name in it, or the current
+// folder and the whole path.
+struct At {
+    int folder;
+    std::string name;
+};
+
+At Where(const Place& place) {
+    if (!place.folder)
+        return {AT_FDCWD, place.path};
+    return {FolderAccess::Fd(*place.folder), std::string(place.name)};
+}
+
+}  // namespace
+
 std::string SystemReason(int error) {
     return shared::TrimmedReason(strerror(error));
 }
 
-bool IsExistingFile(const std::string& path) {
+bool IsExistingFile(const Place& place) {
+    const At at = Where(place);
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return fstatat(at.folder, at.name.c_str(), &st, 0) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool IsExistingFolder(const std::string& path) {
+bool IsExistingFolder(const Place& place) {
+    const At at = Where(place);
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return fstatat(at.folder, at.name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
 }
 
-FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+using OpenDir = std::unique_ptr<DIR, DirCloser>;
+
+}  // namespace
+
+template <>
+FolderSnapshot FolderSnapshot::Read(DIR* dir) {
     FolderSnapshot snapshot;
-    struct DirCloser {
-        void operator()(DIR* dir) const { closedir(dir); }
-    };
-    std::unique_ptr<DIR, DirCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
     if (!dir)
         return snapshot;
-    int dirFd = dirfd(dir.get());
-    while (const dirent* entry = readdir(dir.get())) {
+    int dirFd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..")
             continue;
@@ -144,9 +176,117 @@ FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
     return snapshot;
 }
 
-std::optional<InputFile> InputFile::Open(const std::string& path, int* error) {
+FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
+    return Read(OpenDir(opendir(folder.empty() ? "." : folder.c_str())).get());
+}
+
+namespace {
+
+Folder::Identity IdentityOf(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
+
+}  // namespace
+
+std::optional<Folder> Folder::Open(const std::string& path) {
+    int fd = open(path.empty() ? "." : path.c_str(), kFolderFlags);
+    if (fd < 0)
+        return std::nullopt;
+    FdCloser closer(fd);
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return std::nullopt;
+    return Folder(closer.release(), IdentityOf(st));
+}
+
+std::optional<Folder> Folder::OpenSubFolder(std::string_view name) const {
+    if (name.find('/') != std::string_view::npos)
+        return std::nullopt;
+    // O_NOFOLLOW: a link that took the sub-folder's place since the listing is refused.
+    int fd =
+        openat(static_cast<int>(handle_), std::string(name).c_str(), kFolderFlags | O_NOFOLLOW);
+    if (fd < 0)
+        return std::nullopt;
+    FdCloser closer(fd);
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return std::nullopt;
+    return Folder(closer.release(), IdentityOf(st));
+}
+
+FolderSnapshot Folder::List() const {
+    // The listing gets a descriptor of its own: closedir closes it, and this one stays.
+    int fd = dup(static_cast<int>(handle_));
+    if (fd < 0)
+        return {};
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return {};
+    }
+    rewinddir(dir);
+    return FolderSnapshot::Read(OpenDir(dir).get());
+}
+
+void Folder::Park() {
+    Close();
+}
+
+bool Folder::ReturnFrom(const Folder& child) {
+    int fd = openat(static_cast<int>(child.handle_), "..", kFolderFlags);
+    if (fd < 0)
+        return false;
+    FdCloser closer(fd);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || IdentityOf(st) != identity_)
+        return false;
+    Close();
+    handle_ = closer.release();
+    return true;
+}
+
+bool Folder::ReturnFrom(const Folder& above, const std::vector<std::string_view>& names) {
+    std::optional<Folder> current;
+    for (std::string_view name : names) {
+        std::optional<Folder> next = (current ? *current : above).OpenSubFolder(name);
+        if (!next)
+            return false;
+        current = std::move(next);
+    }
+    if (!current || current->identity_ != identity_)
+        return false;
+    Close();
+    handle_ = std::exchange(current->handle_, kNoHandle);
+    return true;
+}
+
+Folder::Folder(Folder&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNoHandle)), identity_(other.identity_) {}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle_ = std::exchange(other.handle_, kNoHandle);
+        identity_ = other.identity_;
+    }
+    return *this;
+}
+
+Folder::~Folder() {
+    Close();
+}
+
+void Folder::Close() {
+    if (handle_ != kNoHandle)
+        close(static_cast<int>(std::exchange(handle_, kNoHandle)));
+}
+
+std::optional<InputFile> InputFile::Open(const Place& place, int* error) {
+    const At at = Where(place);
     // O_NONBLOCK keeps a FIFO without a writer from blocking the open; fstat then refuses it.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int fd = openat(at.folder, at.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (error)
             *error = errno;
@@ -191,15 +331,18 @@ size_t InputFile::ReadAt(uint64_t offset, void* buffer, size_t size) {
     return total;
 }
 
-void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLink) {
-    std::string target = path;
+void ReplaceFile(const Place& place, std::string_view contents, AtLink atLink) {
+    const std::string& path = place.path;
+    const At at = Where(place);
+    int folder = at.folder;
+    std::string target = at.name;
     struct stat st;
-    bool exists = lstat(path.c_str(), &st) == 0;
+    bool exists = fstatat(folder, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && S_ISLNK(st.st_mode)) {
         // A link to be replaced counts as no file at all: its target's mode is neither checked
-        // nor kept, and rename() below puts the new file in the link's place.
+        // nor kept, and renameat() below puts the new file in the link's place.
         exists = false;
-        if (atLink == AtLink::WriteThrough) {
+        if (atLink == AtLink::WriteThrough && !place.folder) {
             std::unique_ptr<char, FreeDeleter> resolved(realpath(path.c_str(), nullptr));
             if (resolved)
                 target = resolved.get();
@@ -212,11 +355,11 @@ void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLi
             throw OperationFailure(CannotCreateFileMessage(path, EISDIR), EISDIR);
         // A read-only file stays read-only even for root, as it does on Windows.
         if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-            (!RunningAsRoot() && access(target.c_str(), W_OK) != 0))
+            (!RunningAsRoot() && faccessat(folder, target.c_str(), W_OK, 0) != 0))
             throw OperationFailure(CannotCreateFileMessage(path, EACCES), EACCES);
         keepMode = st.st_mode & 07777;
         if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == contents.size() &&
-            OverwriteInPlace(target, st, contents))
+            OverwriteInPlace(folder, target, st, contents))
             return;
     }
 
@@ -227,7 +370,8 @@ void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLi
         // collides, and retries.
         static const uint64_t pid = static_cast<uint64_t>(getpid());
         temporary = shared::TemporaryNameBeside(target, pid ^ static_cast<uint64_t>(time(nullptr)));
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        fd = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                    0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -242,12 +386,12 @@ void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLi
     if (close(fd) != 0)
         written = false;
     if (!written) {
-        unlink(temporary.c_str());
+        unlinkat(folder, temporary.c_str(), 0);
         throw OperationFailure(kStreamWriteError);
     }
-    if (rename(temporary.c_str(), target.c_str()) != 0) {
+    if (renameat(folder, temporary.c_str(), folder, target.c_str()) != 0) {
         int error = errno;
-        unlink(temporary.c_str());
+        unlinkat(folder, temporary.c_str(), 0);
         throw OperationFailure(CannotCreateFileMessage(path, error), error);
     }
 }

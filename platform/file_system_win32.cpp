@@ -74,8 +74,9 @@ bool WriteAll(HANDLE handle, std::string_view text) {
 
 // Overwrites the regular file `target` in place when it already holds exactly `contents`
 // (see the Linux sibling for why). The file is opened without sharing, as a save opens it,
-// and never through a link. False, with nothing written, when it is no longer such a file or
-// holds other bytes; throws "Stream write error" if the write fails anyway.
+// and never through a link; a file with other hard links is left to the rename. False, with nothing
+// written, when it is no longer such a file or holds other bytes; throws "Stream write error" if
+// the write fails anyway.
 bool OverwriteInPlace(const std::wstring& target, std::string_view contents) {
     HANDLE handle = CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -85,7 +86,7 @@ bool OverwriteInPlace(const std::wstring& target, std::string_view contents) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(handle, &info) ||
         (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
-        GetFileType(handle) != FILE_TYPE_DISK ||
+        info.nNumberOfLinks != 1 || GetFileType(handle) != FILE_TYPE_DISK ||
         ((static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow) != contents.size())
         return false;
     std::string old(contents.size(), '\0');
@@ -110,12 +111,8 @@ HANDLE OpenFollowingLinks(const std::wstring& path) {
                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-// The final path of the file a link leads to, or nothing for a dangling link.
-std::optional<std::wstring> LinkTarget(const std::wstring& link) {
-    HANDLE handle = OpenFollowingLinks(link);
-    if (handle == INVALID_HANDLE_VALUE)
-        return std::nullopt;
-    HandleCloser closer(handle);
+// The final path of an open file or folder ("\\?\C:\\..."), or nothing.
+std::optional<std::wstring> FinalPathOf(HANDLE handle) {
     std::wstring final(MAX_PATH, L'\0');
     for (;;) {
         DWORD length =
@@ -128,6 +125,15 @@ std::optional<std::wstring> LinkTarget(const std::wstring& link) {
         }
         final.resize(length);
     }
+}
+
+// The final path of the file a link leads to, or nothing for a dangling link.
+std::optional<std::wstring> LinkTarget(const std::wstring& link) {
+    HANDLE handle = OpenFollowingLinks(link);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    HandleCloser closer(handle);
+    return FinalPathOf(handle);
 }
 
 }  // namespace
@@ -147,12 +153,25 @@ std::string SystemReason(int error) {
     return reason;
 }
 
+// What the platform reads of a Folder.
+struct FolderAccess {
+    static const std::wstring& FinalPath(const Folder& folder) { return folder.finalPath_; }
+};
+
 namespace {
 
-// The attributes of what the path leads to: a link counts as its target, and a dangling link as
-// nothing, as stat() sees them on Linux.
-DWORD FollowedAttributes(const std::string& path) {
-    const std::wstring wide = wide::WidePath(path);
+// The path the W functions take for a place: for one in a walk's folder, the folder's final
+// path and the name as it stands; else the place's own path.
+std::wstring AccessPath(const Place& place) {
+    if (!place.folder)
+        return wide::WidePath(place.path);
+    return FolderAccess::FinalPath(*place.folder) + L'\\' + wide::WideFromUtf8(place.name);
+}
+
+// The attributes of what the place leads to: a link counts as its target, and a dangling link
+// as nothing, as stat() sees them on Linux.
+DWORD FollowedAttributes(const Place& place) {
+    const std::wstring wide = AccessPath(place);
     DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return attributes;
@@ -167,33 +186,45 @@ DWORD FollowedAttributes(const std::string& path) {
 
 }  // namespace
 
-bool IsExistingFile(const std::string& path) {
-    DWORD attributes = FollowedAttributes(path);
+bool IsExistingFile(const Place& place) {
+    DWORD attributes = FollowedAttributes(place);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool IsExistingFolder(const std::string& path) {
-    DWORD attributes = FollowedAttributes(path);
+bool IsExistingFolder(const Place& place) {
+    DWORD attributes = FollowedAttributes(place);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
-    FolderSnapshot snapshot;
-    // "*.*" matches every entry, names without a dot included. Folder strings end in a
-    // separator; a folder named without one is listed all the same, never matched as a name.
-    std::string prefix = folder;
-    if (!prefix.empty() && !path::EndsFolderPart(prefix.back()) && prefix.back() != '/')
-        prefix += path::kSeparator;
-    const std::wstring pattern = wide::WidePath(prefix + "*.*");
+namespace {
+
+// A folder listing of FindFirstFileExW, for FolderSnapshot::Read.
+struct FindListing {
+    HANDLE handle;
     WIN32_FIND_DATAW found;
-    HANDLE listing = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+};
+
+// Lists what matches `pattern` ("<folder>\\*.*"); the handle is INVALID_HANDLE_VALUE when the
+// folder cannot be listed.
+FindListing FindFirst(const std::wstring& pattern) {
+    FindListing listing;
+    listing.handle = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &listing.found,
                                       FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (listing == INVALID_HANDLE_VALUE)
+    return listing;
+}
+
+}  // namespace
+
+template <>
+FolderSnapshot FolderSnapshot::Read(FindListing* listing) {
+    FolderSnapshot snapshot;
+    if (listing->handle == INVALID_HANDLE_VALUE)
         return snapshot;
     struct FindCloser {
         HANDLE handle;
         ~FindCloser() { FindClose(handle); }
-    } closer{listing};
+    } closer{listing->handle};
+    const WIN32_FIND_DATAW& found = listing->found;
     std::string name;
     do {
         std::wstring_view wideName = found.cFileName;
@@ -212,24 +243,129 @@ FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
         wide::AppendUtf8FromWide(name, wideName);
         if (!snapshot.Store(name, flags))
             break;
-    } while (FindNextFileW(listing, &found));
+    } while (FindNextFileW(listing->handle, &listing->found));
     // The file system's own order: NTFS keeps its folders sorted, and the scan takes them so.
     return snapshot;
 }
 
-std::optional<InputFile> InputFile::Open(const std::string& path, int* error) {
+FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
+    // "*.*" matches every entry, names without a dot included. Folder strings end in a
+    // separator; a folder named without one is listed all the same, never matched as a name.
+    std::string prefix = folder;
+    if (!prefix.empty() && !path::EndsFolderPart(prefix.back()) && prefix.back() != '/')
+        prefix += path::kSeparator;
+    FindListing listing = FindFirst(wide::WidePath(prefix + "*.*"));
+    return Read(&listing);
+}
+
+namespace {
+
+// Folders are held with every kind of sharing but delete: nobody can rename or remove a folder
+// while a walk is inside it, so its final path keeps naming it.
+constexpr DWORD kFolderSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+}  // namespace
+
+std::optional<Folder> Folder::Open(const std::string& path) {
+    // Names under the folder are appended to one full path made here, once, from the path the
+    // user named: with the "\\?\" prefix, so that no name appended as listed is trimmed or taken
+    // for a device. (The handle's final path would do as well, but Wine trims its names.)
+    std::optional<std::wstring> full = wide::LiteralFullPath(wide::WideFromUtf8(path));
+    if (!full)
+        return std::nullopt;
+    // A drive's root keeps its separator ("C:" alone is the drive's current folder), other
+    // folders lose it: a "\\?\" path does not take one.
+    while (full->size() > 3 && (full->back() == L'\\' || full->back() == L'/'))
+        full->pop_back();
+    std::wstring folder =
+        full->starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full->substr(2) : L"\\\\?\\" + *full;
+    HANDLE handle = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, kFolderSharing, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    HandleCloser closer(handle);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info) ||
+        !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    while (folder.back() == L'\\')  // names are appended after a separator of their own
+        folder.pop_back();
+    return Folder(reinterpret_cast<NativeHandle>(closer.release()), {}, std::move(folder));
+}
+
+std::optional<Folder> Folder::OpenSubFolder(std::string_view name) const {
+    if (name.find_first_of("\\/:") != std::string_view::npos)
+        return std::nullopt;
+    std::wstring path = finalPath_ + L'\\' + wide::WideFromUtf8(name);
+    // The name itself is opened, never what a link or junction in its place leads to.
+    HANDLE handle =
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kFolderSharing, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    HandleCloser closer(handle);
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof(tag)) ||
+        !(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsLinkTag(tag.ReparseTag))
+        return std::nullopt;
+    return Folder(reinterpret_cast<NativeHandle>(closer.release()), {}, std::move(path));
+}
+
+FolderSnapshot Folder::List() const {
+    FindListing listing = FindFirst(finalPath_ + L"\\*");
+    return FolderSnapshot::Read(&listing);
+}
+
+// The handle is kept: Windows allows millions, and while it is held the folder cannot be moved.
+void Folder::Park() {}
+
+bool Folder::ReturnFrom(const Folder&) {
+    return handle_ != kNoHandle;
+}
+
+bool Folder::ReturnFrom(const Folder&, const std::vector<std::string_view>&) {
+    return handle_ != kNoHandle;
+}
+
+Folder::Folder(Folder&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNoHandle)),
+      identity_(other.identity_),
+      finalPath_(std::move(other.finalPath_)) {}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle_ = std::exchange(other.handle_, kNoHandle);
+        identity_ = other.identity_;
+        finalPath_ = std::move(other.finalPath_);
+    }
+    return *this;
+}
+
+Folder::~Folder() {
+    Close();
+}
+
+void Folder::Close() {
+    if (handle_ != kNoHandle)
+        CloseHandle(reinterpret_cast<HANDLE>(std::exchange(handle_, kNoHandle)));
+}
+
+std::optional<InputFile> InputFile::Open(const Place& place, int* error) {
     auto fail = [error](int code) -> std::optional<InputFile> {
         if (error)
             *error = code;
         return std::nullopt;
     };
-    if (NamesADevice(path))
+    if (NamesADevice(place.path))
         return fail(kNotARegularFile);
     // Others may read along, but a file that another program holds open for writing (a JPG
     // still being saved) is refused with a sharing violation, and cannot be opened for writing
     // while we read it.
-    HANDLE handle = CreateFileW(wide::WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(AccessPath(place).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return fail(LastError());
     HandleCloser closer(handle);
@@ -271,10 +407,14 @@ size_t InputFile::ReadAt(uint64_t offset, void* buffer, size_t size) {
     return total;
 }
 
-void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLink) {
-    std::wstring target = wide::WidePath(path);
-    // The temporary file goes beside whatever is replaced: the link, or the file it leads to.
-    std::string temporaryFolderOf = path;
+void ReplaceFile(const Place& place, std::string_view contents, AtLink atLink) {
+    const std::string& path = place.path;
+    // A name Windows may take for a device ("NUL.texture.txt", "COM1.texture.txt") is never
+    // opened for writing: the write would reach the device, or a serial port would be opened.
+    if (NamesADevice(path))
+        throw OperationFailure(CannotCreateFileMessage(path, ERROR_INVALID_NAME),
+                               ERROR_INVALID_NAME);
+    std::wstring target = AccessPath(place);
     WIN32_FILE_ATTRIBUTE_DATA existing;
     bool exists = GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &existing) != 0;
     if (exists && (existing.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -284,7 +424,6 @@ void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLi
         if (atLink == AtLink::WriteThrough) {
             if (std::optional<std::wstring> final = LinkTarget(target)) {
                 target = *final;
-                temporaryFolderOf = wide::Utf8FromWide(target);
                 exists =
                     GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &existing) != 0;
             }
@@ -309,8 +448,10 @@ void ReplaceFile(const std::string& path, std::string_view contents, AtLink atLi
     HANDLE handle = INVALID_HANDLE_VALUE;
     int error = 0;
     for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+        // Beside whatever is replaced: the link, or the file it leads to. The target is made of
+        // the folder's path as given, and the name of the temporary file holds no trailing dot.
         temporary = wide::WidePath(shared::TemporaryNameBeside(
-            temporaryFolderOf, GetCurrentProcessId() ^ GetTickCount64()));
+            wide::Utf8FromWide(target), GetCurrentProcessId() ^ GetTickCount64()));
         handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
         error = LastError();

@@ -32,7 +32,8 @@ std::wstring WidePath(std::string_view path);
 std::optional<std::wstring> FullPathName(const std::wstring& path);
 
 // The same, but every name kept as it stands: GetFullPathNameW resolves "." and ".." and the
-// current folders, and would also drop the trailing dots and blanks of a name.
+// current folders, and would also drop the trailing dots and blanks of a name and turn a name
+// such as "NUL.txt" into the device "\\.\NUL".
 std::optional<std::wstring> LiteralFullPath(const std::wstring& path);
 
 }  // namespace pixanote::wide

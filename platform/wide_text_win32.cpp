@@ -122,8 +122,9 @@ std::wstring WideFromUtf8(std::string_view text) {
 
 namespace {
 
-// Every name that the system would trim gets this mark after it, so its dots and blanks are no
-// longer trailing, and loses it again once the path is full. "|" can stand in no name.
+// A name that the system would change gets this mark after it, so its dots and blanks are no
+// longer trailing and it names no device, and loses it again once the path is full. "|" can
+// stand in no name.
 constexpr wchar_t kMark = L'|';
 
 bool IsSeparator(wchar_t c) {
@@ -137,8 +138,10 @@ bool TrimmedBySystem(std::wstring_view name) {
            (name.back() == L'.' || name.back() == L' ');
 }
 
-// `path` with kMark after every name the system would trim.
-std::wstring MarkTrimmedNames(std::wstring_view path) {
+enum class Names { Trimmed, All };
+
+// `path` with kMark after every name the system would trim, or around every name at all.
+std::wstring MarkNames(std::wstring_view path, Names which) {
     std::wstring marked;
     marked.reserve(path.size() + 4);
     // A drive ("Y:", as in "Y:." or "Y:sub.") is no part of the first name.
@@ -151,8 +154,13 @@ std::wstring MarkTrimmedNames(std::wstring_view path) {
         if (i < path.size() && !IsSeparator(path[i]))
             continue;
         std::wstring_view name = path.substr(start, i - start);
+        const bool isName = !name.empty() && name != L"." && name != L"..";
+        // Before the name as well: the system takes "NUL.txt" for a device by what comes
+        // before its first dot.
+        if (which == Names::All && isName)
+            marked += kMark;
         marked += name;
-        if (TrimmedBySystem(name))
+        if (which == Names::All ? isName : TrimmedBySystem(name))
             marked += kMark;
         if (i < path.size())
             marked += path[i];
@@ -169,7 +177,7 @@ std::wstring WidePath(std::string_view path) {
         return wide;
     // CreateDirectoryW's limit is the lowest (MAX_PATH less room for an 8.3 name).
     constexpr size_t kClassicLimit = MAX_PATH - 12;
-    const bool trimmed = MarkTrimmedNames(wide).size() != wide.size();
+    const bool trimmed = MarkNames(wide, Names::Trimmed).size() != wide.size();
     if (wide.size() < kClassicLimit && !trimmed)
         return wide;
     std::optional<std::wstring> full = LiteralFullPath(wide);
@@ -184,7 +192,9 @@ std::optional<std::wstring> LiteralFullPath(const std::wstring& path) {
     // A path that holds the mark already names nothing; the system may make of it what it will.
     if (path.find(kMark) != std::wstring::npos)
         return FullPathName(path);
-    std::optional<std::wstring> full = FullPathName(MarkTrimmedNames(path));
+    // Every name is marked: a marked name is neither trimmed nor taken for a device ("NUL.txt"
+    // would become "\\.\NUL").
+    std::optional<std::wstring> full = FullPathName(MarkNames(path, Names::All));
     if (full)
         std::erase(*full, kMark);
     return full;

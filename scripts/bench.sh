@@ -3,6 +3,7 @@
 #
 #   bash scripts/bench.sh            # the medium corpus (1.6 GB), about 5 minutes
 #   bash scripts/bench.sh --small    # the small corpus, for CI: about 2 minutes with the build
+#   bash scripts/bench.sh --baseline REV   # also times pixanote-cli against the one of REV
 #
 # Builds a release with the benchmark (build/bench), generates the corpora on tmpfs
 # (pixanote-bench under /dev/shm or $PIXANOTE_BENCH_DIR), checks that pixanote-cli and both
@@ -12,16 +13,21 @@
 # cases, times the window's unattended run (offscreen) against pixanote-cli on the largest
 # folder and runs the microbenchmarks. The tables go to standard output and to
 # build/bench/results.md. The exit status is 1 when the outputs differ or a program fails; the
-# timing targets are reported, not enforced.
+# timing targets are reported, not enforced. With --baseline, REV's pixanote-cli (built from
+# `git archive REV` in build/bench/baseline) runs beside today's on the corpus and on the large
+# folder of BMPs, so a change's cost shows (the target: within 5%).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 small=0
-for arg in "$@"; do
-  case "$arg" in
+baseline_rev=
+while [ $# -gt 0 ]; do
+  case "$1" in
     --small) small=1 ;;
-    *) echo "usage: bash scripts/bench.sh [--small]" >&2; exit 2 ;;
+    --baseline) [ $# -ge 2 ] || set -- --usage; baseline_rev=${2:-}; shift ;;
+    *) echo "usage: bash scripts/bench.sh [--small] [--baseline REV]" >&2; exit 2 ;;
   esac
+  shift
 done
 
 bash scripts/setup.sh
@@ -34,6 +40,17 @@ cmake --build "$build" -j "${PIXANOTE_BENCH_JOBS:-2}" --target pixanote-cli pixa
   pixanote_microbench
 
 cli=$build/app/pixanote-cli
+baseline_cli=
+if [ -n "$baseline_rev" ]; then
+  baseline_src=$build/baseline-src
+  rm -rf "$baseline_src"
+  mkdir -p "$baseline_src"
+  git archive "$baseline_rev" | tar -x -C "$baseline_src"
+  cmake -S "$baseline_src" -B "$build/baseline" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DPIXANOTE_GUI=OFF -DBUILD_TESTING=OFF -DPIXANOTE_XDG_SETTINGS=OFF >/dev/null
+  cmake --build "$build/baseline" -j "${PIXANOTE_BENCH_JOBS:-2}" --target pixanote-cli
+  baseline_cli=$build/baseline/app/pixanote-cli
+fi
 window=$build/app/pixanote
 floor=$build/bench/pixanote_ref_floor
 literal=$build/bench/pixanote_ref_literal
@@ -45,6 +62,7 @@ results=$build/results.md
 # run rewrites every descriptor. The window writes the file back at each close, options unchanged.
 printf '[Options]\r\nDoBMPs=1\r\nDoJPGs=1\r\nDoTGAs=1\r\nOverwrite=1\r\nScanSubFolders=0\r\n' \
   >"$build/app/pixanote.ini"
+[ -z "$baseline_cli" ] || cp "$build/app/pixanote.ini" "$(dirname "$baseline_cli")/"
 
 # A folder of our own under the chosen one: it is removed whole at the end.
 root=${PIXANOTE_BENCH_DIR:-/dev/shm}/pixanote-bench
@@ -131,6 +149,16 @@ load_before=$(load)
     pixanote/check "$cli" --check -subfolders "$corpus" ::: \
     pixanote/check-lint "$cli" --check --lint -subfolders "$corpus"
   echo
+  if [ -n "$baseline_cli" ]; then
+    echo "### Against $baseline_rev: \`-subfolders\` over the corpus ($rounds rounds) and $many BMPs"
+    echo
+    "$pairs" --warmup 2 "$rounds" current "$cli" -subfolders "$corpus" ::: \
+      baseline "$baseline_cli" -subfolders "$corpus"
+    echo
+    "$pairs" 3 "current/$many-bmps" "$cli" -subfolders "$root/bmps-$many" ::: \
+      "baseline/$many-bmps" "$baseline_cli" -subfolders "$root/bmps-$many"
+    echo
+  fi
   echo "### Peak memory and cost per file"
   echo
   "$pairs" 3 "pixanote/huge-tga" "$cli" -subfolders "$root/huge" ::: \
@@ -203,6 +231,11 @@ awk -v few="$few" -v many="$many" -v small="$small" '
     perFile = (time["pixanote/" many "-bmps"] / many) / (time["pixanote/" few "-bmps"] / few)
     check(perFile <= 1.3, sprintf("time per file, %d BMPs over %d: %.2fx (<= 1.3x)", many, few, perFile))
     # The window waits one second after its work before it closes: that second is not the scan.
+    if ("baseline" in ratio) {
+      check(1 / ratio["baseline"] <= 1.05, sprintf("the corpus <= 1.05x the baseline: %.3fx", 1 / ratio["baseline"]))
+      b = "baseline/" many "-bmps"
+      check(1 / ratio[b] <= 1.05, sprintf("%d BMPs <= 1.05x the baseline: %.3fx", many, 1 / ratio[b]))
+    }
     windowScan = (time["window/" many "-bmps"] - 1) / time["cli/" many "-bmps"]
     check(windowScan <= 1.5, sprintf("the window'"'"'s scan of %d BMPs (its run less the 1 s before it closes) <= 1.5x pixanote-cli: %.2fx", many, windowScan))
   }' "$results.tmp" >"$root/targets"

@@ -1,7 +1,11 @@
 #include "app/cli.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <cstdlib>
@@ -118,6 +122,81 @@ TEST_F(CliTest, RunsAsAProgram) {
     EXPECT_EQ(ReadBytes(program / "out"), "");
     EXPECT_EQ(ReadBytes(program / "err"), "");
     EXPECT_EQ(ReadBytes(images / "a.texture.txt"), "Primary=a.bmp\r\nTile=st\r\n");
+}
+
+// A descriptor that is a hard link to a file outside the tree, already holding the right text:
+// the program replaces it with a file of its own, and the outside file keeps its time.
+TEST_F(CliTest, LeavesAHardLinkedFileOutsideTheTreeUntouched) {
+    const std::string victim = program / "victim.txt";
+    WriteBytes(victim, "Primary=a.bmp\r\nTile=st\r\n");
+    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, victim.c_str(), old, 0), 0);
+    ASSERT_EQ(link(victim.c_str(), (images / "a.texture.txt").c_str()), 0);
+    const std::string command =
+        std::string("'") + PIXANOTE_CLI_PATH + "' -onefolder '" + images.path() + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    struct stat outside, inside;
+    ASSERT_EQ(stat(victim.c_str(), &outside), 0);
+    ASSERT_EQ(stat((images / "a.texture.txt").c_str(), &inside), 0);
+    EXPECT_EQ(outside.st_mtim.tv_sec, old[1].tv_sec);
+    EXPECT_EQ(outside.st_nlink, 1u);
+    EXPECT_NE(inside.st_ino, outside.st_ino);
+    EXPECT_EQ(ReadBytes(images / "a.texture.txt"), "Primary=a.bmp\r\nTile=st\r\n");
+}
+
+// A chain of 2,000 folders, far deeper than a path of 4,096 bytes reaches, walked by the real
+// program with a 512 KiB stack and 64 open files at most: the walk's depth costs heap, not
+// stack, and each folder is reached through the one above it. The top image and the deepest one
+// are both described.
+TEST_F(CliTest, WalksTwoThousandNestedFoldersWithASmallStackAndFewFiles) {
+    constexpr int kDepth = 2000;
+    auto writeEmpty = [](int folder, const char* name) {
+        int fd = openat(folder, name, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        close(fd);
+    };
+    int folder = open(images.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    for (int depth = 0; depth < kDepth; ++depth) {
+        ASSERT_EQ(mkdirat(folder, "d", 0755), 0);
+        int below = openat(folder, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(folder);
+        ASSERT_GE(below, 0);
+        folder = below;
+    }
+    writeEmpty(folder, "deep.bmp");
+
+    const std::string out = program / "out";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit stack{512 * 1024, 512 * 1024};
+        rlimit files{64, 64};
+        int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (setrlimit(RLIMIT_STACK, &stack) != 0 || setrlimit(RLIMIT_NOFILE, &files) != 0 ||
+            output < 0 || dup2(output, 1) < 0)
+            _exit(100);
+        execl(PIXANOTE_CLI_PATH, PIXANOTE_CLI_PATH, "-subfolders", images.path().c_str(),
+              static_cast<char*>(nullptr));
+        _exit(101);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    std::string deepPath = images.path();
+    for (int depth = 0; depth < kDepth; ++depth)
+        deepPath += "/d";
+    EXPECT_EQ(ReadBytes(out),
+              deepPath + "/deep.bmp\n" + images / "sub/b.bmp" + "\n" + images / "a.bmp" + "\n");
+    char descriptor[32] = {};
+    int fd = openat(folder, "deep.texture.txt", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(read(fd, descriptor, sizeof descriptor), 27);
+    close(fd);
+    close(folder);
+    EXPECT_EQ(std::string(descriptor), "Primary=deep.bmp\r\nTile=st\r\n");
 }
 #endif  // _WIN32
 

@@ -3,6 +3,7 @@
 // of a file that keeps its size.
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -144,11 +145,14 @@ ino_t InodeOf(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
+struct timespec ModifiedAt(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_mtim : timespec{};
+}
 TEST(ReplaceFile, RewritesTheSameTextInPlaceAndAnyOtherBesideIt) {
     TempFolder dir;
     const std::string target = dir / "wall.texture.txt";
     WriteBytes(target, "Primary=wall.bmp\r\nTile=st\r\n");
-    ASSERT_EQ(link(target.c_str(), (dir / "twin.txt").c_str()), 0);
     const ino_t before = InodeOf(target);
 
     // The same text: the same file, rewritten where it lies.
@@ -157,11 +161,31 @@ TEST(ReplaceFile, RewritesTheSameTextInPlaceAndAnyOtherBesideIt) {
     EXPECT_EQ(InodeOf(target), before);
 
     // Other bytes, even of the same size: a new file renamed into place, so that a write that
-    // fails part-way leaves the old one; the second name keeps the old text.
+    // fails part-way leaves the old one.
     ReplaceFile(target, "Primary=Wall.bmp\r\nTile=st\r\n", AtLink::ReplaceLink);
     EXPECT_EQ(ReadBytes(target), "Primary=Wall.bmp\r\nTile=st\r\n");
     EXPECT_NE(InodeOf(target), before);
-    EXPECT_EQ(ReadBytes(dir / "twin.txt"), "Primary=wall.bmp\r\nTile=st\r\n");
+}
+// A descriptor hard-linked to a file elsewhere (outside the tree, say) is never rewritten in
+// place, even with the same text: the other name keeps its bytes, inode and time.
+TEST(ReplaceFile, NeverRewritesAHardLinkedFileInPlace) {
+    TempFolder dir;
+    MakeFolder(dir / "outside");
+    const std::string twin = dir / "outside/victim.txt";
+    const std::string target = dir / "wall.texture.txt";
+    WriteBytes(twin, "Primary=wall.bmp\r\nTile=st\r\n");
+    const struct timespec old = {1000000000, 0};
+    const struct timespec times[2] = {old, old};
+    ASSERT_EQ(utimensat(AT_FDCWD, twin.c_str(), times, 0), 0);
+    ASSERT_EQ(link(twin.c_str(), target.c_str()), 0);
+    const ino_t before = InodeOf(twin);
+
+    ReplaceFile(target, "Primary=wall.bmp\r\nTile=st\r\n", AtLink::ReplaceLink);
+    EXPECT_EQ(ReadBytes(target), "Primary=wall.bmp\r\nTile=st\r\n");
+    EXPECT_NE(InodeOf(target), before);
+    EXPECT_EQ(InodeOf(twin), before);
+    EXPECT_EQ(ReadBytes(twin), "Primary=wall.bmp\r\nTile=st\r\n");
+    EXPECT_EQ(ModifiedAt(twin).tv_sec, old.tv_sec);
 }
 TEST(ReplaceFile, NeverCutsARewriteOfTheSameSizeShortUnderAFileSizeLimit) {
     TempFolder dir;

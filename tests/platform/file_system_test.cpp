@@ -184,7 +184,8 @@ TEST(ReplaceFile, NamesARelativeTargetByItsAbsolutePath) {
     TempFolder dir;
     char* saved = getcwd(nullptr, 0);
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    std::string message = FailureOf([] { ReplaceFile("missing/x.txt", "x", AtLink::ReplaceLink); });
+    const std::string target = "missing/x.txt";
+    std::string message = FailureOf([&] { ReplaceFile(target, "x", AtLink::ReplaceLink); });
     ASSERT_EQ(chdir(saved), 0);
     free(saved);
     EXPECT_EQ(message,

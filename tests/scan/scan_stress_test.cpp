@@ -249,6 +249,74 @@ TEST_F(ScanStressTest, PassesOverAFolderThatVanishesBeforeItIsListed) {
     EXPECT_TRUE(state.batchAccepted);
 }
 
+// A folder swapped for a link to a folder outside the tree, before the walk enters it or while
+// it is inside: the walk never lists or writes outside. Each folder is entered through the open
+// folder above it, never through a link, and its files are reached through it.
+TEST(ScanSwaps, AFolderSwappedForALinkMidWalkLeadsNowhereOutsideTheTree) {
+    for (const char* swapAt : {"a/1.bmp", "b/2.bmp"}) {
+        SCOPED_TRACE(std::string("swapped when the log reaches ") + swapAt);
+        TempFolder tree, outside;
+        const std::string root = tree.folderString();
+        auto at = [&](const std::string& relative) { return root + relative; };
+        MakeFolder(at("a"));
+        MakeFolder(at("b"));
+        for (const char* name : {"a/1.bmp", "b/2.bmp", "b/3.bmp"})
+            WriteBytes(at(name), "");
+        for (const char* name : {"2.bmp", "3.bmp", "victim.bmp"})
+            WriteBytes(outside / name, "");
+        WriteBytes(outside / "victim.texture.txt", "old");
+        const auto outsideBefore = fixtures::FilesIn(outside.path());
+
+        AppState state;
+        state.conversionOptions.ScanSubFolders = true;
+        WatchingUserInterface ui;
+        ui.onLog = [&](const std::string& line) {
+            if (line != at(swapAt))
+                return;
+            ASSERT_EQ(rename(at("b").c_str(), at("b.real").c_str()), 0);
+            ASSERT_EQ(symlink(outside.path().c_str(), at("b").c_str()), 0);
+        };
+        const int descriptorsBefore = OpenDescriptorCount();
+        FindImages(state, ui, root);
+        EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+
+        EXPECT_EQ(fixtures::FilesIn(outside.path()), outsideBefore);
+        if (std::string(swapAt) == "a/1.bmp") {
+            // Swapped before it was entered: not entered at all.
+            EXPECT_EQ(ui.log, Lines{at("a/1.bmp")});
+            EXPECT_FALSE(Exists(at("b.real/2.texture.txt")));
+        } else {
+            // Swapped while the walk was inside: the rest is written where the walk was.
+            EXPECT_EQ(ui.log, (Lines{at("a/1.bmp"), at("b/2.bmp"), at("b/3.bmp")}));
+            EXPECT_EQ(ReadBytes(at("b.real/2.texture.txt")), PlainDescriptor("2.bmp"));
+            EXPECT_EQ(ReadBytes(at("b.real/3.texture.txt")), PlainDescriptor("3.bmp"));
+        }
+    }
+}
+
+// The walk gives up each folder's descriptor while it is below it, and comes back through
+// "..". A sub-folder moved away meanwhile has another "..": the walk then finds its folder again
+// from the top, name by name, and goes on there.
+TEST_F(ScanStressTest, FindsItsFolderAgainWhenASubFolderIsMovedAwayMidWalk) {
+    state.conversionOptions.ScanSubFolders = true;
+    TempFolder elsewhere;
+    MakeFolder(At("a"));
+    MakeFolder(At("a/deep"));
+    WriteBytes(At("a/deep/1.bmp"), "");
+    WriteBytes(At("a/deep/2.bmp"), "");
+    WriteBytes(At("a/z.bmp"), "");
+    ui.onLog = [&](const std::string& line) {
+        if (line == At("a/deep/1.bmp")) {
+            ASSERT_EQ(rename(At("a/deep").c_str(), (elsewhere / "deep").c_str()), 0);
+        }
+    };
+    Scan();
+    EXPECT_EQ(ui.log, (Lines{At("a/deep/1.bmp"), At("a/deep/2.bmp"), At("a/z.bmp")}));
+    EXPECT_EQ(ReadBytes(At("a/z.texture.txt")), PlainDescriptor("z.bmp"));
+    // The images listed in the moved folder are described beside themselves, wherever it went.
+    EXPECT_EQ(ReadBytes(elsewhere / "deep/2.texture.txt"), PlainDescriptor("2.bmp"));
+}
+
 TEST_F(ScanStressTest, PassesOverAFolderThatCannotBeListed) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root lists any folder";

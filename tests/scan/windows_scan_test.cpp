@@ -216,6 +216,24 @@ TEST_F(WindowsScanTest, EntersAndDescribesFoldersWhoseNamesEndInADotOrABlank) {
     EXPECT_TRUE(fs::IsExistingFile(root + "sub \\a.bmp"));
 }
 
+// A link "evil" beside a folder "evil.": a path that the system trims would take "evil." to
+// the link and on to its target. The walk enters "evil." itself, and never the link.
+TEST_F(WindowsScanTest, AFolderNamedLikeALinkWithATrailingDotIsTheFolderItself) {
+    state.conversionOptions.ScanSubFolders = true;
+    TempFolder outside;
+    WriteBytes(outside / "victim.bmp", "BM");
+    if (!CreateSymbolicLinkW(
+            wide::WidePath(dir / "evil").c_str(), wide::WidePath(outside.path()).c_str(),
+            SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        GTEST_SKIP() << "this system makes no links to folders";
+    MakeFolder(dir / "evil.");
+    WriteBytes(dir / "evil./own.bmp", "BM");
+    Scan();
+    EXPECT_EQ(ui.log, Lines{root + "evil.\\own.bmp"});
+    EXPECT_EQ(ReadBytes(dir / "evil./own.texture.txt"), PlainDescriptor("own.bmp"));
+    EXPECT_EQ(FilesIn(outside.path()).size(), 1u);  // victim.bmp alone
+}
+
 // A junction from `link` to the folder `target`, as mklink /J makes one.
 bool MakeJunction(const std::string& link, const std::string& target) {
     if (!CreateDirectoryW(wide::WidePath(link).c_str(), nullptr))
@@ -346,6 +364,24 @@ TEST(WindowsSettings, LiveBesideTheExeOrInTheRoamingApplicationData) {
     EXPECT_TRUE(fs::IsExistingFolder(appData)) << appData;
     EXPECT_EQ(SettingsPathFor("C:\\Program Files\\Pixanote\\pixanote.exe", true),
               appData + "\\Pixanote\\pixanote.ini");
+}
+
+// Never written: "NUL.texture.txt" would reach the null device, "COM1.texture.txt" would open a
+// serial port. Such a descriptor is one that cannot be created.
+TEST(WindowsDevices, DescriptorsNamedLikeDevicesAreNeverOpened) {
+    TempFolder dir;
+    AppState state;
+    FakeUserInterface ui;
+    for (const char* image : {"NUL.bmp", "com1.jpg", "Lpt1.bmp", "CONOUT$.bmp", "aux .bmp"}) {
+        SCOPED_TRACE(image);
+        std::string descriptor = dir / image;
+        descriptor.resize(descriptor.size() - 4);
+        descriptor += ".texture.txt";
+        EXPECT_EQ(
+            FailureOf([&] { MakePixanote(state, ui, dir / image, false); }),
+            "Cannot create file \"" + descriptor + "\". " + fs::SystemReason(ERROR_INVALID_NAME));
+    }
+    EXPECT_TRUE(FilesIn(dir.path()).empty());
 }
 
 TEST(WindowsDevices, NamesOfDevicesAreRefusedWithoutBlocking) {
