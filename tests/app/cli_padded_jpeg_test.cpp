@@ -35,8 +35,8 @@ TEST(CliPaddedJpeg, IsPassedOverWithoutReadingItByARunAndByTheCheck) {
     close(file);
     ASSERT_TRUE(made) << "the file system holds no sparse file of 64 GiB";
 
-    fixtures::ProgramRun run = RunProgram(PIXANOTE_CLI_PATH, {"-onefolder", images.path()},
-                                          streams.path());
+    fixtures::ProgramRun run =
+        RunProgram(PIXANOTE_CLI_PATH, {"-onefolder", images.path()}, streams.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, images.folderString() + "photo.jpg\n");
     EXPECT_EQ(run.err, "");

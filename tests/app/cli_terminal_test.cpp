@@ -82,8 +82,8 @@ Shown RunIntoPipe(const std::vector<std::string>& params) {
 
 TEST(CliTerminal, ShowsControlBytesAsQuestionMarksOnlyOnATerminal) {
     const std::string title = "\x1B]0;title\x07", clear = "\x1B[2J";
-    TempFolder images;    // an image, described
-    TempFolder blocked;   // an image whose descriptor's place is a folder: the run fails
+    TempFolder images;   // an image, described
+    TempFolder blocked;  // an image whose descriptor's place is a folder: the run fails
     WriteBytes(images / (title + clear + ".bmp"), "");
     WriteBytes(blocked / (clear + ".bmp"), "");
     MakeFolder(blocked / (clear + ".texture.txt"));
@@ -98,15 +98,21 @@ TEST(CliTerminal, ShowsControlBytesAsQuestionMarksOnlyOnATerminal) {
         std::string onTerminal;
         std::string intoPipe;
     } cases[] = {
-        {"log line", {"-onefolder", images.path()}, 0,  //
-         folder + "?]0;title??[2J.bmp\n", folder + title + clear + ".bmp\n"},
-        {"check line",
+        {"log line",
+         {"-onefolder", images.path()},
+         0,
+         folder + "?]0;title??[2J.bmp\n",
+         folder + title + clear + ".bmp\n"},
+        {"check line (of the descriptor the run above wrote)",
          {"--check", "--verbose", "-onefolder", images.path()},
          0,
          folder + "?]0;title??[2J.texture.txt: ok\n" + tally,
          folder + title + clear + ".texture.txt: ok\n" + tally},
-        {"failure on standard error", {"-onefolder", blocked.path()}, 1,
-         stuck + "?[2J.bmp\nCannot create file \"" + stuck + "?[2J.texture.txt\". Is a directory.\n",
+        {"failure on standard error",
+         {"-onefolder", blocked.path()},
+         1,
+         stuck + "?[2J.bmp\nCannot create file \"" + stuck +
+             "?[2J.texture.txt\". Is a directory.\n",
          stuck + clear + ".bmp\nCannot create file \"" + stuck + clear +
              ".texture.txt\". Is a directory.\n"},
     };
