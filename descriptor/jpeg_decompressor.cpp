@@ -16,8 +16,6 @@ namespace {
 // Bytes handed to libjpeg per read. The header of a typical JPEG fits in one chunk.
 constexpr size_t kChunkSize = 4096;
 
-static_assert(kMostHeaderBytesRead % kChunkSize == 0, "the cap is checked a chunk at a time");
-
 struct ErrorManager {
     jpeg_error_mgr pub;  // first, so a j_common_ptr's err converts back to us
     std::jmp_buf jump;
@@ -46,7 +44,7 @@ struct ChunkSource {
     // Bytes libjpeg has read itself: those handed over, less those it skipped in the buffer.
     // What it skips beyond the buffer (a segment it passes over) is never handed over.
     uint64_t readByLibjpeg;
-    uint64_t mostReadByLibjpeg;             // see AllowJpegInput
+    uint64_t mostReadByLibjpeg;             // kMostHeaderBytesRead, or what AllowJpegInput set
     alignas(64) JOCTET buffer[kChunkSize];  // aligned: the kernel copies into it faster
 };
 
@@ -63,7 +61,7 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
     // has been read or skipped. Bytes that belong to no marker are read one by one while
     // libjpeg looks for the next marker: past the cap, this is no JPEG worth reading on.
     if (source->readByLibjpeg >= source->mostReadByLibjpeg)
-        ERREXIT(cinfo, JERR_BAD_LENGTH);
+        ERREXIT(cinfo, JERR_BAD_LENGTH);  // any error: nothing is printed
     size_t got = 0;
     bool readFailed = false;
     // No exception may unwind through libjpeg's C frames: a failed read becomes a libjpeg
