@@ -35,20 +35,24 @@ constexpr const char* kUsage =
     "3 --check found a descriptor missing or differing, or an image refused (with --strict,\n"
     "also a warning).\n";
 
-// Writes whole lines to a stream, each flushed at once when a terminal is watching.
+// Writes whole lines to a stream. When a terminal shows it, each line is flushed at once and
+// its control bytes are shown as "?"; a pipe or a file gets the bytes as they are.
 class LineWriter {
 public:
-    LineWriter(std::ostream& out, bool flushEachLine) : out_(out), flushEachLine_(flushEachLine) {}
+    LineWriter(std::ostream& out, bool terminal) : out_(out), terminal_(terminal) {}
 
     void operator()(std::string_view line) const {
-        out_ << line << '\n';
-        if (flushEachLine_)
-            out_.flush();
+        if (!terminal_) {
+            out_ << line << '\n';
+            return;
+        }
+        out_ << AsTerminalText(line) << '\n';
+        out_.flush();
     }
 
 private:
     std::ostream& out_;
-    bool flushEachLine_;
+    bool terminal_;
 };
 
 // Log lines to one stream (or nowhere), everything a window would show in a box to the other.
@@ -56,14 +60,14 @@ private:
 class StreamUserInterface final : public UserInterface {
 public:
     // A null `log` drops the log lines.
-    StreamUserInterface(const LineWriter* log, std::ostream& err) : log_(log), err_(err) {}
+    StreamUserInterface(const LineWriter* log, const LineWriter& err) : log_(log), err_(err) {}
 
     void AppendLog(std::string_view line) override {
         if (log_)
             (*log_)(AsOneLine(line));
     }
-    void ShowMessage(std::string_view text) override { err_ << text << '\n'; }
-    void ReportFailure(std::string_view text) override { err_ << text << '\n'; }
+    void ShowMessage(std::string_view text) override { err_(text); }
+    void ReportFailure(std::string_view text) override { err_(text); }
     std::optional<std::string> ChooseFile(const std::string&) override { return std::nullopt; }
     std::optional<std::string> ChooseFolder(std::string_view, const std::string&) override {
         return std::nullopt;
@@ -72,7 +76,7 @@ public:
 
 private:
     const LineWriter* log_;
-    std::ostream& err_;
+    const LineWriter& err_;
 };
 
 // What follows "--check" on the command line.
@@ -118,12 +122,13 @@ void LoadSettings(AppState& state, UserInterface& ui, const std::string& executa
 // ended it.
 int RunForm(const std::vector<std::string>& form, const LineWriter* log, DescriptorOutlet& outlet,
             const std::string& executablePath, std::ostream& out, std::ostream& err,
-            bool xdgSettings) {
+            bool errIsTerminal, bool xdgSettings) {
     if (form.empty() || form.size() > 3) {
         err << kUsage;
         return kCliRefused;
     }
-    StreamUserInterface ui(log, err);
+    const LineWriter errorLines(err, errIsTerminal);
+    StreamUserInterface ui(log, errorLines);
     AppState state;
     LoadSettings(state, ui, executablePath, xdgSettings);
 
@@ -136,10 +141,11 @@ int RunForm(const std::vector<std::string>& form, const LineWriter* log, Descrip
 }
 
 int RunCheck(const CheckRequest& request, const std::string& executablePath, std::ostream& out,
-             std::ostream& err, bool flushEachLine, bool xdgSettings) {
-    DescriptorCheck check(LineWriter(out, flushEachLine), request.verbose,
+             std::ostream& err, bool outIsTerminal, bool errIsTerminal, bool xdgSettings) {
+    DescriptorCheck check(LineWriter(out, outIsTerminal), request.verbose,
                           request.lint ? DescriptorCheck::Lint(LintTexture) : nullptr);
-    const int status = RunForm(request.form, nullptr, check, executablePath, out, err, xdgSettings);
+    const int status =
+        RunForm(request.form, nullptr, check, executablePath, out, err, errIsTerminal, xdgSettings);
     if (status != kCliDone)
         return status;
     const CheckTally& tally = check.tally();
@@ -151,7 +157,8 @@ int RunCheck(const CheckRequest& request, const std::string& executablePath, std
 }  // namespace
 
 int RunCli(const std::vector<std::string>& params, const std::string& executablePath,
-           std::ostream& out, std::ostream& err, bool flushEachLine, bool xdgSettings) {
+           std::ostream& out, std::ostream& err, bool outIsTerminal, bool errIsTerminal,
+           bool xdgSettings) {
     // Exactly these words, alone: a folder of that name needs "./--help".
     if (params.size() == 1 && (params[0] == "--help" || params[0] == "--version")) {
         out << (params[0] == "--help" ? kUsage : "pixanote-cli " PIXANOTE_VERSION "\n");
@@ -160,10 +167,11 @@ int RunCli(const std::vector<std::string>& params, const std::string& executable
     }
     // Only as the first word: "--check" anywhere else is a folder or a switch, as before.
     if (!params.empty() && params[0] == "--check")
-        return RunCheck(ParseCheck(params), executablePath, out, err, flushEachLine, xdgSettings);
-    const LineWriter log(out, flushEachLine);
+        return RunCheck(ParseCheck(params), executablePath, out, err, outIsTerminal, errIsTerminal,
+                        xdgSettings);
+    const LineWriter log(out, outIsTerminal);
     DescriptorWriter writer;
-    return RunForm(params, &log, writer, executablePath, out, err, xdgSettings);
+    return RunForm(params, &log, writer, executablePath, out, err, errIsTerminal, xdgSettings);
 }
 
 }  // namespace pixanote

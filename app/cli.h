@@ -20,7 +20,9 @@ enum CliStatus : int {
 // The headless front end: runs one command line with the window's settings (read, never
 // written): pixanote.ini beside the executable, or with xdgSettings the window's file in the
 // user's configuration folder. Log lines go to `out`, messages and failures to `err`, one line
-// each. When flushEachLine is set (a terminal is watching), every log line is flushed at once.
+// each. When outIsTerminal is set (a terminal or console shows `out`), every log line is
+// flushed at once and shown with its control bytes as "?" (AsTerminalText); errIsTerminal does
+// the same for the messages and failures on `err`. Otherwise the bytes go out as they are.
 // The single parameters "--help" and "--version" print the usage or the version to `out` and
 // return kCliDone.
 // "--check", then optionally "--verbose", "--strict" and "--lint" in any order, then any of the
@@ -32,7 +34,7 @@ enum CliStatus : int {
 // one is not; parameters refused, a refused run and a failure give the statuses they give
 // without "--check".
 int RunCli(const std::vector<std::string>& params, const std::string& executablePath,
-           std::ostream& out, std::ostream& err, bool flushEachLine = false,
-           bool xdgSettings = XdgSettingsBuild());
+           std::ostream& out, std::ostream& err, bool outIsTerminal = false,
+           bool errIsTerminal = false, bool xdgSettings = XdgSettingsBuild());
 
 }  // namespace pixanote

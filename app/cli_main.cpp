@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> params = pixanote::process::CommandLineParameters(argc, argv);
     return pixanote::RunCli(params, pixanote::fs::ExecutablePath(), std::cout, std::cerr,
-                            pixanote::process::StandardOutputIsTerminal());
+                            pixanote::process::StandardOutputIsTerminal(),
+                            pixanote::process::StandardErrorIsTerminal());
 }

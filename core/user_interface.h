@@ -39,4 +39,16 @@ inline std::string AsOneLine(std::string_view text) {
     return line;
 }
 
+// Text as a terminal or console window is shown it: each control byte (below 0x20, and 0x7F)
+// shown as "?", CR and LF included, as for a log line. A file name holding an escape sequence
+// could otherwise retitle the window, clear the screen or move the cursor. UTF-8 is untouched:
+// none of its multi-byte sequences holds a byte below 0x80.
+inline std::string AsTerminalText(std::string_view text) {
+    std::string shown(text);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return shown;
+}
+
 }  // namespace pixanote

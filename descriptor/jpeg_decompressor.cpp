@@ -36,11 +36,15 @@ void EmitMessage(j_common_ptr cinfo, int level) {
 }
 void OutputMessage(j_common_ptr) {}
 
-// Feeds libjpeg from a ByteSource, one chunk at a time.
+// Feeds libjpeg from a ByteSource, one chunk at a time, and no more than it may read itself.
 struct ChunkSource {
     jpeg_source_mgr pub;  // first, so cinfo->src converts back to us
     ByteSource* bytes;
-    uint64_t next;                          // offset of the first byte not yet handed to libjpeg
+    uint64_t next;  // offset of the first byte not yet handed to libjpeg
+    // Bytes libjpeg has read itself: those handed over, less those it skipped in the buffer.
+    // What it skips beyond the buffer (a segment it passes over) is never handed over.
+    uint64_t readByLibjpeg;
+    uint64_t mostReadByLibjpeg;             // kMostHeaderBytesRead, or what AllowJpegInput set
     alignas(64) JOCTET buffer[kChunkSize];  // aligned: the kernel copies into it faster
 };
 
@@ -53,6 +57,11 @@ void TermSource(j_decompress_ptr) {}
 
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
     ChunkSource* source = SourceOf(cinfo);
+    // libjpeg asks for more only once the buffer is used up, so everything handed over so far
+    // has been read or skipped. Bytes that belong to no marker are read one by one while
+    // libjpeg looks for the next marker: past the cap, this is no JPEG worth reading on.
+    if (source->readByLibjpeg >= source->mostReadByLibjpeg)
+        ERREXIT(cinfo, JERR_BAD_LENGTH);  // any error: nothing is printed
     size_t got = 0;
     bool readFailed = false;
     // No exception may unwind through libjpeg's C frames: a failed read becomes a libjpeg
@@ -73,6 +82,7 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
         got = 2;
     }
     source->next += got;
+    source->readByLibjpeg += got;
     source->pub.next_input_byte = source->buffer;
     source->pub.bytes_in_buffer = got;
     return TRUE;
@@ -86,6 +96,7 @@ void SkipInputData(j_decompress_ptr cinfo, long count) {
     ChunkSource* source = SourceOf(cinfo);
     auto wanted = static_cast<uint64_t>(count);
     if (wanted <= source->pub.bytes_in_buffer) {
+        source->readByLibjpeg -= wanted;
         source->pub.next_input_byte += wanted;
         source->pub.bytes_in_buffer -= wanted;
         return;
@@ -93,10 +104,15 @@ void SkipInputData(j_decompress_ptr cinfo, long count) {
     // Marker lengths are at most 65535 bytes, so the offset cannot overflow. A position past
     // the end reads as the end.
     source->next += wanted - source->pub.bytes_in_buffer;
+    source->readByLibjpeg -= source->pub.bytes_in_buffer;
     source->pub.bytes_in_buffer = 0;
 }
 
 }  // namespace
+
+void AllowJpegInput(j_decompress_ptr cinfo, uint64_t bytes) {
+    SourceOf(cinfo)->mostReadByLibjpeg = bytes;
+}
 
 bool RunJpegDecompressor(ByteSource& bytes, const JpegLimits& limits, JpegWork work,
                          void* context) {
@@ -120,6 +136,7 @@ bool RunJpegDecompressor(ByteSource& bytes, const JpegLimits& limits, JpegWork w
     source.pub.resync_to_restart = jpeg_resync_to_restart;
     source.pub.term_source = TermSource;
     source.bytes = &bytes;
+    source.mostReadByLibjpeg = kMostHeaderBytesRead;
     cinfo.src = &source.pub;
     if (limits.maxMemory > 0)
         cinfo.mem->max_memory_to_use = limits.maxMemory;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 // jpeglib.h needs size_t and FILE declared before it.
@@ -23,10 +24,24 @@ struct JpegLimits {
     long maxMemory = 0;
 };
 
+// The most bytes libjpeg may read itself before its work raises the limit (AllowJpegInput): the
+// markers, the tables it reads, and every byte that belongs to no marker, which it reads one
+// by one looking for the next marker (a JPEG start marker followed by gigabytes of zeros).
+// Segments it passes over (metadata, thumbnails, comments) are skipped unread and do not count.
+// The header of a real JPEG has its tables in a few hundred bytes, and a few kilobytes of
+// padding at most between its segments; 1 MiB is far above that and costs a few milliseconds
+// to read. More, and the data is not a JPEG image.
+constexpr uint64_t kMostHeaderBytesRead = uint64_t{1} << 20;
+
 // Sets up a decompressor that reads `bytes` one chunk at a time, runs `work` on it and
 // destroys it. True when the work returned; false when libjpeg raised an error (or, with
-// warningsAreErrors, a warning), the data ended before the header did, or a read failed.
+// warningsAreErrors, a warning), the data ended before the header did, a read failed, or
+// libjpeg read more than it may (kMostHeaderBytesRead until the work allows more).
 // Nothing is ever printed, and no exception leaves libjpeg's frames.
 bool RunJpegDecompressor(ByteSource& bytes, const JpegLimits& limits, JpegWork work, void* context);
+
+// For work that reads past the header (a whole image's data): from now on, libjpeg may read
+// `bytes` itself in all, counted from the start of the data.
+void AllowJpegInput(j_decompress_ptr cinfo, uint64_t bytes);
 
 }  // namespace pixanote

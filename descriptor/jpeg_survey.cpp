@@ -12,6 +12,27 @@ namespace {
 // size already breaks the dimension rules).
 constexpr uint64_t kLargestJudgedPixels = uint64_t{8192} * 8192;
 
+// What the decoding may read of the scans, for each block of 8 x 8 values of a component. In
+// one sequential scan a block takes at most 64 codes of 16 bits and 11 bits of value each, 216
+// bytes, and twice that when every byte is an FF followed by its stuffed zero; the rest is
+// room for the extra codes of a progressive image's scans. A file that needs more (bytes that
+// belong to no marker between scans or before a restart marker, scans repeated) is not judged.
+constexpr uint64_t kMostScanBytesPerBlock = 1024;
+
+// The blocks the scans of a read header hold: each component's, whole MCUs included.
+uint64_t BlocksOfScans(j_decompress_ptr cinfo) {
+    uint64_t blocks = 0;
+    for (int c = 0; c < cinfo->num_components; ++c) {
+        const jpeg_component_info& component = cinfo->comp_info[c];
+        const auto across = static_cast<uint64_t>(component.h_samp_factor);
+        const auto down = static_cast<uint64_t>(component.v_samp_factor);
+        const uint64_t width = (component.width_in_blocks + across - 1) / across * across;
+        const uint64_t height = (component.height_in_blocks + down - 1) / down * down;
+        blocks += width * height;
+    }
+    return blocks;
+}
+
 // Plain data only: libjpeg may jump out of DecodeUntilSecondColour at any call.
 struct JpegPixels {
     ImageSurvey survey;
@@ -24,6 +45,9 @@ void DecodeUntilSecondColour(j_decompress_ptr cinfo, void* context) {
     pixels->survey = {true, cinfo->image_width, cinfo->image_height, false};
     if (uint64_t{cinfo->image_width} * cinfo->image_height > kLargestJudgedPixels)
         return;
+    // The decoding reads every scan (a progressive image's all at the start): bound it by what
+    // the image's blocks can hold, so padding cannot keep it reading.
+    AllowJpegInput(cinfo, kMostHeaderBytesRead + BlocksOfScans(cinfo) * kMostScanBytesPerBlock);
     jpeg_start_decompress(cinfo);
     const JDIMENSION components = static_cast<JDIMENSION>(cinfo->output_components);
     const JDIMENSION rowBytes = cinfo->output_width * components;

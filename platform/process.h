@@ -4,7 +4,7 @@
 #include <vector>
 
 // What a program's main needs from the system: its parameters, and whether a person is
-// watching its standard output.
+// watching its standard output and error.
 namespace pixanote::process {
 
 // The parameters after the program's own name, as the platform splits the command line. On
@@ -15,6 +15,8 @@ std::vector<std::string> CommandLineParameters(int argc, char** argv);
 
 // True when standard output is a terminal or a console window.
 bool StandardOutputIsTerminal();
+// True when standard error is a terminal or a console window.
+bool StandardErrorIsTerminal();
 
 // Lets a Windows console show the UTF-8 text we write (its code page is set to UTF-8 for the
 // run and put back at exit). Nothing on Linux, where terminals take the bytes as they come.

@@ -14,6 +14,10 @@ bool StandardOutputIsTerminal() {
     return isatty(STDOUT_FILENO) != 0;
 }
 
+bool StandardErrorIsTerminal() {
+    return isatty(STDERR_FILENO) != 0;
+}
+
 void PrepareConsoleOutput() {}
 
 }  // namespace pixanote::process

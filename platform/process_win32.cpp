@@ -32,9 +32,21 @@ std::vector<std::string> CommandLineParameters(int, char**) {
     return params;
 }
 
-bool StandardOutputIsTerminal() {
+namespace {
+
+bool IsConsole(DWORD standardHandle) {
     DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+    return GetConsoleMode(GetStdHandle(standardHandle), &mode) != 0;
+}
+
+}  // namespace
+
+bool StandardOutputIsTerminal() {
+    return IsConsole(STD_OUTPUT_HANDLE);
+}
+
+bool StandardErrorIsTerminal() {
+    return IsConsole(STD_ERROR_HANDLE);
 }
 
 void PrepareConsoleOutput() {

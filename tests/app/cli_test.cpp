@@ -39,7 +39,7 @@ CliRun RunIn(const std::string& programFolder, const std::vector<std::string>& p
              bool xdgSettings = false) {
     std::ostringstream out, err;
     int status = RunCli(params, fixtures::Joined(programFolder, "pixanote-cli"), out, err, false,
-                        xdgSettings);
+                        false, xdgSettings);
     return {status, out.str(), err.str()};
 }
 

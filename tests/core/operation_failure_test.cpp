@@ -41,5 +41,15 @@ TEST(AsOneLine, ShowsLineBreaksInsideALogEntryAsQuestionMarks) {
     EXPECT_EQ(AsOneLine("/plain path.bmp"), "/plain path.bmp");
 }
 
+TEST(AsTerminalText, ShowsEveryControlByteAsAQuestionMarkAndKeepsTheRest) {
+    std::string controls;
+    for (int c = 0; c < 0x20; ++c)
+        controls += static_cast<char>(c);
+    controls += '\x7F';
+    EXPECT_EQ(AsTerminalText(controls), std::string(33, '?'));
+    const std::string printable = " ~\xC3\xA9\xE2\x82\xAC\xFF\x80";  // UTF-8 and other bytes
+    EXPECT_EQ(AsTerminalText("a/" + printable), "a/" + printable);
+}
+
 }  // namespace
 }  // namespace pixanote

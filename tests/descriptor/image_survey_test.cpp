@@ -69,6 +69,10 @@ TEST(ImageSurvey, MeasuresAndJudgesEachFormat) {
          0, 0, false},
         {"JPEG, one colour", Jpeg, MakeJpeg(32, 16, {.oneColour = 0x336699}), true, 32, 16, true},
         {"JPEG, a photograph", Jpeg, MakeJpeg(32, 16), true, 32, 16, false},
+        {"JPEG, progressive, one colour", Jpeg,
+         MakeJpeg(40, 24, {.oneColour = 0x336699, .progressive = true}), true, 40, 24, true},
+        {"JPEG, progressive, a photograph", Jpeg, MakeJpeg(40, 24, {.progressive = true}), true, 40,
+         24, false},
         {"JPEG, no scan data: measured, not judged", Jpeg,
          WithoutScanData(MakeJpeg(256, 256, {.oneColour = 0x808080})), true, 256, 256, false},
         {"JPEG, not a JPEG", Jpeg, "not a JPEG", false, 0, 0, false},
@@ -90,6 +94,48 @@ TEST(ImageSurvey, MeasuresAndJudgesEachFormat) {
         EXPECT_EQ(survey.height, c.height);
         EXPECT_EQ(survey.uniform, c.uniform);
     }
+}
+
+// Counts what a survey pulls out of a memory source.
+class CountingSource final : public ByteSource {
+public:
+    explicit CountingSource(std::string_view bytes) : inner_(bytes) {}
+    uint64_t Size() const override { return inner_.Size(); }
+    size_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
+        const size_t got = inner_.ReadAt(offset, buffer, size);
+        bytesRead += got;
+        return got;
+    }
+    uint64_t bytesRead = 0;
+
+private:
+    MemorySource inner_;
+};
+
+// The offset of the first marker after the first scan's data.
+size_t FirstScanEnd(const std::string& jpeg) {
+    for (size_t at = jpeg.find("\xFF\xDA") + 2; at + 1 < jpeg.size(); ++at) {
+        const auto next = static_cast<unsigned char>(jpeg[at + 1]);
+        const bool restart = next >= 0xD0 && next <= 0xD7;
+        if (jpeg[at] == '\xFF' && next != 0 && next != 0xFF && !restart)
+            return at;
+    }
+    ADD_FAILURE() << "no marker after the first scan";
+    return jpeg.size();
+}
+
+// A progressive JPEG is decoded whole before its first row: padding between its scans (bytes
+// that belong to no marker, which libjpeg reads one by one) must not keep the decoding
+// reading. Read to a bound set by its blocks, it is measured and not judged.
+TEST(ImageSurvey, PaddingBetweenScansIsReadOnlyToABound) {
+    std::string jpeg = MakeJpeg(16, 16, {.oneColour = 0x808080, .progressive = true});
+    jpeg.insert(FirstScanEnd(jpeg), std::string(64 << 20, '\0'));
+    CountingSource source(jpeg);
+    const ImageSurvey survey = SurveyJpeg(source);
+    EXPECT_TRUE(survey.measured);
+    EXPECT_EQ(survey.width, 16u);
+    EXPECT_FALSE(survey.uniform);
+    EXPECT_LT(source.bytesRead, 2u << 20);
 }
 
 // A BMP whose rows are run-length encoded: measured from its header; stb_image does not decode

@@ -5,12 +5,14 @@
 #endif
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/operation_failure.h"
+#include "descriptor/jpeg_decompressor.h"
 #include "platform/byte_source.h"
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/support/fake_ui.h"
@@ -182,6 +184,40 @@ TEST(JpegHeaderAccepted, SkipsALargeMarkerSegmentWithoutReadingIt) {
     CountingSource source(jpeg);
     EXPECT_FALSE(JpegHeaderAccepted(source));  // the size behind the segment was found
     EXPECT_LE(source.bytesRead, 3 * 4096u);
+}
+
+// A JPEG start marker, then zeros to the end of a file of a terabyte, as a sparse file or an
+// archive that keeps sparse files can hold at no cost.
+class ZerosAfterStartMarker final : public ByteSource {
+public:
+    uint64_t Size() const override { return uint64_t{1} << 40; }
+    size_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
+        std::memset(buffer, 0, size);
+        for (uint64_t at = offset; at < 2 && at < offset + size; ++at)
+            static_cast<unsigned char*>(buffer)[at - offset] = at == 0 ? 0xFF : 0xD8;
+        bytesRead += size;
+        return size;
+    }
+    uint64_t bytesRead = 0;
+};
+
+TEST(JpegHeaderAccepted, ReadsBytesThatBelongToNoMarkerOnlyUpToTheCap) {
+    ZerosAfterStartMarker padding;
+    EXPECT_FALSE(JpegHeaderAccepted(padding));
+    EXPECT_LE(padding.bytesRead, kMostHeaderBytesRead + 4096);
+
+    // Up to the cap such bytes are passed over, fill bytes (0xFF) as well; segments skipped
+    // unread do not count, however many.
+    const std::string jpeg = MakeJpeg(64, 48);
+    const auto after = [&](size_t count, char byte) {
+        return jpeg.substr(0, 2) + std::string(count, byte) + jpeg.substr(2);
+    };
+    const size_t below = kMostHeaderBytesRead - 8192;
+    EXPECT_TRUE(Accepts(after(below, '\0')));
+    EXPECT_TRUE(Accepts(after(below, '\xFF')));
+    EXPECT_FALSE(Accepts(after(kMostHeaderBytesRead, '\0')));
+    EXPECT_FALSE(Accepts(after(kMostHeaderBytesRead, '\xFF')));
+    EXPECT_TRUE(Accepts(MakeJpeg(64, 48, {.paddingBytes = 3 * kMostHeaderBytesRead})));
 }
 
 TEST(JpegHeaderAccepted, TreatsAFailedReadAsARejection) {

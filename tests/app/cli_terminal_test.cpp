@@ -1,0 +1,131 @@
+// pixanote-cli as a real process over names that hold escape sequences (one retitles a terminal
+// window, one clears the screen): on a terminal (a pseudo-terminal here) every control byte is
+// shown as "?", on standard output and standard error alike; a pipe gets the bytes as they are.
+
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_folder.h"
+
+namespace pixanote {
+namespace {
+
+using fixtures::MakeFolder;
+using fixtures::TempFolder;
+using fixtures::WriteBytes;
+
+struct Shown {
+    int status = -1;
+    std::string text;  // standard output and error as they arrived, in one
+};
+
+// Runs the program with standard output and error on one pseudo-terminal, in raw mode (so that
+// LF stays LF), and gathers what it shows until it ends.
+Shown RunOnTerminal(const std::vector<std::string>& params) {
+    termios raw{};
+    cfmakeraw(&raw);
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, &raw, nullptr);
+    if (child == 0) {
+        std::vector<std::string> copies = params;
+        std::vector<char*> argv{const_cast<char*>(PIXANOTE_CLI_PATH)};
+        for (std::string& param : copies)
+            argv.push_back(param.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    Shown shown;
+    if (child < 0)
+        return shown;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(terminal, buffer, sizeof buffer);
+        if (got > 0)
+            shown.text.append(buffer, static_cast<size_t>(got));
+        else if (got == 0 || errno != EINTR)
+            break;  // EIO once the program's side is closed
+    }
+    close(terminal);
+    int status = 0;
+    if (waitpid(child, &status, 0) == child && WIFEXITED(status))
+        shown.status = WEXITSTATUS(status);
+    return shown;
+}
+
+// The same with standard output and error into one pipe.
+Shown RunIntoPipe(const std::vector<std::string>& params) {
+    std::string command = std::string("'") + PIXANOTE_CLI_PATH + "'";
+    for (const std::string& param : params)
+        command += " '" + param + "'";
+    Shown shown;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return shown;
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        shown.text.append(buffer, got);
+    const int status = pclose(pipe);
+    if (WIFEXITED(status))
+        shown.status = WEXITSTATUS(status);
+    return shown;
+}
+
+TEST(CliTerminal, ShowsControlBytesAsQuestionMarksOnlyOnATerminal) {
+    const std::string title = "\x1B]0;title\x07", clear = "\x1B[2J";
+    TempFolder images;   // an image, described
+    TempFolder blocked;  // an image whose descriptor's place is a folder: the run fails
+    WriteBytes(images / (title + clear + ".bmp"), "");
+    WriteBytes(blocked / (clear + ".bmp"), "");
+    MakeFolder(blocked / (clear + ".texture.txt"));
+    const std::string folder = images.folderString(), stuck = blocked.folderString();
+    const std::string tally =
+        "1 image checked: 0 descriptors missing, 0 differing, 0 refused, 0 warnings\n";
+
+    const struct {
+        const char* name;
+        std::vector<std::string> params;
+        int status;
+        std::string onTerminal;
+        std::string intoPipe;
+    } cases[] = {
+        {"log line",
+         {"-onefolder", images.path()},
+         0,
+         folder + "?]0;title??[2J.bmp\n",
+         folder + title + clear + ".bmp\n"},
+        {"check line (of the descriptor the run above wrote)",
+         {"--check", "--verbose", "-onefolder", images.path()},
+         0,
+         folder + "?]0;title??[2J.texture.txt: ok\n" + tally,
+         folder + title + clear + ".texture.txt: ok\n" + tally},
+        {"failure on standard error",
+         {"-onefolder", blocked.path()},
+         1,
+         stuck + "?[2J.bmp\nCannot create file \"" + stuck +
+             "?[2J.texture.txt\". Is a directory.\n",
+         stuck + clear + ".bmp\nCannot create file \"" + stuck + clear +
+             ".texture.txt\". Is a directory.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Shown onTerminal = RunOnTerminal(c.params);
+        EXPECT_EQ(onTerminal.status, c.status);
+        EXPECT_EQ(onTerminal.text, c.onTerminal);
+        const Shown intoPipe = RunIntoPipe(c.params);
+        EXPECT_EQ(intoPipe.status, c.status);
+        EXPECT_EQ(intoPipe.text, c.intoPipe);
+    }
+}
+
+}  // namespace
+}  // namespace pixanote
