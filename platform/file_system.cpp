@@ -165,4 +165,23 @@ int MakeFolders(const std::string& folder) {
     return MakeFolder(folder);
 }
 
+Folder::Folder(Folder&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNoHandle)),
+      identity_(other.identity_),
+      finalPath_(std::move(other.finalPath_)) {}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle_ = std::exchange(other.handle_, kNoHandle);
+        identity_ = other.identity_;
+        finalPath_ = std::move(other.finalPath_);
+    }
+    return *this;
+}
+
+Folder::~Folder() {
+    Close();
+}
+
 }  // namespace pixanote::fs

@@ -96,9 +96,11 @@ bool RunningAsRoot() {
 
 }  // namespace
 
-// What the platform reads of a Folder.
+// What the platform reads of a Folder, and how it makes one.
 struct FolderAccess {
     static int Fd(const Folder& folder) { return static_cast<int>(folder.handle_); }
+    // Takes over `fd`, an open folder's descriptor or -1, with the folder's identity.
+    static std::optional<Folder> Hold(int fd);
 };
 
 namespace {
@@ -190,8 +192,7 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 
 }  // namespace
 
-std::optional<Folder> Folder::Open(const std::string& path) {
-    int fd = open(path.empty() ? "." : path.c_str(), kFolderFlags);
+std::optional<Folder> FolderAccess::Hold(int fd) {
     if (fd < 0)
         return std::nullopt;
     FdCloser closer(fd);
@@ -201,19 +202,16 @@ std::optional<Folder> Folder::Open(const std::string& path) {
     return Folder(closer.release(), IdentityOf(st));
 }
 
+std::optional<Folder> Folder::Open(const std::string& path) {
+    return FolderAccess::Hold(open(path.empty() ? "." : path.c_str(), kFolderFlags));
+}
+
 std::optional<Folder> Folder::OpenSubFolder(std::string_view name) const {
     if (name.find('/') != std::string_view::npos)
         return std::nullopt;
     // O_NOFOLLOW: a link that took the sub-folder's place since the listing is refused.
-    int fd =
-        openat(static_cast<int>(handle_), std::string(name).c_str(), kFolderFlags | O_NOFOLLOW);
-    if (fd < 0)
-        return std::nullopt;
-    FdCloser closer(fd);
-    struct stat st;
-    if (fstat(fd, &st) != 0)
-        return std::nullopt;
-    return Folder(closer.release(), IdentityOf(st));
+    return FolderAccess::Hold(
+        openat(static_cast<int>(handle_), std::string(name).c_str(), kFolderFlags | O_NOFOLLOW));
 }
 
 FolderSnapshot Folder::List() const {
@@ -260,22 +258,6 @@ bool Folder::ReturnFrom(const Folder& above, const std::vector<std::string_view>
     Close();
     handle_ = std::exchange(current->handle_, kNoHandle);
     return true;
-}
-
-Folder::Folder(Folder&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)), identity_(other.identity_) {}
-
-Folder& Folder::operator=(Folder&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = std::exchange(other.handle_, kNoHandle);
-        identity_ = other.identity_;
-    }
-    return *this;
-}
-
-Folder::~Folder() {
-    Close();
 }
 
 void Folder::Close() {

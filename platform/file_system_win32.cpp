@@ -329,25 +329,6 @@ bool Folder::ReturnFrom(const Folder&, const std::vector<std::string_view>&) {
     return handle_ != kNoHandle;
 }
 
-Folder::Folder(Folder&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)),
-      identity_(other.identity_),
-      finalPath_(std::move(other.finalPath_)) {}
-
-Folder& Folder::operator=(Folder&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = std::exchange(other.handle_, kNoHandle);
-        identity_ = other.identity_;
-        finalPath_ = std::move(other.finalPath_);
-    }
-    return *this;
-}
-
-Folder::~Folder() {
-    Close();
-}
-
 void Folder::Close() {
     if (handle_ != kNoHandle)
         CloseHandle(reinterpret_cast<HANDLE>(std::exchange(handle_, kNoHandle)));

@@ -52,6 +52,14 @@ wait_for() {  # a visible window whose title matches $1, within 20 s
   done
   fail "no window \"$1\" appeared"
 }
+eventually() {  # true once the command $@ succeeds, within 10 s
+  for _ in $(seq 1 20); do
+    "$@" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+no_browser() { [ -z "$(visible '^Browse for Folder$')" ]; }
 menu() {  # the main window's File menu, then the given keys
   xdotool windowfocus --sync "$main"
   xdotool key --clearmodifiers alt+f "$@"
@@ -67,11 +75,7 @@ enter_in_browser() {  # File > Open Folder, Enter at once; the browser must stay
   [ -n "$(visible '^Browse for Folder$')" ] || fail "$1: Enter accepted a folder nobody chose"
   xdotool windowfocus --sync "$browser"
   xdotool key --clearmodifiers Escape
-  for _ in $(seq 1 20); do
-    [ -z "$(visible '^Browse for Folder$')" ] && return 0
-    sleep 0.5
-  done
-  fail "$1: Escape did not close the browser"
+  eventually no_browser || fail "$1: Escape did not close the browser"
 }
 
 wine "$work/pixanote.exe" &
@@ -92,11 +96,7 @@ open_file() {
   xdotool windowfocus --sync "$open"
   xdotool type --delay 20 "$1"
   xdotool key --clearmodifiers Return
-  for _ in $(seq 1 20); do
-    [ -e "$2" ] && return 0
-    sleep 0.5
-  done
-  fail "Open File of $1 wrote no descriptor"
+  eventually test -e "$2" || fail "Open File of $1 wrote no descriptor"
 }
 
 open_file 'Y:\deep\er\brick.bmp' "$work/drive/deep/er/brick.texture.txt"
@@ -117,11 +117,8 @@ browser=$(wait_for '^Browse for Folder$')
 sleep 1
 xdotool windowfocus --sync "$browser"
 xdotool key --clearmodifiers Left Right Return
-for _ in $(seq 1 20); do
-  [ -e "$work/drive/deep/er/brick.texture.txt" ] && break
-  sleep 0.5
-done
-[ -e "$work/drive/deep/er/brick.texture.txt" ] || fail "a folder the user moved to was not scanned"
+eventually test -e "$work/drive/deep/er/brick.texture.txt" ||
+  fail "a folder the user moved to was not scanned"
 [ ! -e "$work/drive/root.texture.txt" ] || fail "the drive's root was scanned"
 
 menu x
