@@ -17,6 +17,7 @@
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/fixtures/tga_builder.h"
 #include "tests/support/folder_listing.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
@@ -65,11 +66,7 @@ std::vector<EntryState> TreeState(const std::string& root) {
     return states;
 }
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using fixtures::ProgramRun;
 
 class CliCheckTest : public ::testing::Test {
 protected:
@@ -80,30 +77,7 @@ protected:
 
     // Runs the program with these parameters, its streams caught in files of their own.
     ProgramRun Program(const std::vector<std::string>& params) {
-        const std::string outPath = streams / "out", errPath = streams / "err";
-        const pid_t child = fork();
-        if (child == 0) {
-            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
-                _exit(127);
-            std::vector<char*> argv;
-            std::string exe = program / "pixanote-cli";
-            argv.push_back(exe.data());
-            std::vector<std::string> copies = params;
-            for (std::string& param : copies)
-                argv.push_back(param.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        ProgramRun run;
-        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-            run.status = WEXITSTATUS(status);
-        run.out = ReadBytes(outPath);
-        run.err = ReadBytes(errPath);
-        return run;
+        return fixtures::RunProgram(program / "pixanote-cli", params, streams.path());
     }
 
     // The check: the same run, and nothing in `tree` or beside the program changed.

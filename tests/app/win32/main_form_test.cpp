@@ -18,10 +18,14 @@
 #include "platform/wide_text.h"
 #include "settings/settings_session.h"
 #include "tests/app/win32/fake_dialogs.h"
+#include "tests/app/win32/window_lookup.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote::win32 {
 namespace {
+
+using fixtures::FindAboutBox;
+using fixtures::WindowText;
 
 using fixtures::FakeDialogs;
 using pixanote::fixtures::Exists;
@@ -39,13 +43,6 @@ const std::wstring kInitialLog =
     L"\r\n"
     L"The program can search one folder or a folder and its sub-folders for specified\r\n"
     L" image types and create a Trainz texture.txt file for each image found.\r\n";
-
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 RECT WindowRect(HWND window) {
     RECT rect{};
@@ -427,20 +424,6 @@ struct AboutSeen {
     int showings = 0;
 };
 AboutSeen* seen = nullptr;  // the timer procedure's only way to its test
-
-HWND FindAboutBox() {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM result) -> BOOL {
-            if (!IsWindowVisible(window) || WindowText(window) != L"About")
-                return TRUE;
-            *reinterpret_cast<HWND*>(result) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
 
 // Runs in the About box's modal loop: notes what it shows, then presses Enter in it.
 void CALLBACK LookAtAboutBox(HWND, UINT, UINT_PTR timer, DWORD) {

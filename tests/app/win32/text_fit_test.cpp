@@ -21,23 +21,20 @@
 #include "platform/wide_text.h"
 #include "settings/settings_session.h"
 #include "tests/app/win32/fake_dialogs.h"
+#include "tests/app/win32/window_lookup.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote::win32 {
 namespace {
+
+using fixtures::FindAboutBox;
+using fixtures::WindowText;
 
 using pixanote::fixtures::TempFolder;
 using window_texts::Box;
 
 // Set by Win32TextFitElsewhere for the process it starts: the density that process must have.
 constexpr const char* kExpectedDpiVariable = "PIXANOTE_EXPECTED_DPI";
-
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 // A child's place in its parent's client area.
 RECT PlaceInParent(HWND child) {
@@ -77,20 +74,6 @@ struct AboutSeen {
     std::vector<Label> labels;  // in the order of their IDs
 };
 AboutSeen* seen = nullptr;  // the timer procedure's only way to its test
-
-HWND FindAboutBox() {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM result) -> BOOL {
-            if (!IsWindowVisible(window) || WindowText(window) != L"About")
-                return TRUE;
-            *reinterpret_cast<HWND*>(result) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
 
 void CALLBACK LookAtAboutBox(HWND, UINT, UINT_PTR timer, DWORD) {
     HWND box = FindAboutBox();
