@@ -12,13 +12,24 @@ bool IsTakenInFileNames(unsigned char c) {
     return std::string_view(" -&,+'._$()~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
+// `text` in double quotes. (Built by appending: GCC 12 at -O3 warns falsely about "\"" + a
+// temporary string.)
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 // The character that starts at `at`, as a creator would recognise it: a printable ASCII
 // character or a whole UTF-8 sequence in quotes, anything else (a control character, a byte
 // that starts no valid sequence) as its byte's value.
 std::string Shown(std::string_view name, size_t at) {
     const auto lead = static_cast<unsigned char>(name[at]);
     if (lead >= 0x20 && lead < 0x7F)
-        return "\"" + std::string(1, static_cast<char>(lead)) + "\"";
+        return Quoted(name.substr(at, 1));
     size_t length = 0;
     if (lead >= 0xC2 && lead <= 0xDF)
         length = 2;
@@ -30,7 +41,7 @@ std::string Shown(std::string_view name, size_t at) {
     for (size_t i = 1; whole && i < length; ++i)
         whole = (static_cast<unsigned char>(name[at + i]) & 0xC0) == 0x80;
     if (whole)
-        return "\"" + std::string(name.substr(at, length)) + "\"";
+        return Quoted(name.substr(at, length));
     char text[16];
     std::snprintf(text, sizeof text, "byte 0x%02X", lead);
     return text;
@@ -55,7 +66,7 @@ std::string Pixels(uint64_t width, uint64_t height) {
 }  // namespace
 
 std::vector<std::string> FileNameWarnings(std::string_view name) {
-    const std::string quoted = "\"" + std::string(name) + "\"";
+    const std::string quoted = Quoted(name);
     if (name.empty())
         return {"the file name is empty, which Trainz refuses"};
     std::vector<std::string> warnings;
