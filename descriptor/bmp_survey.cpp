@@ -5,17 +5,8 @@
 #include "core/operation_failure.h"
 #include "descriptor/image_survey.h"
 
-// stb_image, built here alone and for BMP only: its functions stay private to this file, and
-// failure texts (a global) are left out.
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_BMP
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#define STBI_NO_FAILURE_STRINGS
-#define STBI_MAX_DIMENSIONS (1 << 16)
-#include <stb_image.h>
+// stb_image, built here alone and for BMP only.
+#include "descriptor/stb_image_bmp.h"
 
 namespace pixanote {
 

@@ -55,15 +55,13 @@ size_t NextSubFolder(const Level& level) {
     return level.entries.size();
 }
 
-// Takes the folder of the walk's last level back once the level below it is done: through
-// that level's "..", else from the top, name by name. False when it cannot be reached any more
-// (it was moved or replaced meanwhile).
+// Takes the folder of the walk's last level (never the top, which stays held) back once the
+// level below it is done: through that level's "..", else from the top, name by name. False when it
+// cannot be reached any more (it was moved or replaced meanwhile).
 bool ReturnToLast(std::vector<Level>& walk, const fs::Folder& below) {
     Level& level = walk.back();
     if (level.folder.ReturnFrom(below))
         return true;
-    if (walk.size() == 1)
-        return false;
     std::vector<std::string_view> names;
     for (size_t i = 1; i < walk.size(); ++i)
         names.push_back(walk[i].name);
@@ -125,7 +123,7 @@ void FindImages(AppState& state, UserInterface& ui, const std::string& folder,
         walk.pop_back();
         // A folder that cannot be taken back is left with the rest of its entries, as one that
         // cannot be listed is; the walk goes on with the folder above it.
-        while (!walk.empty() && walk.size() > 1 && !ReturnToLast(walk, done))
+        while (walk.size() > 1 && !ReturnToLast(walk, done))
             walk.pop_back();
     }
 }

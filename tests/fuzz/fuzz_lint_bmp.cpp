@@ -12,15 +12,7 @@
 #include "tests/fuzz/fuzz_targets.h"
 
 // A second build of stb_image, private to this file: the reference decoding from memory.
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_BMP
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#define STBI_NO_FAILURE_STRINGS
-#define STBI_MAX_DIMENSIONS (1 << 16)
-#include <stb_image.h>
+#include "descriptor/stb_image_bmp.h"
 
 namespace pixanote::fuzzing {
 
