@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "core/byte_source.h"
 #include "descriptor/jpeg_check.h"
 #include "descriptor/tga_inspection.h"
-#include "platform/byte_source.h"
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/fixtures/reference_jpeg.h"
 

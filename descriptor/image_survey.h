@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/byte_source.h"
+#include "core/byte_source.h"
 
 namespace pixanote {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/byte_source.h"
 #include "core/user_interface.h"
-#include "platform/byte_source.h"
 #include "platform/file_system.h"
 
 namespace pixanote {

@@ -7,7 +7,7 @@
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 
-#include "platform/byte_source.h"
+#include "core/byte_source.h"
 
 namespace pixanote {
 

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "core/ascii_case.h"
 #include "core/operation_failure.h"
 #include "descriptor/image_survey.h"
 #include "descriptor/lint_rules.h"
-#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/alpha_kind.h"
-#include "platform/byte_source.h"
+#include "core/byte_source.h"
 
 namespace pixanote {
 

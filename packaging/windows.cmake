@@ -23,7 +23,7 @@ set(CPACK_STRIP_FILES ON)
 # The NSIS lines below hold quotes and backslashes: hand every value to cpack as written.
 set(CPACK_VERBATIM_VARIABLES ON)
 
-if(NOT PIXANOTE_XDG_SETTINGS)
+if(NOT PIXANOTE_USER_SETTINGS)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME pixanote-${PROJECT_VERSION}-windows-x64-portable)
   include(CPack)

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "core/ascii_case.h"
 #include "core/operation_failure.h"
-#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "platform/file_system_shared.h"
 #include "platform/path_rules.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/byte_source.h"
+#include "core/byte_source.h"
 
 // The thin operating-system layer: tests on paths, folder listings, reading and writing files.
 // One header; each platform has its own implementation file beside it.
@@ -235,9 +235,6 @@ enum class AtLink {
 // A place in a walk's folder is replaced through that folder; its temporary file is made there.
 void ReplaceFile(const Place& place, std::string_view contents, AtLink atLink);
 
-// The full path of the running executable; empty if it cannot be found out.
-std::string ExecutablePath();
-
 // The system's description of an error code (errno, or GetLastError() on Windows), without
 // trailing blanks, control characters and full stops.
 std::string SystemReason(int error);
@@ -246,10 +243,5 @@ std::string CannotCreateFileMessage(std::string_view path, int error);
 // "Cannot open file \"<absolute path>\". <reason>"
 std::string CannotOpenFileMessage(std::string_view path, int error);
 inline constexpr const char* kStreamWriteError = "Stream write error";
-
-// Stops a file-size limit from killing the process: a write past it then fails with EFBIG,
-// which the writers report as "Stream write error". Each front end calls it once at start.
-// Windows has no such signal.
-void IgnoreFileSizeSignal();
 
 }  // namespace pixanote::fs

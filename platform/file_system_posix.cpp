@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -376,19 +375,6 @@ void ReplaceFile(const Place& place, std::string_view contents, AtLink atLink) {
         unlinkat(folder, temporary.c_str(), 0);
         throw OperationFailure(CannotCreateFileMessage(path, error), error);
     }
-}
-
-std::string ExecutablePath() {
-    std::string buffer(4096, '\0');
-    ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (length <= 0 || static_cast<size_t>(length) >= buffer.size())
-        return {};
-    buffer.resize(static_cast<size_t>(length));
-    return buffer;
-}
-
-void IgnoreFileSizeSignal() {
-    signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace pixanote::fs

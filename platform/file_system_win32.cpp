@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "core/ascii_case.h"
 #include "core/operation_failure.h"
-#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "platform/file_system_shared.h"
 #include "platform/path_rules.h"
@@ -460,24 +460,5 @@ void ReplaceFile(const Place& place, std::string_view contents, AtLink atLink) {
         throw OperationFailure(CannotCreateFileMessage(path, error), error);
     }
 }
-
-std::string ExecutablePath() {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD length =
-            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
-            return {};
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return wide::Utf8FromWide(buffer);
-        }
-        if (buffer.size() >= 32768)
-            return {};
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-void IgnoreFileSizeSignal() {}
 
 }  // namespace pixanote::fs

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-// What a program's main needs from the system: its parameters, and whether a person is
-// watching its standard output and error.
+// What a program's main needs from the system: its parameters, where its executable lies,
+// whether a person is watching its standard output and error, and its file-size signal.
 namespace pixanote::process {
 
 // The parameters after the program's own name, as the platform splits the command line. On
@@ -21,5 +21,13 @@ bool StandardErrorIsTerminal();
 // Lets a Windows console show the UTF-8 text we write (its code page is set to UTF-8 for the
 // run and put back at exit). Nothing on Linux, where terminals take the bytes as they come.
 void PrepareConsoleOutput();
+
+// The full path of the running executable; empty if it cannot be found out.
+std::string ExecutablePath();
+
+// Stops a file-size limit from killing the process: a write past it then fails with EFBIG,
+// which the writers report as "Stream write error". Each front end calls it once at start.
+// Windows has no such signal.
+void IgnoreFileSizeSignal();
 
 }  // namespace pixanote::process

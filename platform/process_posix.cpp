@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <csignal>
+
 #include "platform/process.h"
 
 namespace pixanote::process {
@@ -19,5 +21,18 @@ bool StandardErrorIsTerminal() {
 }
 
 void PrepareConsoleOutput() {}
+
+std::string ExecutablePath() {
+    std::string buffer(4096, '\0');
+    ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<size_t>(length) >= buffer.size())
+        return {};
+    buffer.resize(static_cast<size_t>(length));
+    return buffer;
+}
+
+void IgnoreFileSizeSignal() {
+    signal(SIGXFSZ, SIG_IGN);
+}
 
 }  // namespace pixanote::process

@@ -60,4 +60,23 @@ void PrepareConsoleOutput() {
     std::atexit(RestoreOutputCodePage);
 }
 
+std::string ExecutablePath() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return {};
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return wide::Utf8FromWide(buffer);
+        }
+        if (buffer.size() >= 32768)
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+void IgnoreFileSizeSignal() {}
+
 }  // namespace pixanote::process

@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "core/ascii_case.h"
 #include "descriptor/jpeg_check.h"
 #include "descriptor/make_pixanote.h"
-#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
 
@@ -126,19 +126,6 @@ void FindImages(AppState& state, UserInterface& ui, const std::string& folder,
         while (walk.size() > 1 && !ReturnToLast(walk, done))
             walk.pop_back();
     }
-}
-
-void OpenFolder1Click(AppState& state, UserInterface& ui) {
-    // The browser shows the last folder used, but a scan starts only for a folder chosen in it.
-    std::optional<std::string> chosen =
-        ui.ChooseFolder(" Find the root folder for the scan\ror press cancel.", state.lastFolder);
-    if (!chosen)
-        return;
-    state.lastFolder = *chosen;
-    // Appended without looking, so a folder that already ends in a separator gets a second.
-    std::string folder = path::FolderString(*chosen);
-    ui.AppendLog(folder);
-    FindImages(state, ui, folder);
 }
 
 }  // namespace pixanote

@@ -19,8 +19,4 @@ void FindImages(AppState& state, UserInterface& ui, const std::string& folder);
 void FindImages(AppState& state, UserInterface& ui, const std::string& folder,
                 DescriptorOutlet& outlet);
 
-// File > Open Folder: asks for a folder (the browser starts in state.lastFolder), remembers it in
-// state.lastFolder, logs it with one separator appended and scans it. Cancelling changes nothing.
-void OpenFolder1Click(AppState& state, UserInterface& ui);
-
 }  // namespace pixanote

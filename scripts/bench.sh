@@ -33,13 +33,12 @@ done
 bash scripts/setup.sh
 
 build=build/bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXANOTE_BENCH=ON \
-  -DPIXANOTE_GUI=ON -DBUILD_TESTING=OFF -DPIXANOTE_XDG_SETTINGS=OFF >/dev/null
-cmake --build "$build" -j "${PIXANOTE_BENCH_JOBS:-2}" --target pixanote-cli pixanote \
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "${PIXANOTE_BENCH_JOBS:-2}" --target pixanote-cli pixanote \
   pixanote_make_corpus pixanote_ref_literal pixanote_ref_floor pixanote_bench_pairs \
   pixanote_microbench
 
-cli=$build/app/pixanote-cli
+cli=$build/app/cli/pixanote-cli
 baseline_cli=
 if [ -n "$baseline_rev" ]; then
   baseline_src=$build/baseline-src
@@ -49,9 +48,11 @@ if [ -n "$baseline_rev" ]; then
   cmake -S "$baseline_src" -B "$build/baseline" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DPIXANOTE_GUI=OFF -DBUILD_TESTING=OFF -DPIXANOTE_XDG_SETTINGS=OFF >/dev/null
   cmake --build "$build/baseline" -j "${PIXANOTE_BENCH_JOBS:-2}" --target pixanote-cli
-  baseline_cli=$build/baseline/app/pixanote-cli
+  # Builds before the front ends had folders of their own put the program in app/.
+  baseline_cli=$build/baseline/app/cli/pixanote-cli
+  [ -x "$baseline_cli" ] || baseline_cli=$build/baseline/app/pixanote-cli
 fi
-window=$build/app/pixanote
+window=$build/app/qt/pixanote
 floor=$build/bench/pixanote_ref_floor
 literal=$build/bench/pixanote_ref_literal
 pairs=$build/bench/pixanote_bench_pairs
@@ -60,9 +61,11 @@ results=$build/results.md
 
 # The options the window's settings would give, pinned: every kind, Overwrite on, so that every
 # run rewrites every descriptor. The window writes the file back at each close, options unchanged.
-printf '[Options]\r\nDoBMPs=1\r\nDoJPGs=1\r\nDoTGAs=1\r\nOverwrite=1\r\nScanSubFolders=0\r\n' \
-  >"$build/app/pixanote.ini"
-[ -z "$baseline_cli" ] || cp "$build/app/pixanote.ini" "$(dirname "$baseline_cli")/"
+# Each program keeps its settings beside itself.
+for program in "$cli" "$window" $baseline_cli; do
+  printf '[Options]\r\nDoBMPs=1\r\nDoJPGs=1\r\nDoTGAs=1\r\nOverwrite=1\r\nScanSubFolders=0\r\n' \
+    >"$(dirname "$program")/pixanote.ini"
+done
 
 # A folder of our own under the chosen one: it is removed whole at the end.
 root=${PIXANOTE_BENCH_DIR:-/dev/shm}/pixanote-bench

@@ -33,9 +33,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build=build/package
-step "build $build (Release, PIXANOTE_XDG_SETTINGS=ON)"
+step "build $build (Release, PIXANOTE_USER_SETTINGS=ON)"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DPIXANOTE_GUI=ON -DPIXANOTE_XDG_SETTINGS=ON >/dev/null
+  -DPIXANOTE_GUI=ON -DPIXANOTE_USER_SETTINGS=ON >/dev/null
 nice cmake --build "$build" -j2
 
 step "cpack -G DEB"

@@ -15,7 +15,7 @@ cp -R samples/textures "$work/"
 
 echo "== pixanote-cli -subfolders $work/textures"
 status=0
-build/release/app/pixanote-cli -subfolders "$work/textures" || status=$?
+build/release/app/cli/pixanote-cli -subfolders "$work/textures" || status=$?
 echo "== exit status $status; descriptors written:"
 find "$work/textures" -name '*.texture.txt' | sort | while read -r descriptor; do
   echo "-- $descriptor"

@@ -22,17 +22,30 @@ wants() { [[ " $stages " == *" $1 "* ]]; }
 step() { printf '\n===== %s\n' "$*"; }
 
 bash scripts/setup.sh
-export QT_QPA_PLATFORM=offscreen
 
-# Adds up what each ctest run passed, for the one closing line.
-passed=0
-count_ctest() {
-  local out=$1 n
-  n=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9][0-9]*\).*/\1/p' "$out" | tail -n 1)
-  passed=$((passed + ${n:-0}))
+# Runs ctest with the given arguments and adds up what it passed and failed, read from its JUnit
+# report, for the one closing line. A run with a failure ends the script there, with that line.
+passed=0 failed=0
+junit=$(mktemp)
+trap 'rm -f "$junit"' EXIT
+closing_line() { echo "tests: $passed passed, $failed failed"; }
+run_ctest() {
+  local status=0 counts
+  : >"$junit"
+  "$@" --output-junit "$junit" || status=$?
+  # <testsuite ... tests="N" failures="F" disabled="D" skipped="S" ...>
+  counts=$(sed -n 's/.*<testsuite [^>]*tests="\([0-9]*\)" failures="\([0-9]*\)" disabled="\([0-9]*\)" skipped="\([0-9]*\)".*/\1 \2 \3 \4/p' "$junit" | head -n 1)
+  if [ -n "$counts" ]; then
+    read -r tests failures disabled skipped <<<"$counts"
+    passed=$((passed + tests - failures - disabled - skipped))
+    failed=$((failed + failures))
+  fi
+  if [ "$status" -ne 0 ]; then
+    [ -n "$counts" ] && [ "$failures" -gt 0 ] || failed=$((failed + 1))  # ctest itself failed
+    closing_line
+    exit "$status"
+  fi
 }
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
 
 if wants format; then
   step "format: every C++ file against .clang-format"
@@ -43,16 +56,14 @@ if wants unit; then
   step "unit: the whole suite, debug build"
   cmake --preset default
   cmake --build --preset default
-  ctest --preset default | tee "$log"
-  count_ctest "$log"
+  run_ctest ctest --preset default
 fi
 
 if wants sanitize; then
   step "sanitize: the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer"
   cmake --preset sanitize
   cmake --build --preset sanitize
-  ctest --preset sanitize | tee "$log"
-  count_ctest "$log"
+  run_ctest ctest --preset sanitize
 fi
 
 if wants fuzz; then
@@ -65,11 +76,9 @@ if wants windows; then
   bash scripts/windows-deps.sh
   cmake --preset windows
   cmake --build --preset windows
-  bash scripts/with-wine.sh ctest --preset windows -LE gui | tee "$log"
-  count_ctest "$log"
+  run_ctest bash scripts/with-wine.sh ctest --preset windows -LE gui
   # The window's tests, on a virtual screen.
-  bash scripts/with-wine.sh --display ctest --preset windows -L gui | tee "$log"
-  count_ctest "$log"
+  run_ctest bash scripts/with-wine.sh --display ctest --preset windows -L gui
   # The real folder browser driven with keys: Enter scans nothing nobody chose. Names Windows
   # reads its own way ("Y:", folders ending in a dot or a blank) through the real programs.
   bash scripts/with-wine.sh --display bash scripts/windows-browser-check.sh
@@ -100,4 +109,4 @@ if wants bench; then
 fi
 
 step "all stages passed: $stages"
-echo "tests: $passed passed, 0 failed"
+closing_line

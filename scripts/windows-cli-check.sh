@@ -9,8 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-linux_cli=build/default/app/pixanote-cli
-windows_cli=build/windows/app/pixanote-cli.exe
+linux_cli=build/default/app/cli/pixanote-cli
+windows_cli=build/windows/app/cli/pixanote-cli.exe
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

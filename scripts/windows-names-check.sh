@@ -16,7 +16,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Copies of their own, so that no settings file of the build tree is read or written.
 mkdir "$work/bin"
-cp build/windows/app/pixanote-cli.exe build/windows/app/win32/pixanote.exe "$work/bin/"
+cp build/windows/app/cli/pixanote-cli.exe build/windows/app/win32/pixanote.exe "$work/bin/"
 cli=$(winepath -w "$work/bin/pixanote-cli.exe")
 window=$(winepath -w "$work/bin/pixanote.exe")
 

@@ -1,6 +1,6 @@
 #include "settings/ini_file.h"
 
-#include "platform/ascii_case.h"
+#include "core/ascii_case.h"
 #include "settings/ini_values.h"
 
 namespace pixanote {

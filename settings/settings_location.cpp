@@ -20,7 +20,7 @@ constexpr const char* kSettingsFolderName = "pixanote";
 }  // namespace
 
 bool XdgSettingsBuild() {
-    return PIXANOTE_XDG_SETTINGS != 0;
+    return PIXANOTE_USER_SETTINGS != 0;
 }
 
 std::string UserSettingsPath() {

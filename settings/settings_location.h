@@ -8,7 +8,7 @@
 namespace pixanote {
 
 // True when this build was configured to keep its settings in the user's configuration folder
-// (the PIXANOTE_XDG_SETTINGS build option: $XDG_CONFIG_HOME on Linux, %APPDATA% on Windows);
+// (the PIXANOTE_USER_SETTINGS build option: $XDG_CONFIG_HOME on Linux, %APPDATA% on Windows);
 // false for the portable rule.
 bool XdgSettingsBuild();
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/about_layout.h"
 #include "app/win32/dpi.h"
 #include "app/win32/resource_ids.h"
+#include "app/window/about_layout.h"
 #include "platform/wide_text.h"
 
 namespace pixanote::win32 {
@@ -41,7 +41,7 @@ std::vector<WORD> EmptyTemplate() {
     return words;
 }
 
-using window_texts::Box;
+using window_design::Box;
 
 HWND AddControl(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style, int id,
                 Box place, HFONT font, UINT dpi) {
@@ -65,18 +65,19 @@ Box InPanel(const Box& panel, const Box& inner) {
 
 // How the static control draws a wrapped label: the same word breaks for measuring as for
 // drawing.
-UINT LabelFormat(const window_texts::WrappedLabel& label) {
+UINT LabelFormat(const window_design::WrappedLabel& label) {
     return DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | (label.centred ? DT_CENTER : DT_LEFT);
 }
 
 // How tall each wrapped label's text is with `font` at the label's width at dpi, in pixels at
 // 96 dpi: what the box must give it for none of its lines to be cut.
-std::array<int, window_texts::kAboutWrappedLabelCount> TextHeights(HWND box, HFONT font, UINT dpi) {
-    std::array<int, window_texts::kAboutWrappedLabelCount> heights{};
+std::array<int, window_design::kAboutWrappedLabelCount> TextHeights(HWND box, HFONT font,
+                                                                    UINT dpi) {
+    std::array<int, window_design::kAboutWrappedLabelCount> heights{};
     HDC dc = GetDC(box);
     HGDIOBJ previous = SelectObject(dc, font);
     for (std::size_t i = 0; i < heights.size(); ++i) {
-        const window_texts::WrappedLabel& label = *window_texts::kAboutWrappedLabels[i];
+        const window_design::WrappedLabel& label = *window_design::kAboutWrappedLabels[i];
         const std::wstring text = Wide(label.text);
         RECT bounds{0, 0, Scaled(label.place.width, dpi), 0};
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
@@ -103,23 +104,23 @@ void AddSizedLabel(HWND box, int id, int x, int y, const std::wstring& text, HFO
 }
 
 // The control IDs of kAboutWrappedLabels, in its order.
-constexpr std::array<int, window_texts::kAboutWrappedLabelCount> kWrappedLabelIds{
+constexpr std::array<int, window_design::kAboutWrappedLabelCount> kWrappedLabelIds{
     kCreditLine, kComments, kLicense1, kLicense2, kLiability, kTrademark};
 
-void MakeComponents(HWND box, const window_texts::AboutLayout& layout, AboutShowing& showing,
+void MakeComponents(HWND box, const window_design::AboutLayout& layout, AboutShowing& showing,
                     UINT dpi) {
     HFONT font = showing.font;
     const Box& panel = layout.panel;
     AddControl(box, L"STATIC", L"", SS_ETCHEDFRAME, kPanel1, panel, font, dpi);
     HWND icon = AddControl(box, L"STATIC", L"", SS_ICON | SS_REALSIZECONTROL, kProgramIcon,
-                           InPanel(panel, window_texts::kAboutIcon), font, dpi);
+                           InPanel(panel, window_design::kAboutIcon), font, dpi);
     SendMessageW(icon, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(showing.icon));
-    AddSizedLabel(box, kProductName, panel.x + window_texts::kProductNameX,
-                  panel.y + window_texts::kProductNameY, Wide(window_texts::kProductName),
+    AddSizedLabel(box, kProductName, panel.x + window_design::kProductNameX,
+                  panel.y + window_design::kProductNameY, Wide(window_design::kProductName),
                   showing.nameFont, dpi);
     // Made in the order of their declarations, where OKButton comes right after Comments.
     for (std::size_t i = 0; i < kWrappedLabelIds.size(); ++i) {
-        const window_texts::WrappedLabel& label = *window_texts::kAboutWrappedLabels[i];
+        const window_design::WrappedLabel& label = *window_design::kAboutWrappedLabels[i];
         AddControl(box, L"STATIC", Wide(label.text).c_str(),
                    (label.centred ? SS_CENTER : SS_LEFT) | SS_NOPREFIX, kWrappedLabelIds[i],
                    InPanel(panel, layout.labels[i]), font, dpi);
@@ -127,15 +128,15 @@ void MakeComponents(HWND box, const window_texts::AboutLayout& layout, AboutShow
             AddControl(box, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, kOKButton,
                        layout.okButton, font, dpi);
     }
-    AddSizedLabel(box, kVersion, panel.x + window_texts::kVersionX,
-                  panel.y + window_texts::kVersionY, Wide(window_texts::kVersionLine), font, dpi);
+    AddSizedLabel(box, kVersion, panel.x + window_design::kVersionX,
+                  panel.y + window_design::kVersionY, Wide(window_design::kVersionLine), font, dpi);
     // The first child made lies on top of its siblings; the frame belongs under the labels.
     SetWindowPos(GetDlgItem(box, kPanel1), HWND_BOTTOM, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // Sizes the box to its client area and centres it on the main window, as it stands now.
-void Place(HWND box, const window_texts::AboutLayout& layout, HWND mainWindow, UINT dpi) {
+void Place(HWND box, const window_design::AboutLayout& layout, HWND mainWindow, UINT dpi) {
     RECT frame{0, 0, Scaled(layout.clientWidth, dpi), Scaled(layout.clientHeight, dpi)};
     AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
     const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
@@ -157,8 +158,8 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
             showing->nameFont = MakeFont(13, dpi, true);
             SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(showing->font), FALSE);
             // The labels grow to the text the box's font gives them, and the box with them.
-            const window_texts::AboutLayout layout =
-                window_texts::LayOutAboutBox(TextHeights(box, showing->font, dpi));
+            const window_design::AboutLayout layout =
+                window_design::LayOutAboutBox(TextHeights(box, showing->font, dpi));
             MakeComponents(box, layout, *showing, dpi);
             Place(box, layout, showing->mainWindow, dpi);
             SetFocus(GetDlgItem(box, kOKButton));

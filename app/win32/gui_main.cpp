@@ -10,7 +10,6 @@
 #include "app/win32/dialogs.h"
 #include "app/win32/main_form.h"
 #include "core/app_state.h"
-#include "platform/file_system.h"
 #include "platform/process.h"
 #include "settings/settings_session.h"
 
@@ -20,7 +19,7 @@ int main(int argc, char** argv) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 
-    const std::string executablePath = pixanote::fs::ExecutablePath();
+    const std::string executablePath = pixanote::process::ExecutablePath();
     pixanote::AppState state;
     pixanote::SettingsSession settings = pixanote::SettingsSession::ForProgram(executablePath);
     pixanote::win32::SystemDialogs dialogs;

@@ -2,18 +2,18 @@
 
 #include <utility>
 
-#include "app/batch_mode.h"
-#include "app/help_command.h"
-#include "app/open_file_command.h"
+#include "app/commands/batch_mode.h"
+#include "app/commands/help_command.h"
+#include "app/commands/open_file_command.h"
+#include "app/commands/open_folder_command.h"
 #include "app/win32/dialogs.h"
 #include "app/win32/dpi.h"
 #include "app/win32/menu_ids.h"
 #include "app/win32/resource_ids.h"
-#include "app/window_texts.h"
+#include "app/window/window_design.h"
 #include "core/operation_failure.h"
 #include "core/scope_exit.h"
 #include "platform/wide_text.h"
-#include "scan/find_images.h"
 #include "settings/settings_session.h"
 
 namespace pixanote::win32 {
@@ -111,7 +111,7 @@ TForm1::~TForm1() {
 
 void TForm1::MakeComponents() {
     Memo1 = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"EDIT", WithCrLf(window_texts::kInitialLog).c_str(),
+        WS_EX_CLIENTEDGE, L"EDIT", WithCrLf(window_design::kInitialLog).c_str(),
         WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL, 0, 0, 0,
         0, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
     // Without a horizontal scroll bar or ES_AUTOHSCROLL the pane wraps long lines at its width.
@@ -150,8 +150,8 @@ void TForm1::LayOut(UINT dpi) {
                  Scaled(233, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
 
     // The window's size is the client area plus the menu bar and the borders.
-    RECT frame{0, 0, Scaled(window_texts::kMainClientWidth, dpi),
-               Scaled(window_texts::kMainClientHeight, dpi)};
+    RECT frame{0, 0, Scaled(window_design::kMainClientWidth, dpi),
+               Scaled(window_design::kMainClientHeight, dpi)};
     AdjustWindowRectExForDpi(&frame, kStyle, TRUE, 0, dpi);
     SetWindowPos(window_, nullptr, 0, 0, static_cast<int>(frame.right - frame.left),
                  static_cast<int>(frame.bottom - frame.top),

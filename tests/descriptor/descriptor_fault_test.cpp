@@ -24,6 +24,7 @@
 #include "descriptor/tga_inspection.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
+#include "platform/process.h"
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/fixtures/tga_builder.h"
 #include "tests/support/failure_of.h"
@@ -57,7 +58,7 @@ std::string FailureWithFileLimit(rlim_t limit, const std::function<void()>& acti
     pid_t child = fork();
     if (child == 0) {
         close(pipeFds[0]);
-        fs::IgnoreFileSizeSignal();
+        process::IgnoreFileSizeSignal();
         rlimit rl{limit, limit};
         setrlimit(RLIMIT_FSIZE, &rl);
         std::string message = FailureOf(action);

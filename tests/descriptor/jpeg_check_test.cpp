@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/byte_source.h"
 #include "core/operation_failure.h"
 #include "descriptor/jpeg_decompressor.h"
-#include "platform/byte_source.h"
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/temp_folder.h"

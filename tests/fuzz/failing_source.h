@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/byte_source.h"
 #include "core/operation_failure.h"
-#include "platform/byte_source.h"
 
 namespace pixanote::fuzzing {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/byte_source.h"
 #include "descriptor/jpeg_check.h"
-#include "platform/byte_source.h"
 #include "tests/fixtures/reference_jpeg.h"
 #include "tests/fuzz/fuzz_targets.h"
 

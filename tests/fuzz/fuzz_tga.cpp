@@ -7,9 +7,9 @@
 #include <string_view>
 #include <utility>
 
+#include "core/byte_source.h"
 #include "core/operation_failure.h"
 #include "descriptor/tga_inspection.h"
-#include "platform/byte_source.h"
 #include "tests/fuzz/failing_source.h"
 #include "tests/fuzz/fuzz_targets.h"
 

@@ -18,6 +18,7 @@
 
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
+#include "platform/process.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote::fs {
@@ -196,7 +197,7 @@ TEST(ReplaceFile, NeverCutsARewriteOfTheSameSizeShortUnderAFileSizeLimit) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        IgnoreFileSizeSignal();
+        process::IgnoreFileSizeSignal();
         rlimit limit{10, 10};  // room for "Primary=Wa" only
         setrlimit(RLIMIT_FSIZE, &limit);
         try {

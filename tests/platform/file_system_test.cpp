@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core/operation_failure.h"
+#include "platform/process.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/folder_listing.h"
 #include "tests/support/pack_beside_outside.h"
@@ -200,7 +201,7 @@ TEST(ReplaceFile, AShortWriteIsAStreamWriteErrorAndLeavesTheOldFile) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        IgnoreFileSizeSignal();
+        process::IgnoreFileSizeSignal();
         rlimit limit{10, 10};
         setrlimit(RLIMIT_FSIZE, &limit);
         std::string message =
@@ -229,7 +230,7 @@ TEST(SystemReason, DropsTrailingStopsAndBlanks) {
 #endif  // _WIN32
 
 TEST(ExecutablePath, NamesThisTestProgram) {
-    std::string self = ExecutablePath();
+    std::string self = process::ExecutablePath();
     EXPECT_NE(self.find("platform_tests"), std::string::npos);
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ascii_case.h"
+#include "core/ascii_case.h"
 
 namespace pixanote::path {
 namespace {

@@ -303,49 +303,5 @@ TEST_F(FindImagesTest, ReplacesDescriptorLinksThatLeadOutOfThePackAndWritesNothi
 }
 #endif  // _WIN32
 
-TEST_F(FindImagesTest, OpenFolderLogsTheChosenFolderAndScansIt) {
-    state.lastFolder = "/before";
-    Bmp("a.bmp");
-    ui.folderAnswers.push_back(dir.path());
-    OpenFolder1Click(state, ui);
-    EXPECT_EQ(ui.folderDialogTitles, Lines{" Find the root folder for the scan\ror press cancel."});
-    EXPECT_EQ(ui.folderDialogStarts, Lines{"/before"});
-    EXPECT_EQ(state.lastFolder, dir.path());
-    EXPECT_EQ(ui.log, (Lines{root, At("a.bmp")}));
-    EXPECT_EQ(ReadBytes(At("a.texture.txt")), PlainDescriptor("a.bmp"));
-}
-
-TEST_F(FindImagesTest, OpenFolderAppendsASeparatorWithoutLooking) {
-    state.conversionOptions.ScanSubFolders = true;
-    Folder("sub");
-    Bmp("sub/s.bmp");
-    ui.folderAnswers.push_back(root);
-    OpenFolder1Click(state, ui);
-    EXPECT_EQ(state.lastFolder, root);
-    EXPECT_EQ(ui.log, (Lines{root + fixtures::Native("/"), root + fixtures::Native("/sub/s.bmp")}));
-    EXPECT_EQ(ReadBytes(At("sub/s.texture.txt")), PlainDescriptor("s.bmp"));
-}
-
-TEST_F(FindImagesTest, OpenFolderCancelledChangesNothing) {
-    state.lastFolder = "/before";
-    Bmp("a.bmp");
-    OpenFolder1Click(state, ui);  // no answer queued: cancelled
-    OpenFolder1Click(state, ui);
-    EXPECT_EQ(ui.folderDialogStarts, (Lines{"/before", "/before"}));
-    EXPECT_EQ(state.lastFolder, "/before");
-    EXPECT_TRUE(ui.log.empty());
-    EXPECT_FALSE(Exists(At("a.texture.txt")));
-}
-
-TEST_F(FindImagesTest, OpenFolderLogsTheFolderBeforeRefusingToScan) {
-    state.conversionOptions = {false, false, false, true, false};
-    ui.folderAnswers.push_back(dir.path());
-    OpenFolder1Click(state, ui);
-    EXPECT_EQ(ui.log, Lines{root});
-    EXPECT_EQ(ui.messages, Lines{"DoJPGs, DoBMPs, and DoTGAs are not SET"});
-    EXPECT_EQ(state.lastFolder, dir.path());
-    EXPECT_FALSE(state.batchAccepted);
-}
-
 }  // namespace
 }  // namespace pixanote

@@ -25,6 +25,7 @@
 #include "core/app_state.h"
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
+#include "platform/process.h"
 #include "scan/find_images.h"
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/fixtures/tga_builder.h"
@@ -425,7 +426,7 @@ TEST_F(ScanStressTest, EndsOnAFullDiskAndKeepsEverythingWrittenBefore) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        fs::IgnoreFileSizeSignal();
+        process::IgnoreFileSizeSignal();
         rlimit limit{30, 30};  // a.bmp's descriptor takes 24 bytes, the long name's 59
         setrlimit(RLIMIT_FSIZE, &limit);
         try {

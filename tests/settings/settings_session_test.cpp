@@ -1,4 +1,5 @@
 #include "settings/settings_session.h"
+#include "platform/process.h"
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -346,7 +347,7 @@ TEST_F(SettingsSessionTest, AWriteThatStopsPartWayIsAStreamWriteErrorAndKeepsThe
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        fs::IgnoreFileSizeSignal();
+        process::IgnoreFileSizeSignal();
         rlimit limit{40, 40};
         setrlimit(RLIMIT_FSIZE, &limit);
         std::string message = FailureOf([&] {

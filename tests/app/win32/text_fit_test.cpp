@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/about_layout.h"
 #include "app/win32/about_box.h"
 #include "app/win32/dpi.h"
 #include "app/win32/main_form.h"
+#include "app/window/about_layout.h"
 #include "core/app_state.h"
 #include "platform/wide_text.h"
 #include "settings/settings_session.h"
@@ -31,7 +31,7 @@ using fixtures::FindAboutBox;
 using fixtures::WindowText;
 
 using pixanote::fixtures::TempFolder;
-using window_texts::Box;
+using window_design::Box;
 
 // Set by Win32TextFitElsewhere for the process it starts: the density that process must have.
 constexpr const char* kExpectedDpiVariable = "PIXANOTE_EXPECTED_DPI";
@@ -134,11 +134,11 @@ void ExpectWholeTexts(const AboutSeen& about) {
 // them.
 void ExpectLayoutKept(const AboutSeen& about) {
     const UINT dpi = about.dpi;
-    const Box& panel = window_texts::kAboutPanel;
+    const Box& panel = window_design::kAboutPanel;
     // Where two parts meet, Scaled rounds each of them on its own: a pixel either way.
     const auto expectNear = [](LONG actual, int expected) { EXPECT_NEAR(actual, expected, 1); };
 
-    EXPECT_EQ(about.client.right, Scaled(window_texts::kAboutClientWidth, dpi));
+    EXPECT_EQ(about.client.right, Scaled(window_design::kAboutClientWidth, dpi));
     EXPECT_EQ(about.panel.left, Scaled(panel.x, dpi));
     EXPECT_EQ(about.panel.top, Scaled(panel.y, dpi));
     EXPECT_EQ(about.panel.right - about.panel.left, Scaled(panel.width, dpi));
@@ -147,8 +147,8 @@ void ExpectLayoutKept(const AboutSeen& about) {
     // layout has it, or as tall as its text when the text needs more.
     LONG bottomAbove = 0;
     int layoutBottomAbove = 0;
-    for (std::size_t i = 0; i < window_texts::kAboutWrappedLabelCount; ++i) {
-        const window_texts::WrappedLabel& layout = *window_texts::kAboutWrappedLabels[i];
+    for (std::size_t i = 0; i < window_design::kAboutWrappedLabelCount; ++i) {
+        const window_design::WrappedLabel& layout = *window_design::kAboutWrappedLabels[i];
         const AboutSeen::Label& label =
             about.labels[static_cast<std::size_t>(kCreditLine - kProductName) + i];
         SCOPED_TRACE(label.text);
@@ -173,13 +173,13 @@ void ExpectLayoutKept(const AboutSeen& about) {
     }
     // Below the last label: the panel's edge, the OK button, the box's edge, as far apart as in
     // the layout.
-    const Box& ok = window_texts::kAboutOkButton;
+    const Box& ok = window_design::kAboutOkButton;
     expectNear(about.panel.bottom - bottomAbove, Scaled(panel.height - layoutBottomAbove, dpi));
     expectNear(about.okButton.top - about.panel.bottom, Scaled(ok.y - panel.y - panel.height, dpi));
     EXPECT_EQ(about.okButton.left, Scaled(ok.x, dpi));
     EXPECT_EQ(Height(about.okButton), Scaled(ok.height, dpi));
     expectNear(about.client.bottom - about.okButton.bottom,
-               Scaled(window_texts::kAboutClientHeight - ok.y - ok.height, dpi));
+               Scaled(window_design::kAboutClientHeight - ok.y - ok.height, dpi));
 }
 
 TEST(Win32TextFit, AboutBoxLabelsShowTheirWholeTextGrowingOnlyWhereNeeded) {

@@ -6,7 +6,7 @@
 
 // What the Qt window and the Windows window show alike: their fixed texts (UTF-8, lines ending
 // in LF) and the sizes and places they lay them out at, in pixels at 96 dpi.
-namespace pixanote::window_texts {
+namespace pixanote::window_design {
 
 // The main window's area below the menu bar.
 inline constexpr int kMainClientWidth = 490;
@@ -78,4 +78,4 @@ inline constexpr WrappedLabel kTrademark{
 inline constexpr std::string_view kVersionLine =
     "Version " PIXANOTE_VERSION "   " PIXANOTE_RELEASE_DATE;
 
-}  // namespace pixanote::window_texts
+}  // namespace pixanote::window_design

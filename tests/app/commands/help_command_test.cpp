@@ -1,4 +1,4 @@
-#include "app/help_command.h"
+#include "app/commands/help_command.h"
 
 #include <optional>
 #include <string>

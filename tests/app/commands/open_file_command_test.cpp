@@ -1,4 +1,4 @@
-#include "app/open_file_command.h"
+#include "app/commands/open_file_command.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/folder_browser.h"
+#include "app/qt/folder_browser.h"
 
 #include <QAbstractItemView>
 #include <QFileInfo>

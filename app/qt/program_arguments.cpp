@@ -1,4 +1,4 @@
-#include "app/program_arguments.h"
+#include "app/qt/program_arguments.h"
 
 #include "platform/process.h"
 

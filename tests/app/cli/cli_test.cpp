@@ -1,4 +1,4 @@
-#include "app/cli.h"
+#include "app/cli/cli.h"
 
 #ifndef _WIN32
 #include <fcntl.h>

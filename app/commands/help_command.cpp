@@ -1,4 +1,4 @@
-#include "app/help_command.h"
+#include "app/commands/help_command.h"
 
 #include "platform/file_system.h"
 #include "platform/path_rules.h"

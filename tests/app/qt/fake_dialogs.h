@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/qt_dialogs.h"
+#include "app/qt/qt_dialogs.h"
 
 namespace pixanote::fixtures {
 

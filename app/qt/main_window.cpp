@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "app/qt/main_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -13,14 +13,14 @@
 #include <QTimer>
 #include <utility>
 
-#include "app/batch_mode.h"
-#include "app/help_command.h"
-#include "app/open_file_command.h"
-#include "app/qt_dialogs.h"
-#include "app/window_texts.h"
+#include "app/commands/batch_mode.h"
+#include "app/commands/help_command.h"
+#include "app/commands/open_file_command.h"
+#include "app/commands/open_folder_command.h"
+#include "app/qt/qt_dialogs.h"
+#include "app/window/window_design.h"
 #include "core/operation_failure.h"
 #include "core/scope_exit.h"
-#include "scan/find_images.h"
 #include "settings/settings_session.h"
 
 namespace pixanote {
@@ -72,7 +72,7 @@ TForm1::TForm1(WindowSetup setup, QWidget* parent)
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(window_texts::kMainClientWidth, window_texts::kMainClientHeight);
+    client->setFixedSize(window_design::kMainClientWidth, window_design::kMainClientHeight);
     QFont paneFont(QStringLiteral("MS Sans Serif"));
     paneFont.setStyleHint(QFont::SansSerif);
     paneFont.setPixelSize(11);
@@ -88,8 +88,8 @@ TForm1::TForm1(WindowSetup setup, QWidget* parent)
     Memo1->setReadOnly(false);
     // The five fixed lines; the last of them is the empty one after the final line break.
     Memo1->setPlainText(
-        QString::fromUtf8(window_texts::kInitialLog.data(),
-                          static_cast<qsizetype>(window_texts::kInitialLog.size())));
+        QString::fromUtf8(window_design::kInitialLog.data(),
+                          static_cast<qsizetype>(window_design::kInitialLog.size())));
     setCentralWidget(client);
 
     // Kept inside the window even where the desktop offers a global menu, so that the client

@@ -1,4 +1,4 @@
-#include "app/about_box.h"
+#include "app/qt/about_box.h"
 
 #include <QFont>
 #include <QFrame>
@@ -10,7 +10,7 @@
 #include <cassert>
 #include <cstddef>
 
-#include "app/about_layout.h"
+#include "app/window/about_layout.h"
 
 // The icon lives in a resource compiled into a static library; nothing else refers to that
 // object file, so the linker would drop it unless its registration is called by name. The
@@ -31,7 +31,7 @@ QLabel* SizedLabel(QWidget* parent, const char* name, QPoint place, const QStrin
     return label;
 }
 
-QRect QtRect(const window_texts::Box& box) {
+QRect QtRect(const window_design::Box& box) {
     return QRect(box.x, box.y, box.width, box.height);
 }
 
@@ -40,7 +40,7 @@ QString FromUtf8(std::string_view text) {
 }
 
 // A label of fixed size whose text wraps at word boundaries and starts at the top.
-QLabel* BoxLabel(QWidget* parent, const char* name, const window_texts::WrappedLabel& wrapped) {
+QLabel* BoxLabel(QWidget* parent, const char* name, const window_design::WrappedLabel& wrapped) {
     auto* label = new QLabel(FromUtf8(wrapped.text), parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(QtRect(wrapped.place));
@@ -77,14 +77,14 @@ TAboutBox::TAboutBox(QWidget* parent)
     // A lowered outer bevel around a raised inner one: an etched frame.
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(QtRect(window_texts::kAboutPanel));
+    Panel1->setGeometry(QtRect(window_design::kAboutPanel));
     Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Panel1->setLineWidth(1);
     Panel1->setMidLineWidth(0);
 
     ProgramIcon = new QLabel(Panel1);
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-    ProgramIcon->setGeometry(QtRect(window_texts::kAboutIcon));
+    ProgramIcon->setGeometry(QtRect(window_design::kAboutIcon));
     ProgramIcon->setScaledContents(true);
     ProgramIcon->setPixmap(pixanote::LoadProgramIcon().pixmap(48, 48));
 
@@ -93,38 +93,38 @@ TAboutBox::TAboutBox(QWidget* parent)
     nameFont.setBold(true);
     nameFont.setPixelSize(13);
     ProductName->setFont(nameFont);
-    ProductName->setText(FromUtf8(window_texts::kProductName));
+    ProductName->setText(FromUtf8(window_design::kProductName));
     ProductName->setObjectName(QStringLiteral("ProductName"));
-    ProductName->move(window_texts::kProductNameX, window_texts::kProductNameY);
+    ProductName->move(window_design::kProductNameX, window_design::kProductNameY);
     ProductName->adjustSize();
 
-    CreditLine = BoxLabel(Panel1, "CreditLine", window_texts::kCreditLine);
-    Comments = BoxLabel(Panel1, "Comments", window_texts::kComments);
+    CreditLine = BoxLabel(Panel1, "CreditLine", window_design::kCreditLine);
+    Comments = BoxLabel(Panel1, "Comments", window_design::kComments);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(QtRect(window_texts::kAboutOkButton));
+    OKButton->setGeometry(QtRect(window_design::kAboutOkButton));
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 
-    License1 = BoxLabel(Panel1, "License1", window_texts::kLicense1);
-    License2 = BoxLabel(Panel1, "License2", window_texts::kLicense2);
-    Liability = BoxLabel(Panel1, "Liability", window_texts::kLiability);
-    Trademark = BoxLabel(Panel1, "Trademark", window_texts::kTrademark);
+    License1 = BoxLabel(Panel1, "License1", window_design::kLicense1);
+    License2 = BoxLabel(Panel1, "License2", window_design::kLicense2);
+    Liability = BoxLabel(Panel1, "Liability", window_design::kLiability);
+    Trademark = BoxLabel(Panel1, "Trademark", window_design::kTrademark);
     Version =
-        SizedLabel(Panel1, "Version", QPoint(window_texts::kVersionX, window_texts::kVersionY),
-                   FromUtf8(window_texts::kVersionLine));
+        SizedLabel(Panel1, "Version", QPoint(window_design::kVersionX, window_design::kVersionY),
+                   FromUtf8(window_design::kVersionLine));
     FitLabelsToTheirText();
 }
 
 void TAboutBox::FitLabelsToTheirText() {
-    // The wrapped labels in the order of window_texts::kAboutWrappedLabels.
-    const std::array<QLabel*, window_texts::kAboutWrappedLabelCount> labels{
+    // The wrapped labels in the order of window_design::kAboutWrappedLabels.
+    const std::array<QLabel*, window_design::kAboutWrappedLabelCount> labels{
         CreditLine, Comments, License1, License2, Liability, Trademark};
-    std::array<int, window_texts::kAboutWrappedLabelCount> textHeights{};
+    std::array<int, window_design::kAboutWrappedLabelCount> textHeights{};
     for (std::size_t i = 0; i < labels.size(); ++i)
         textHeights[i] = labels[i]->heightForWidth(labels[i]->width());
-    const window_texts::AboutLayout layout = window_texts::LayOutAboutBox(textHeights);
+    const window_design::AboutLayout layout = window_design::LayOutAboutBox(textHeights);
     for (std::size_t i = 0; i < labels.size(); ++i)
         labels[i]->setGeometry(QtRect(layout.labels[i]));
     Panel1->setGeometry(QtRect(layout.panel));

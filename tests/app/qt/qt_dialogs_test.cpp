@@ -1,6 +1,6 @@
 // The real Qt dialogs behind the window, driven headless: each test opens one through
 // QtDialogs, acts on it from a timer as a user would, and checks what comes back.
-#include "app/qt_dialogs.h"
+#include "app/qt/qt_dialogs.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

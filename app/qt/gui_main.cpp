@@ -4,16 +4,16 @@
 #include <QIcon>
 #include <string>
 
-#include "app/about_box.h"
-#include "app/main_window.h"
-#include "app/program_arguments.h"
-#include "app/qt_dialogs.h"
+#include "app/qt/about_box.h"
+#include "app/qt/main_window.h"
+#include "app/qt/program_arguments.h"
+#include "app/qt/qt_dialogs.h"
 #include "core/app_state.h"
-#include "platform/file_system.h"
+#include "platform/process.h"
 #include "settings/settings_session.h"
 
 int main(int argc, char* argv[]) {
-    pixanote::fs::IgnoreFileSizeSignal();
+    pixanote::process::IgnoreFileSizeSignal();
     pixanote::ProgramArguments arguments(argc, argv);  // outlives the application, which keeps it
     QApplication application(arguments.qtArgc(), arguments.qtArgv());
     // The name alone, not a display name: Qt would add a display name to every window title
@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
 
-    const std::string executablePath = pixanote::fs::ExecutablePath();
+    const std::string executablePath = pixanote::process::ExecutablePath();
 
     pixanote::AppState state;
     pixanote::SettingsSession settings = pixanote::SettingsSession::ForProgram(executablePath);

@@ -1,11 +1,11 @@
-#include "app/open_file_command.h"
+#include "app/commands/open_file_command.h"
 
 #include <optional>
 #include <string>
 
+#include "core/ascii_case.h"
 #include "core/scope_exit.h"
 #include "descriptor/make_pixanote.h"
-#include "platform/ascii_case.h"
 #include "platform/path_rules.h"
 
 namespace pixanote {

@@ -1,7 +1,7 @@
 // The window's command line reaches the forms whole: Qt is given the program's name alone, so
 // it takes none of its own options (-reverse, -style, -platform, -session) out of it. This
 // test makes the process's one QApplication itself, the way the program's main does.
-#include "app/program_arguments.h"
+#include "app/qt/program_arguments.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_mode.h"
+#include "app/commands/batch_mode.h"
 #include "core/app_state.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/scoped_environment.h"

@@ -1,8 +1,8 @@
-#include "app/batch_mode.h"
+#include "app/commands/batch_mode.h"
 
+#include "core/ascii_case.h"
 #include "core/scope_exit.h"
 #include "descriptor/make_pixanote.h"
-#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
 #include "scan/find_images.h"

@@ -1,7 +1,7 @@
-#include "app/qt_dialogs.h"
+#include "app/qt/qt_dialogs.h"
 
-#include "app/about_box.h"
-#include "app/folder_browser.h"
+#include "app/qt/about_box.h"
+#include "app/qt/folder_browser.h"
 
 #include <QApplication>
 #include <QDesktopServices>

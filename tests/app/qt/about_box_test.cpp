@@ -1,4 +1,4 @@
-#include "app/about_box.h"
+#include "app/qt/about_box.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "app/about_layout.h"
+#include "app/window/about_layout.h"
 #include "core/scope_exit.h"
 
 namespace pixanote {
@@ -251,8 +251,8 @@ void AboutBoxTest::everyLabelShowsItsWholeText() {
                                  box.License2,   box.Liability, box.Trademark};
     int bottomAbove = 0;
     int layoutBottomAbove = 0;
-    for (std::size_t i = 0; i < window_texts::kAboutWrappedLabelCount; ++i) {
-        const window_texts::Box& layout = window_texts::kAboutWrappedLabels[i]->place;
+    for (std::size_t i = 0; i < window_design::kAboutWrappedLabelCount; ++i) {
+        const window_design::Box& layout = window_design::kAboutWrappedLabels[i]->place;
         QLabel* label = wrapped[qsizetype(i)];
         const int textHeight =
             QFontMetrics(label->font())
@@ -268,8 +268,8 @@ void AboutBoxTest::everyLabelShowsItsWholeText() {
     }
     // Below the last label: the panel's edge, the OK button and the box's edge, as far apart as
     // in the layout.
-    const window_texts::Box& panel = window_texts::kAboutPanel;
-    const window_texts::Box& ok = window_texts::kAboutOkButton;
+    const window_design::Box& panel = window_design::kAboutPanel;
+    const window_design::Box& ok = window_design::kAboutOkButton;
     QCOMPARE(box.Panel1->geometry().topLeft(), QPoint(panel.x, panel.y));
     QCOMPARE(box.Panel1->width(), panel.width);
     QCOMPARE(box.Panel1->height() - bottomAbove, panel.height - layoutBottomAbove);
@@ -277,15 +277,15 @@ void AboutBoxTest::everyLabelShowsItsWholeText() {
              ok.y - panel.y - panel.height + 1);
     QCOMPARE(box.OKButton->geometry().left(), ok.x);
     QCOMPARE(box.OKButton->height(), ok.height);
-    QCOMPARE(box.width(), window_texts::kAboutClientWidth);
+    QCOMPARE(box.width(), window_design::kAboutClientWidth);
     QCOMPARE(box.height() - box.OKButton->geometry().bottom() - 1,
-             window_texts::kAboutClientHeight - ok.y - ok.height);
+             window_design::kAboutClientHeight - ok.y - ok.height);
     QCOMPARE(box.minimumSize(), box.maximumSize());
     if (standIn.isEmpty())
         QCOMPARE(box.size(),
-                 QSize(window_texts::kAboutClientWidth, window_texts::kAboutClientHeight));
+                 QSize(window_design::kAboutClientWidth, window_design::kAboutClientHeight));
     else
-        QVERIFY2(box.CreditLine->height() > window_texts::kCreditLine.place.height,
+        QVERIFY2(box.CreditLine->height() > window_design::kCreditLine.place.height,
                  "the wider face needs a third line for the credit line");
 }
 

@@ -2,7 +2,7 @@
 // tested in the core; these check what the window adds: the pane, the menus and their marks,
 // the dialogs' answers reaching the core, the error box, busy handling and the settings at
 // start and close.
-#include "app/main_window.h"
+#include "app/qt/main_window.h"
 
 #include <sys/stat.h>
 
@@ -22,7 +22,7 @@
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
 #include "settings/settings_session.h"
-#include "tests/app/fake_dialogs.h"
+#include "tests/app/qt/fake_dialogs.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {

@@ -1,6 +1,6 @@
-#include "app/cli.h"
+#include "app/cli/cli.h"
 
-#include "app/batch_mode.h"
+#include "app/commands/batch_mode.h"
 #include "core/app_state.h"
 #include "core/operation_failure.h"
 #include "core/user_interface.h"

@@ -3,19 +3,19 @@
 #include <array>
 #include <cstddef>
 
-#include "app/window_texts.h"
+#include "app/window/window_design.h"
 
 // Where the About box puts its parts once it knows how tall the fonts it was given make each
 // wrapped label's text. Both windows measure with their own toolkit and lay out here, so the
 // rule is written once.
-namespace pixanote::window_texts {
+namespace pixanote::window_design {
 
 // The About box's word-wrapped labels, from top to bottom: one column, each below the last.
 inline constexpr std::array<const WrappedLabel*, 6> kAboutWrappedLabels{
     &kCreditLine, &kComments, &kLicense1, &kLicense2, &kLiability, &kTrademark};
 inline constexpr std::size_t kAboutWrappedLabelCount = kAboutWrappedLabels.size();
 
-// Pixels at 96 dpi, as the boxes of window_texts.h.
+// Pixels at 96 dpi, as the boxes of window_design.h.
 struct AboutLayout {
     Box panel;     // in the client area
     Box okButton;  // in the client area
@@ -47,4 +47,4 @@ constexpr AboutLayout LayOutAboutBox(const std::array<int, kAboutWrappedLabelCou
     return layout;
 }
 
-}  // namespace pixanote::window_texts
+}  // namespace pixanote::window_design

@@ -2,16 +2,15 @@
 #include <string>
 #include <vector>
 
-#include "app/cli.h"
-#include "platform/file_system.h"
+#include "app/cli/cli.h"
 #include "platform/process.h"
 
 int main(int argc, char** argv) {
-    pixanote::fs::IgnoreFileSizeSignal();
+    pixanote::process::IgnoreFileSizeSignal();
     pixanote::process::PrepareConsoleOutput();
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> params = pixanote::process::CommandLineParameters(argc, argv);
-    return pixanote::RunCli(params, pixanote::fs::ExecutablePath(), std::cout, std::cerr,
+    return pixanote::RunCli(params, pixanote::process::ExecutablePath(), std::cout, std::cerr,
                             pixanote::process::StandardOutputIsTerminal(),
                             pixanote::process::StandardErrorIsTerminal());
 }

@@ -1,4 +1,4 @@
-#include "app/batch_mode.h"
+#include "app/commands/batch_mode.h"
 
 #ifdef _WIN32
 #include <windows.h>
