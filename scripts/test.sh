@@ -30,11 +30,13 @@ junit=$(mktemp)
 trap 'rm -f "$junit"' EXIT
 closing_line() { echo "tests: $passed passed, $failed failed"; }
 run_ctest() {
-  local status=0 counts
+  local status=0 counts tests failures disabled skipped
   : >"$junit"
   "$@" --output-junit "$junit" || status=$?
-  # <testsuite ... tests="N" failures="F" disabled="D" skipped="S" ...>
-  counts=$(sed -n 's/.*<testsuite [^>]*tests="\([0-9]*\)" failures="\([0-9]*\)" disabled="\([0-9]*\)" skipped="\([0-9]*\)".*/\1 \2 \3 \4/p' "$junit" | head -n 1)
+  # <testsuite ... tests="N" failures="F" disabled="D" skipped="S" ...>, attributes on lines of
+  # their own.
+  counts=$(tr '\n\t' '  ' <"$junit" | grep -o '<testsuite [^>]*>' | head -n 1 |
+    sed 's/.* tests="\([0-9]*\)".* failures="\([0-9]*\)".* disabled="\([0-9]*\)".* skipped="\([0-9]*\)".*/\1 \2 \3 \4/' || true)
   if [ -n "$counts" ]; then
     read -r tests failures disabled skipped <<<"$counts"
     passed=$((passed + tests - failures - disabled - skipped))
