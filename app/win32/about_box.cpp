@@ -180,11 +180,12 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 POINT AboutBoxPlace(const RECT& mainFrame, SIZE aboutFrame) {
-    // Integer division truncates toward zero, which is the rounding wanted for both halves.
-    const LONG mainWidth = mainFrame.right - mainFrame.left;
-    const LONG mainHeight = mainFrame.bottom - mainFrame.top;
-    return POINT{mainFrame.left + (mainWidth - aboutFrame.cx) / 2,
-                 mainFrame.top + (mainHeight - aboutFrame.cy) / 2};
+    const window_design::ScreenPoint place = window_design::AboutBoxPlace(
+        {static_cast<int>(mainFrame.left), static_cast<int>(mainFrame.top),
+         static_cast<int>(mainFrame.right - mainFrame.left),
+         static_cast<int>(mainFrame.bottom - mainFrame.top)},
+        static_cast<int>(aboutFrame.cx), static_cast<int>(aboutFrame.cy));
+    return POINT{place.x, place.y};
 }
 
 void ShowAboutBox(HWND mainWindow) {

@@ -144,8 +144,8 @@ TEST(Win32MainForm, StartsWithFiveLinesTheMenusAndTheirMarks) {
     EXPECT_FALSE(program.Checked(kScanSubFolders1));
 
     // An idle window shows each line at once; line breaks inside a line show as "?".
-    program.form.AppendLog("C:\\Z\xC3\xA4une\\wall.bmp");
-    program.form.AppendLog("two\r\nlines");
+    program.form.logic().AppendLog("C:\\Z\xC3\xA4une\\wall.bmp");
+    program.form.logic().AppendLog("two\r\nlines");
     EXPECT_EQ(WindowText(program.form.memo()),
               kInitialLog + L"\r\nC:\\Z\u00E4une\\wall.bmp\r\ntwo??lines");
 }
@@ -246,7 +246,7 @@ TEST(Win32MainForm, OpenFileFailureShowsTheErrorBoxAndRestoresOverwrite) {
                   fs::CannotCreateFileMessage(temp / "wall.texture.txt", ERROR_ACCESS_DENIED)))});
     EXPECT_FALSE(program.state.conversionOptions.Overwrite);
     EXPECT_FALSE(program.Checked(kOverwrite1));
-    EXPECT_FALSE(program.form.busy());
+    EXPECT_FALSE(program.form.logic().busy());
 
     // The window stays usable: the next command runs.
     program.dialogs.fileAnswers.push_back(W(temp / "roof.bmp"));
@@ -262,7 +262,8 @@ TEST(Win32MainForm, AnEscapingFailureReachesTheErrorBoxThroughTheFullStopRule) {
     TempFolder temp;
     Program program(temp / "pixanote.ini");
     for (const auto& [message, shown] : cases) {
-        EXPECT_FALSE(program.form.RunWindowCommand([&] { throw OperationFailure(message); }));
+        EXPECT_FALSE(
+            program.form.logic().RunWindowCommand([&] { throw OperationFailure(message); }));
         EXPECT_EQ(program.dialogs.errors.back(), shown);
     }
 }
@@ -301,11 +302,11 @@ TEST(Win32MainForm, BusyWindowRepaintsShowsEveryLineAndRefusesCommands) {
     auto logLines = [&](int count) {
         for (int i = 0; i < count; ++i) {
             logged.push_back(L"C:\\textures\\" + std::to_wstring(logged.size()) + L".bmp");
-            program.form.AppendLog(wide::Utf8FromWide(logged.back()));
+            program.form.logic().AppendLog(wide::Utf8FromWide(logged.back()));
         }
     };
     bool closed = true;
-    program.form.RunWindowCommand([&] {
+    program.form.logic().RunWindowCommand([&] {
         InvalidateRect(form, nullptr, TRUE);
         logLines(1);
         needsPaintAfterFirstLine = GetUpdateRect(form, nullptr, FALSE);
@@ -318,7 +319,7 @@ TEST(Win32MainForm, BusyWindowRepaintsShowsEveryLineAndRefusesCommands) {
             program.Click(kOpenFolder1);  // must not start a second command
             program.Click(kBmp1);         // nor change the options of this one
         };
-        program.form.ShowMessage("DoJPGs, DoBMPs, and DoTGAs are not SET");
+        program.form.logic().ShowMessage("DoJPGs, DoBMPs, and DoTGAs are not SET");
         logLines(2000);
     });
 
@@ -479,7 +480,7 @@ TEST(Win32AboutBox, IsCentredOnTheMainWindowWhereverItHasMoved) {
             EXPECT_LT(about.frame.top, 0);
         }
     }
-    EXPECT_FALSE(program.form.busy());
+    EXPECT_FALSE(program.form.logic().busy());
 }
 
 TEST(Win32AboutBox, PlaceHalvesTowardZero) {
