@@ -8,8 +8,8 @@
 
 #include "app/win32/dpi.h"
 #include "app/win32/resource_ids.h"
+#include "app/win32/wide.h"
 #include "app/window/about_layout.h"
-#include "platform/wide_text.h"
 
 namespace pixanote::win32 {
 
@@ -51,10 +51,6 @@ HWND AddControl(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD sty
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
-}
-
-std::wstring Wide(std::string_view text) {
-    return wide::WideFromUtf8(text);
 }
 
 // A place inside the panel, made relative to the client area: the panel is a frame drawn behind

@@ -115,7 +115,8 @@ void WindowLogic::Exit1Click() {
 
 void WindowLogic::Help2Click() {
     RunWindowCommand([this] {
-        pixanote::OpenHelpFile(state_, [this](const std::string& path) { view_.OpenDocument(path); });
+        pixanote::OpenHelpFile(state_,
+                               [this](const std::string& path) { view_.OpenDocument(path); });
     });
 }
 
