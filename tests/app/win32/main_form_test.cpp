@@ -100,6 +100,16 @@ struct Program {
     TForm1 form;
 };
 
+// How many of the menu bar's menus are greyed out.
+int GreyedMenus(HWND form) {
+    HMENU bar = GetMenu(form);
+    int greyed = 0;
+    for (int m = 0; m < GetMenuItemCount(bar); ++m)
+        if (GetMenuState(bar, static_cast<UINT>(m), MF_BYPOSITION) & MF_GRAYED)
+            ++greyed;
+    return greyed;
+}
+
 std::wstring MenuCaption(HMENU menu, UINT position) {
     wchar_t caption[64] = {};
     GetMenuStringW(menu, position, caption, 64, MF_BYPOSITION);
@@ -291,7 +301,8 @@ TEST(Win32MainForm, OpenFolderScansOnlyTheChosenFolder) {
 }
 
 // A busy window repaints and shows a command's first line at once, adds the later ones in
-// batches without losing any, and refuses other commands and the close while a dialog is up.
+// batches without losing any, greys its menus, and refuses other commands and the close while a
+// dialog is up.
 TEST(Win32MainForm, BusyWindowRepaintsShowsEveryLineAndRefusesCommands) {
     TempFolder temp;
     Program program(temp / "pixanote.ini");
@@ -306,6 +317,7 @@ TEST(Win32MainForm, BusyWindowRepaintsShowsEveryLineAndRefusesCommands) {
         }
     };
     bool closed = true;
+    int greyedDuring = 0;
     program.form.logic().RunWindowCommand([&] {
         InvalidateRect(form, nullptr, TRUE);
         logLines(1);
@@ -314,6 +326,7 @@ TEST(Win32MainForm, BusyWindowRepaintsShowsEveryLineAndRefusesCommands) {
         logLines(2000);
         program.dialogs.whileDialogOpen = [&] {
             atMessage = program.LogAfterIntro();
+            greyedDuring = GreyedMenus(form);
             SendMessageW(form, WM_CLOSE, 0, 0);
             closed = program.form.handle() == nullptr;
             program.Click(kOpenFolder1);  // must not start a second command
@@ -328,6 +341,8 @@ TEST(Win32MainForm, BusyWindowRepaintsShowsEveryLineAndRefusesCommands) {
     EXPECT_EQ(atMessage, std::vector<std::wstring>(logged.begin(), logged.begin() + 2001));
     EXPECT_EQ(program.LogAfterIntro(), logged);
     EXPECT_FALSE(closed);
+    EXPECT_EQ(greyedDuring, 3);
+    EXPECT_EQ(GreyedMenus(form), 0);
     EXPECT_TRUE(program.dialogs.folderDialogTitles.empty());
     EXPECT_TRUE(program.state.conversionOptions.DoBMPs);
     EXPECT_FALSE(Exists(temp / "pixanote.ini"));

@@ -75,8 +75,7 @@ public:
         fileDialogFolders.push_back(initialFolder);
         return Answer(fileAnswers);
     }
-    std::optional<std::string> ChooseFolder(std::string_view title,
-                                            const std::string&) override {
+    std::optional<std::string> ChooseFolder(std::string_view title, const std::string&) override {
         folderDialogTitles.emplace_back(title);
         return Answer(folderAnswers);
     }
@@ -86,7 +85,9 @@ public:
         RunWhileOpen();
         ++aboutShown;
     }
-    void SetChecked(window_design::MenuItemId item, bool checked) override { marks[item] = checked; }
+    void SetChecked(window_design::MenuItemId item, bool checked) override {
+        marks[item] = checked;
+    }
     void EnableMenus(bool enabled) override { menusEnabled.push_back(enabled); }
     void MoveTo(WindowPlace to) override {
         movedTo = to;

@@ -302,15 +302,18 @@ TEST(WindowCloseTimer, TheCommandLineRunsAtTheFirstShowingOnly) {
 TEST(WindowSettings, ComeBackAtTheNextStartWithTheWindowsPlace) {
     TempFolder temp;
     const std::string path = temp / "pixanote.ini";
-    WriteBytes(path, "[Options]\r\nDoBMPs=0\r\nScanSubFolders=1\r\n"
-                     "[Position]\r\nLeft=-30\r\nTop=5000\r\n");
+    WriteBytes(path,
+               "[Options]\r\nDoBMPs=0\r\nScanSubFolders=1\r\n"
+               "[Position]\r\nLeft=-30\r\nTop=5000\r\n");
     {
         Form form(path);
         EXPECT_EQ(form.view.movedTo->left, -30);
         EXPECT_EQ(form.view.movedTo->top, 5000);
         const std::map<MenuItemId, bool> marks{
-            {MenuItemId::jpg1, true},       {MenuItemId::bmp1, false},
-            {MenuItemId::tga1, true},       {MenuItemId::Overwrite1, true},
+            {MenuItemId::jpg1, true},
+            {MenuItemId::bmp1, false},
+            {MenuItemId::tga1, true},
+            {MenuItemId::Overwrite1, true},
             {MenuItemId::ScanSubFolders1, true},
         };
         EXPECT_EQ(form.view.marks, marks);
