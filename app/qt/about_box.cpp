@@ -58,9 +58,10 @@ QIcon LoadProgramIcon() {
 }
 
 QPoint AboutBoxPlace(const QRect& mainFrame, const QSize& aboutFrame) {
-    // Integer division truncates toward zero, which is the rounding wanted for both halves.
-    return QPoint(mainFrame.left() + (mainFrame.width() - aboutFrame.width()) / 2,
-                  mainFrame.top() + (mainFrame.height() - aboutFrame.height()) / 2);
+    const window_design::ScreenPoint place = window_design::AboutBoxPlace(
+        {mainFrame.x(), mainFrame.y(), mainFrame.width(), mainFrame.height()}, aboutFrame.width(),
+        aboutFrame.height());
+    return QPoint(place.x, place.y);
 }
 
 TAboutBox::TAboutBox(QWidget* parent)

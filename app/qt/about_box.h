@@ -16,10 +16,7 @@ namespace pixanote {
 // The program's 48 x 48, 256-colour picture: the windows' icon and the About box's picture.
 QIcon LoadProgramIcon();
 
-// Top left corner for the About box's whole window (borders and title bar included) centred on
-// the main window's whole window. Each half difference is truncated toward zero (-113 gives
-// -56), and the result is not held inside the screen: a box taller than a main window at the
-// top edge starts above it.
+// window_design::AboutBoxPlace in Qt's terms.
 QPoint AboutBoxPlace(const QRect& mainFrame, const QSize& aboutFrame);
 
 // Help > About: the program's name, version, purpose and terms of use in a fixed-size modal

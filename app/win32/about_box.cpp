@@ -8,8 +8,8 @@
 
 #include "app/win32/dpi.h"
 #include "app/win32/resource_ids.h"
+#include "app/win32/wide.h"
 #include "app/window/about_layout.h"
-#include "platform/wide_text.h"
 
 namespace pixanote::win32 {
 
@@ -51,10 +51,6 @@ HWND AddControl(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD sty
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
-}
-
-std::wstring Wide(std::string_view text) {
-    return wide::WideFromUtf8(text);
 }
 
 // A place inside the panel, made relative to the client area: the panel is a frame drawn behind
@@ -180,11 +176,12 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 POINT AboutBoxPlace(const RECT& mainFrame, SIZE aboutFrame) {
-    // Integer division truncates toward zero, which is the rounding wanted for both halves.
-    const LONG mainWidth = mainFrame.right - mainFrame.left;
-    const LONG mainHeight = mainFrame.bottom - mainFrame.top;
-    return POINT{mainFrame.left + (mainWidth - aboutFrame.cx) / 2,
-                 mainFrame.top + (mainHeight - aboutFrame.cy) / 2};
+    const window_design::ScreenPoint place = window_design::AboutBoxPlace(
+        {static_cast<int>(mainFrame.left), static_cast<int>(mainFrame.top),
+         static_cast<int>(mainFrame.right - mainFrame.left),
+         static_cast<int>(mainFrame.bottom - mainFrame.top)},
+        static_cast<int>(aboutFrame.cx), static_cast<int>(aboutFrame.cy));
+    return POINT{place.x, place.y};
 }
 
 void ShowAboutBox(HWND mainWindow) {

@@ -19,9 +19,7 @@ enum AboutControl : int {
     kOKButton = IDOK,
 };
 
-// Top left corner for the About box's whole window (borders and title bar included) centred on
-// the main window's whole window. Each half difference is truncated toward zero (-113 gives
-// -56), and the result is not held inside the screen.
+// window_design::AboutBoxPlace in the system's terms.
 POINT AboutBoxPlace(const RECT& mainFrame, SIZE aboutFrame);
 
 // Help > About: the program's name, version, purpose and terms of use in a fixed-size modal

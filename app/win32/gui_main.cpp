@@ -9,7 +9,9 @@
 
 #include "app/win32/dialogs.h"
 #include "app/win32/main_form.h"
+#include "app/win32/wide.h"
 #include "core/app_state.h"
+#include "core/operation_failure.h"
 #include "platform/process.h"
 #include "settings/settings_session.h"
 
@@ -24,7 +26,7 @@ int main(int argc, char** argv) {
     pixanote::SettingsSession settings = pixanote::SettingsSession::ForProgram(executablePath);
     pixanote::win32::SystemDialogs dialogs;
     int status = 0;
-    {
+    try {
         pixanote::win32::TForm1 Form1({state, settings, dialogs, executablePath,
                                        pixanote::process::CommandLineParameters(argc, argv)});
         Form1.Show(SW_SHOWDEFAULT);
@@ -34,6 +36,13 @@ int main(int argc, char** argv) {
             DispatchMessageW(&message);
         }
         status = static_cast<int>(message.wParam);
+    } catch (const pixanote::OperationFailure& failure) {
+        // No window could be made (a desktop without a display, no memory for one): say so in
+        // a box of the system's, which needs no window of ours, and end with a failure status.
+        MessageBoxW(nullptr,
+                    pixanote::win32::Wide(pixanote::FailureBoxText(failure.what())).c_str(),
+                    L"Pixanote", MB_OK | MB_ICONERROR);
+        status = 1;
     }
     if (SUCCEEDED(ole))
         OleUninitialize();

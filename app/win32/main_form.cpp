@@ -2,19 +2,13 @@
 
 #include <utility>
 
-#include "app/commands/batch_mode.h"
-#include "app/commands/help_command.h"
-#include "app/commands/open_file_command.h"
-#include "app/commands/open_folder_command.h"
 #include "app/win32/dialogs.h"
 #include "app/win32/dpi.h"
 #include "app/win32/menu_ids.h"
 #include "app/win32/resource_ids.h"
+#include "app/win32/wide.h"
 #include "app/window/window_design.h"
 #include "core/operation_failure.h"
-#include "core/scope_exit.h"
-#include "platform/wide_text.h"
-#include "settings/settings_session.h"
 
 namespace pixanote::win32 {
 
@@ -24,17 +18,8 @@ namespace {
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr const wchar_t* kClassName = L"PixanoteForm1";
 constexpr UINT_PTR kTimer1 = 1;  // the automatic close after a command-line run
-constexpr UINT kTimer1IntervalMs = 1000;
-// A busy window handles its pending messages (repaints above all) at most this often, so that
-// log lines show while a long command runs without slowing it down.
-constexpr ULONGLONG kEventsEveryMs = 100;
 // Bounds one round of HandlePendingNonInput should some window keep asking to be repainted.
 constexpr int kMostMessagesPerRound = 1000;
-
-// The core's paths and texts are UTF-8; the system's are UTF-16. These are the only crossings.
-std::wstring Wide(std::string_view text) {
-    return wide::WideFromUtf8(text);
-}
 
 // The edit control breaks lines at CR LF only.
 std::wstring WithCrLf(std::string_view lines) {
@@ -47,8 +32,10 @@ std::wstring WithCrLf(std::string_view lines) {
     return text;
 }
 
-std::string Utf8(const std::wstring& text) {
-    return wide::Utf8FromWide(text);
+std::optional<std::string> Utf8IfAny(const std::optional<std::wstring>& text) {
+    if (!text)
+        return std::nullopt;
+    return Utf8(*text);
 }
 
 // The window class of Form1, registered once for the whole process.
@@ -64,7 +51,7 @@ void RegisterFormClass(WNDPROC windowProc) {
         form.hIconSm = static_cast<HICON>(
             LoadImageW(form.hInstance, MAKEINTRESOURCEW(PIXANOTE_ICON), IMAGE_ICON,
                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-        form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+        form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         form.lpszClassName = kClassName;
         return RegisterClassExW(&form);
@@ -72,25 +59,14 @@ void RegisterFormClass(WNDPROC windowProc) {
     (void)formClass;
 }
 
-HMENU AddMenu(HMENU bar, const wchar_t* caption) {
-    HMENU menu = CreatePopupMenu();
-    AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menu), caption);
-    return menu;
-}
-
-void AddItem(HMENU menu, const wchar_t* caption, int id) {
-    AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(id), caption);
-}
-
 }  // namespace
 
 TForm1::TForm1(WindowSetup setup)
-    : state_(setup.state),
-      settings_(setup.settings),
-      dialogs_(setup.dialogs),
-      executablePath_(std::move(setup.executablePath)),
-      params_(std::move(setup.params)),
-      endsProgram_(setup.endsProgram) {
+    : dialogs_(setup.dialogs),
+      endsProgram_(setup.endsProgram),
+      logic_(
+          {setup.state, setup.settings, std::move(setup.executablePath), std::move(setup.params)},
+          *this) {
     RegisterFormClass(&TForm1::WindowProc);
 
     CreateWindowExW(0, kClassName, L"Pixanote", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -99,7 +75,7 @@ TForm1::TForm1(WindowSetup setup)
         throw OperationFailure("Cannot create the main window", static_cast<int>(GetLastError()));
     MakeComponents();
     LayOut(GetDpiForWindow(window_));
-    FormCreate();
+    logic_.FormCreate();
 }
 
 TForm1::~TForm1() {
@@ -122,19 +98,14 @@ void TForm1::MakeComponents() {
     ShowScrollBar(Memo1, SB_VERT, TRUE);
 
     MainMenu1 = CreateMenu();
-    HMENU File1 = AddMenu(MainMenu1, L"&File");
-    AddItem(File1, L"&Open File", kOpenFile1);
-    AddItem(File1, L"Open F&older", kOpenFolder1);
-    AddItem(File1, L"E&xit", kExit1);
-    HMENU Options1 = AddMenu(MainMenu1, L"&Options");
-    AddItem(Options1, L"Do &JPGs", kJpg1);
-    AddItem(Options1, L"Do &BMPs", kBmp1);
-    AddItem(Options1, L"Do &TGAs", kTga1);
-    AddItem(Options1, L"&Overwrite", kOverwrite1);
-    AddItem(Options1, L"&Scan SubFolders", kScanSubFolders1);
-    HMENU Help1 = AddMenu(MainMenu1, L"&Help");
-    AddItem(Help1, L"&Help", kHelp2);
-    AddItem(Help1, L"&About", kAbout1);
+    for (const window_design::Menu& menu : window_design::kMainMenu) {
+        HMENU popup = CreatePopupMenu();
+        AppendMenuW(MainMenu1, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup),
+                    Wide(menu.caption).c_str());
+        for (const window_design::MenuItem& item : menu.items)
+            AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(CommandOf(item.id)),
+                        Wide(item.caption).c_str());
+    }
     SetMenu(window_, MainMenu1);
 }
 
@@ -146,8 +117,9 @@ void TForm1::LayOut(UINT dpi) {
     if (font_)
         DeleteObject(font_);
     font_ = font;
-    SetWindowPos(Memo1, nullptr, Scaled(16, dpi), Scaled(16, dpi), Scaled(457, dpi),
-                 Scaled(233, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    const window_design::Box& pane = window_design::kLogPane;
+    SetWindowPos(Memo1, nullptr, Scaled(pane.x, dpi), Scaled(pane.y, dpi), Scaled(pane.width, dpi),
+                 Scaled(pane.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
 
     // The window's size is the client area plus the menu bar and the borders.
     RECT frame{0, 0, Scaled(window_design::kMainClientWidth, dpi),
@@ -158,48 +130,9 @@ void TForm1::LayOut(UINT dpi) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm1::FormCreate() {
-    WindowPlace place;
-    // A settings file that cannot be read leaves every value at its default.
-    RunCommand(*this, [&] { settings_.Load(state_, place, executablePath_); });
-    SetCheckMarks();
-    // Applied as read, even when that puts the window off the screen.
-    SetWindowPos(window_, nullptr, place.left, place.top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void TForm1::Show(int showCommand) {
     ShowWindow(window_, showCommand);
     UpdateWindow(window_);
-}
-
-void TForm1::FormShow() {
-    // With no parameter (or four or more) nothing happens and the user works through the menus.
-    BatchOutcome outcome = BatchOutcome::Interactive;
-    bool finished = RunWindowCommand(
-        [this, &outcome] { outcome = pixanote::RunCommandLine(state_, *this, params_); });
-    if (finished && outcome == BatchOutcome::CloseArmed)
-        SetTimer(window_, kTimer1, kTimer1IntervalMs, nullptr);
-}
-
-void TForm1::FormClose() {
-    if (busy_)
-        return;
-    // The whole window's top left corner; that of its normal place when it is minimised.
-    RECT frame{};
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(placement);
-    if (IsIconic(window_) && GetWindowPlacement(window_, &placement))
-        frame = placement.rcNormalPosition;
-    else
-        GetWindowRect(window_, &frame);
-    // A failed save is shown in the error box, once; refusing the close as well would leave the
-    // user no way out but ending the process when the file can never be written.
-    RunWindowCommand([this, &frame] {
-        settings_.Save(state_,
-                       WindowPlace{static_cast<int>(frame.left), static_cast<int>(frame.top)});
-    });
-    DestroyWindow(window_);
 }
 
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -223,30 +156,30 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SHOWWINDOW:
-            // Sent before the window becomes visible, at its first showing as at every other.
-            if (wParam && !shown_) {
-                shown_ = true;
-                FormShow();
-            }
+            // Sent before the window becomes visible; FormShow acts at the first showing only.
+            if (wParam)
+                logic_.FormShow();
             return DefWindowProcW(window_, message, wParam, lParam);
         case WM_SETFOCUS:
             // The keyboard goes to the log pane, the window's one control.
             if (Memo1)
                 SetFocus(Memo1);
             return 0;
-        case WM_COMMAND:
-            if (lParam == 0)  // from the menu; the pane's notifications are not ours
-                OnCommand(LOWORD(wParam));
+        case WM_COMMAND: {
+            // From the menu; the pane's notifications are not ours.
+            const int command = LOWORD(wParam);
+            const int item = command - kFirstMenuCommand;
+            if (lParam == 0 && item >= 0 && item < static_cast<int>(window_design::kMenuItemCount))
+                logic_.MenuItemClick(static_cast<window_design::MenuItemId>(item));
             return 0;
+        }
         case WM_TIMER:
-            // Timer1Timer: one tick only, then the close. A command still running delays it.
-            if (wParam == kTimer1 && !busy_) {
-                KillTimer(window_, kTimer1);
-                FormClose();
-            }
+            if (wParam == kTimer1)
+                logic_.Timer1Timer();
             return 0;
         case WM_CLOSE:
-            FormClose();
+            if (logic_.FormClose())
+                DestroyWindow(window_);
             return 0;
         case WM_DESTROY:
             KillTimer(window_, kTimer1);
@@ -268,81 +201,87 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void TForm1::OnCommand(int id) {
-    switch (id) {
-        case kOpenFile1:
-            RunWindowCommand([this] { pixanote::DescribeChosenFile(state_, *this); });
-            return;
-        case kOpenFolder1:
-            RunWindowCommand([this] { pixanote::OpenFolder1Click(state_, *this); });
-            return;
-        case kExit1:
-            SendMessageW(window_, WM_CLOSE, 0, 0);  // the road of the close button
-            return;
-        case kJpg1:
-            ToggleOption(&ConversionOptions::DoJPGs, kJpg1);
-            return;
-        case kBmp1:
-            ToggleOption(&ConversionOptions::DoBMPs, kBmp1);
-            return;
-        case kTga1:
-            ToggleOption(&ConversionOptions::DoTGAs, kTga1);
-            return;
-        case kOverwrite1:
-            ToggleOption(&ConversionOptions::Overwrite, kOverwrite1);
-            return;
-        case kScanSubFolders1:
-            ToggleOption(&ConversionOptions::ScanSubFolders, kScanSubFolders1);
-            return;
-        case kHelp2:
-            RunWindowCommand([this] {
-                pixanote::OpenHelpFile(state_, [this](const std::string& path) {
-                    dialogs_.OpenDocument(window_, Wide(path));
-                });
-            });
-            return;
-        case kAbout1:
-            RunWindowCommand([this] { dialogs_.About(window_); });
-            return;
-        default:
-            return;
-    }
-}
-
-bool TForm1::RunWindowCommand(const std::function<void()>& command) {
-    if (busy_)
-        return false;
-    busy_ = true;
-    lastEvents_.reset();  // the first log line of the command shows at once
-    ScopeExit idle([this] {
-        FlushLog();
-        busy_ = false;
-    });
-    return RunCommand(*this, command);
-}
-
-void TForm1::AppendLog(std::string_view line) {
+void TForm1::AppendToPane(std::string_view lines) {
+    if (!Memo1)
+        return;
     // Each line starts a new line of the pane: the first one after the fifth, empty, line.
-    pendingLog_ += L"\r\n";
-    pendingLog_ += Wide(AsOneLine(line));
-    // Adding lines to the pane one at a time costs far more than the work that makes them on a
-    // large scan; a busy window keeps them until its next repaint.
-    if (busy_ && lastEvents_ && GetTickCount64() - *lastEvents_ < kEventsEveryMs)
-        return;
-    FlushLog();
-    if (!busy_)
-        return;
-    HandlePendingNonInput();
-    lastEvents_ = GetTickCount64();
-}
-
-void TForm1::FlushLog() {
-    if (pendingLog_.empty() || !Memo1)
-        return;
+    const std::wstring text = L"\r\n" + WithCrLf(lines);
     const int end = GetWindowTextLengthW(Memo1);
     SendMessageW(Memo1, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
-    SendMessageW(Memo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(pendingLog_.c_str()));
-    pendingLog_.clear();
+    SendMessageW(Memo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TForm1::ShowMessage(std::string_view text) {
+    dialogs_.Message(window_, Wide(text));
+}
+
+void TForm1::ShowError(std::string_view text) {
+    dialogs_.Error(window_, Wide(text));
+}
+
+std::optional<std::string> TForm1::ChooseFile(const std::string& initialFolder) {
+    return Utf8IfAny(dialogs_.ChooseFile(window_, Wide(initialFolder)));
+}
+
+std::optional<std::string> TForm1::ChooseFolder(std::string_view title,
+                                                const std::string& startFolder) {
+    return Utf8IfAny(dialogs_.ChooseFolder(window_, Wide(title), Wide(startFolder)));
+}
+
+void TForm1::Beep() {
+    dialogs_.Beep();
+}
+
+void TForm1::OpenDocument(const std::string& path) {
+    dialogs_.OpenDocument(window_, Wide(path));
+}
+
+void TForm1::ShowAbout() {
+    dialogs_.About(window_);
+}
+
+void TForm1::SetChecked(window_design::MenuItemId item, bool checked) {
+    CheckMenuItem(MainMenu1, static_cast<UINT>(CommandOf(item)),
+                  MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void TForm1::EnableMenus(bool enabled) {
+    if (!window_)
+        return;
+    const int menus = GetMenuItemCount(MainMenu1);
+    for (int i = 0; i < menus; ++i)
+        EnableMenuItem(MainMenu1, static_cast<UINT>(i),
+                       MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+    DrawMenuBar(window_);
+}
+
+void TForm1::MoveTo(WindowPlace place) {
+    SetWindowPos(window_, nullptr, place.left, place.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+WindowPlace TForm1::Place() {
+    // The whole window's top left corner; that of its normal place when it is minimised.
+    RECT frame{};
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (IsIconic(window_) && GetWindowPlacement(window_, &placement))
+        frame = placement.rcNormalPosition;
+    else
+        GetWindowRect(window_, &frame);
+    return WindowPlace{static_cast<int>(frame.left), static_cast<int>(frame.top)};
+}
+
+void TForm1::StartCloseTimer(int intervalMs) {
+    SetTimer(window_, kTimer1, static_cast<UINT>(intervalMs), nullptr);
+}
+
+void TForm1::StopCloseTimer() {
+    KillTimer(window_, kTimer1);
+}
+
+void TForm1::RequestClose() {
+    SendMessageW(window_, WM_CLOSE, 0, 0);
 }
 
 void TForm1::HandlePendingNonInput() {
@@ -358,62 +297,6 @@ void TForm1::HandlePendingNonInput() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-}
-
-// Every dialog shows over a pane that holds all the lines logged before it.
-void TForm1::ShowMessage(std::string_view text) {
-    FlushLog();
-    dialogs_.Message(window_, Wide(text));
-}
-
-void TForm1::ReportFailure(std::string_view text) {
-    FlushLog();
-    dialogs_.Error(window_, Wide(text));
-}
-
-std::optional<std::string> TForm1::ChooseFile(const std::string& initialFolder) {
-    FlushLog();
-    std::optional<std::wstring> chosen = dialogs_.ChooseFile(window_, Wide(initialFolder));
-    if (!chosen)
-        return std::nullopt;
-    return Utf8(*chosen);
-}
-
-std::optional<std::string> TForm1::ChooseFolder(std::string_view title,
-                                                const std::string& startFolder) {
-    FlushLog();
-    std::optional<std::wstring> chosen =
-        dialogs_.ChooseFolder(window_, Wide(title), Wide(startFolder));
-    if (!chosen)
-        return std::nullopt;
-    return Utf8(*chosen);
-}
-
-void TForm1::Beep() {
-    dialogs_.Beep();
-}
-
-void TForm1::ToggleOption(bool ConversionOptions::*flag, int item) {
-    if (busy_)  // the options of a running command stay as they are
-        return;
-    bool& value = state_.conversionOptions.*flag;
-    value = !value;
-    CheckMenuItem(MainMenu1, static_cast<UINT>(item),
-                  MF_BYCOMMAND | (value ? MF_CHECKED : MF_UNCHECKED));
-}
-
-void TForm1::SetCheckMarks() {
-    const ConversionOptions& options = state_.conversionOptions;
-    const std::pair<int, bool> marks[] = {
-        {kJpg1, options.DoJPGs},
-        {kBmp1, options.DoBMPs},
-        {kTga1, options.DoTGAs},
-        {kOverwrite1, options.Overwrite},
-        {kScanSubFolders1, options.ScanSubFolders},
-    };
-    for (const auto& [item, checked] : marks)
-        CheckMenuItem(MainMenu1, static_cast<UINT>(item),
-                      MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
 }  // namespace pixanote::win32

@@ -2,15 +2,15 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/window/main_menu.h"
+#include "app/window/window_logic.h"
+#include "app/window/window_view.h"
 #include "core/app_state.h"
-#include "core/conversion_options.h"
-#include "core/user_interface.h"
 
 namespace pixanote {
 class SettingsSession;
@@ -30,14 +30,13 @@ struct WindowSetup {
     bool endsProgram = true;          // closing the window ends the message loop
 };
 
-// The main window `Form1`: the log pane, the menus, and the user interface of every command.
-// Each menu command is one core call run through RunWindowCommand; the window adds only the
-// conversion between the core's UTF-8 and the system's UTF-16.
-class TForm1 final : public UserInterface {
+// The main window `Form1` in the Win32 API: the log pane, the menus and the close timer. What
+// the window does is WindowLogic's; this draws, forwards the window's messages to it and shows
+// what it asks for, converting between the core's UTF-8 and the system's UTF-16.
+class TForm1 final : private WindowView {
 public:
-    // Makes the window, hidden, and runs FormCreate (settings read, marks set, window placed). A
-    // settings file that cannot be read is reported in the error box, and the window starts
-    // with the defaults.
+    // Makes the window, hidden, and runs FormCreate (settings read, marks set, window placed).
+    // Throws OperationFailure when the system cannot make the window.
     explicit TForm1(WindowSetup setup);
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
@@ -50,22 +49,8 @@ public:
     HWND handle() const { return window_; }
     HWND memo() const { return Memo1; }
 
-    void AppendLog(std::string_view line) override;
-    void ShowMessage(std::string_view text) override;
-    void ReportFailure(std::string_view text) override;
-    std::optional<std::string> ChooseFile(const std::string& initialFolder) override;
-    std::optional<std::string> ChooseFolder(std::string_view title,
-                                            const std::string& startFolder) override;
-    void Beep() override;
-
-    // Runs one command with the window marked busy: close requests and other commands are
-    // refused until it ends, and input waits in the queue, while the window still repaints and
-    // shows log lines as they come (those that arrive between two repaints are added to the pane
-    // together). A failure that escapes the command is shown in the error box. Returns true
-    // when the command ran to its end; false when it failed, or when another command was still
-    // running (then it does not run at all).
-    bool RunWindowCommand(const std::function<void()>& command);
-    bool busy() const { return busy_; }
+    // The window's logic: the user interface of the commands it runs.
+    WindowLogic& logic() { return logic_; }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -73,39 +58,34 @@ private:
 
     void MakeComponents();
     void LayOut(UINT dpi);
-    void FormCreate();
-    void FormShow();
-    // FormClose: writes the settings. When that fails, the failure is shown and the window
-    // closes all the same: the user is never kept in a window that cannot be closed. Refused
-    // while a command runs.
-    void FormClose();
-    // Adds the log lines not yet shown to the pane, in one go.
-    void FlushLog();
-    // Lets the window repaint and take messages sent to it; input stays queued.
-    void HandlePendingNonInput();
 
-    void OnCommand(int id);
-    void ToggleOption(bool ConversionOptions::*flag, int item);
-    void SetCheckMarks();
+    void AppendToPane(std::string_view lines) override;
+    void ShowMessage(std::string_view text) override;
+    void ShowError(std::string_view text) override;
+    std::optional<std::string> ChooseFile(const std::string& initialFolder) override;
+    std::optional<std::string> ChooseFolder(std::string_view title,
+                                            const std::string& startFolder) override;
+    void Beep() override;
+    void OpenDocument(const std::string& path) override;
+    void ShowAbout() override;
+    void SetChecked(window_design::MenuItemId item, bool checked) override;
+    void EnableMenus(bool enabled) override;
+    void MoveTo(WindowPlace place) override;
+    WindowPlace Place() override;
+    void StartCloseTimer(int intervalMs) override;
+    void StopCloseTimer() override;
+    void RequestClose() override;
+    // Repaints and takes the messages sent or posted to the thread; input stays queued.
+    void HandlePendingNonInput() override;
 
-    AppState& state_;
-    SettingsSession& settings_;
     Dialogs& dialogs_;
-    std::string executablePath_;
-    std::vector<std::string> params_;
     bool endsProgram_;
+    WindowLogic logic_;
 
     HWND window_ = nullptr;
     HWND Memo1 = nullptr;
     HMENU MainMenu1 = nullptr;
     HFONT font_ = nullptr;
-
-    bool busy_ = false;
-    bool shown_ = false;
-    // GetTickCount64 when a busy window last handled its messages during the command running
-    // now; nothing before it first did.
-    std::optional<ULONGLONG> lastEvents_;
-    std::wstring pendingLog_;  // lines of a busy window that the pane has not taken yet
 };
 
 }  // namespace pixanote::win32

@@ -15,8 +15,8 @@
 #include "app/win32/about_box.h"
 #include "app/win32/dialogs.h"
 #include "app/win32/folder_choice.h"
+#include "app/win32/wide.h"
 #include "platform/file_system.h"
-#include "platform/wide_text.h"
 
 namespace pixanote::win32 {
 
@@ -159,8 +159,7 @@ std::optional<std::wstring> SystemDialogs::ChooseFile(HWND owner,
 
 std::optional<std::wstring> SystemDialogs::ChooseFolder(HWND owner, const std::wstring& title,
                                                         const std::wstring& startFolder) {
-    const std::wstring shownFolder =
-        fs::IsExistingFolder(wide::Utf8FromWide(startFolder)) ? startFolder : L"";
+    const std::wstring shownFolder = fs::IsExistingFolder(Utf8(startFolder)) ? startFolder : L"";
     Browse state{shownFolder, FolderChoice{}};
 
     BROWSEINFOW browse{};

@@ -47,4 +47,17 @@ constexpr AboutLayout LayOutAboutBox(const std::array<int, kAboutWrappedLabelCou
     return layout;
 }
 
+// Top left corner for the About box's whole window (borders and title bar included), aboutWidth
+// by aboutHeight, centred on the main window's whole window, mainFrame; all in the screen's
+// pixels. Each half difference is truncated toward zero (-113 gives -56), and the result is not
+// held inside the screen: a box taller than a main window at the top edge starts above it.
+struct ScreenPoint {
+    int x, y;
+};
+constexpr ScreenPoint AboutBoxPlace(const Box& mainFrame, int aboutWidth, int aboutHeight) {
+    // Integer division truncates toward zero, which is the rounding wanted for both halves.
+    return {mainFrame.x + (mainFrame.width - aboutWidth) / 2,
+            mainFrame.y + (mainFrame.height - aboutHeight) / 2};
+}
+
 }  // namespace pixanote::window_design

@@ -29,6 +29,18 @@ struct Box {
     int x, y, width, height;
 };
 
+// The log pane, in the main window's client area.
+inline constexpr Box kLogPane{16, 16, 457, 233};
+
+// After a command-line run that arms it, the window closes itself this long after the run, in
+// milliseconds: one tick of the close timer.
+inline constexpr int kCloseTimerMs = 1000;
+
+// A busy window adds the lines it gathered to the pane, and handles its pending events
+// (repaints above all), at most this often, in milliseconds: log lines show while a long
+// command runs without slowing it down.
+inline constexpr int kLogEveryMs = 100;
+
 // A label of the About box whose text wraps at word boundaries; its place is inside the panel.
 struct WrappedLabel {
     Box place;

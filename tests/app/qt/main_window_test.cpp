@@ -98,9 +98,9 @@ private slots:
                      " image types and create a Trainz texture.txt file for each image found."));
 
         // An idle window shows each line at once.
-        program.form.AppendLog("/tmp/Z\xC3\xA4une/wall.bmp");  // UTF-8 bytes, shown as text
+        program.form.logic().AppendLog("/tmp/Z\xC3\xA4une/wall.bmp");  // UTF-8 bytes, shown as text
         QCOMPARE(memo->blockCount(), 6);
-        program.form.AppendLog("");
+        program.form.logic().AppendLog("");
         QCOMPARE(memo->blockCount(), 7);
         QCOMPARE(memo->document()->findBlockByNumber(5).text(),
                  QString::fromUtf8("/tmp/Z\xC3\xA4une/wall.bmp"));
@@ -222,7 +222,7 @@ private slots:
         QVERIFY(!program.Item("Overwrite1")->isChecked());
         QCOMPARE(Bytes(program.state.lastFolder), Bytes(temp.path() + "/"));
         QVERIFY(program.form.menuBar()->isEnabled());
-        QVERIFY(!program.form.busy());
+        QVERIFY(!program.form.logic().busy());
     }
 
     void openFileCancelledChangesNothing() {
@@ -249,15 +249,15 @@ private slots:
         auto logLines = [&](int count) {
             for (int i = 0; i < count; ++i) {
                 logged << QStringLiteral("/textures/%1.bmp").arg(logged.size());
-                program.form.AppendLog(logged.last().toStdString());
+                program.form.logic().AppendLog(logged.last().toStdString());
             }
         };
-        program.form.RunWindowCommand([&] {
+        program.form.logic().RunWindowCommand([&] {
             logLines(1);
             atFirstLine = program.LogAfterIntro();  // a command's first line shows at once
             logLines(3000);
             program.dialogs.whileDialogOpen = [&] { atMessage = program.LogAfterIntro(); };
-            program.form.ShowMessage("DoJPGs, DoBMPs, and DoTGAs are not SET");
+            program.form.logic().ShowMessage("DoJPGs, DoBMPs, and DoTGAs are not SET");
             logLines(3000);
             program.dialogs.whileDialogOpen = [&] { atError = program.LogAfterIntro(); };
             throw OperationFailure("Stream write error");
@@ -492,9 +492,9 @@ private slots:
         Program program(temp / "pixanote.ini");
         program.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&program.form));
-        program.form.AppendLog("/home/user/routes/textures/");
-        program.form.AppendLog("/home/user/routes/textures/brick_wall.bmp");
-        program.form.AppendLog("/home/user/routes/textures/fence.tga");
+        program.form.logic().AppendLog("/home/user/routes/textures/");
+        program.form.logic().AppendLog("/home/user/routes/textures/brick_wall.bmp");
+        program.form.logic().AppendLog("/home/user/routes/textures/fence.tga");
         QVERIFY(program.form.grab().save(target));
     }
 };

@@ -100,6 +100,16 @@ struct Program {
     TForm1 form;
 };
 
+// How many of the menu bar's menus are greyed out.
+int GreyedMenus(HWND form) {
+    HMENU bar = GetMenu(form);
+    int greyed = 0;
+    for (int m = 0; m < GetMenuItemCount(bar); ++m)
+        if (GetMenuState(bar, static_cast<UINT>(m), MF_BYPOSITION) & MF_GRAYED)
+            ++greyed;
+    return greyed;
+}
+
 std::wstring MenuCaption(HMENU menu, UINT position) {
     wchar_t caption[64] = {};
     GetMenuStringW(menu, position, caption, 64, MF_BYPOSITION);
@@ -144,8 +154,8 @@ TEST(Win32MainForm, StartsWithFiveLinesTheMenusAndTheirMarks) {
     EXPECT_FALSE(program.Checked(kScanSubFolders1));
 
     // An idle window shows each line at once; line breaks inside a line show as "?".
-    program.form.AppendLog("C:\\Z\xC3\xA4une\\wall.bmp");
-    program.form.AppendLog("two\r\nlines");
+    program.form.logic().AppendLog("C:\\Z\xC3\xA4une\\wall.bmp");
+    program.form.logic().AppendLog("two\r\nlines");
     EXPECT_EQ(WindowText(program.form.memo()),
               kInitialLog + L"\r\nC:\\Z\u00E4une\\wall.bmp\r\ntwo??lines");
 }
@@ -246,7 +256,7 @@ TEST(Win32MainForm, OpenFileFailureShowsTheErrorBoxAndRestoresOverwrite) {
                   fs::CannotCreateFileMessage(temp / "wall.texture.txt", ERROR_ACCESS_DENIED)))});
     EXPECT_FALSE(program.state.conversionOptions.Overwrite);
     EXPECT_FALSE(program.Checked(kOverwrite1));
-    EXPECT_FALSE(program.form.busy());
+    EXPECT_FALSE(program.form.logic().busy());
 
     // The window stays usable: the next command runs.
     program.dialogs.fileAnswers.push_back(W(temp / "roof.bmp"));
@@ -262,7 +272,8 @@ TEST(Win32MainForm, AnEscapingFailureReachesTheErrorBoxThroughTheFullStopRule) {
     TempFolder temp;
     Program program(temp / "pixanote.ini");
     for (const auto& [message, shown] : cases) {
-        EXPECT_FALSE(program.form.RunWindowCommand([&] { throw OperationFailure(message); }));
+        EXPECT_FALSE(
+            program.form.logic().RunWindowCommand([&] { throw OperationFailure(message); }));
         EXPECT_EQ(program.dialogs.errors.back(), shown);
     }
 }
@@ -290,7 +301,8 @@ TEST(Win32MainForm, OpenFolderScansOnlyTheChosenFolder) {
 }
 
 // A busy window repaints and shows a command's first line at once, adds the later ones in
-// batches without losing any, and refuses other commands and the close while a dialog is up.
+// batches without losing any, greys its menus, and refuses other commands and the close while a
+// dialog is up.
 TEST(Win32MainForm, BusyWindowRepaintsShowsEveryLineAndRefusesCommands) {
     TempFolder temp;
     Program program(temp / "pixanote.ini");
@@ -301,11 +313,12 @@ TEST(Win32MainForm, BusyWindowRepaintsShowsEveryLineAndRefusesCommands) {
     auto logLines = [&](int count) {
         for (int i = 0; i < count; ++i) {
             logged.push_back(L"C:\\textures\\" + std::to_wstring(logged.size()) + L".bmp");
-            program.form.AppendLog(wide::Utf8FromWide(logged.back()));
+            program.form.logic().AppendLog(wide::Utf8FromWide(logged.back()));
         }
     };
     bool closed = true;
-    program.form.RunWindowCommand([&] {
+    int greyedDuring = 0;
+    program.form.logic().RunWindowCommand([&] {
         InvalidateRect(form, nullptr, TRUE);
         logLines(1);
         needsPaintAfterFirstLine = GetUpdateRect(form, nullptr, FALSE);
@@ -313,12 +326,13 @@ TEST(Win32MainForm, BusyWindowRepaintsShowsEveryLineAndRefusesCommands) {
         logLines(2000);
         program.dialogs.whileDialogOpen = [&] {
             atMessage = program.LogAfterIntro();
+            greyedDuring = GreyedMenus(form);
             SendMessageW(form, WM_CLOSE, 0, 0);
             closed = program.form.handle() == nullptr;
             program.Click(kOpenFolder1);  // must not start a second command
             program.Click(kBmp1);         // nor change the options of this one
         };
-        program.form.ShowMessage("DoJPGs, DoBMPs, and DoTGAs are not SET");
+        program.form.logic().ShowMessage("DoJPGs, DoBMPs, and DoTGAs are not SET");
         logLines(2000);
     });
 
@@ -327,6 +341,8 @@ TEST(Win32MainForm, BusyWindowRepaintsShowsEveryLineAndRefusesCommands) {
     EXPECT_EQ(atMessage, std::vector<std::wstring>(logged.begin(), logged.begin() + 2001));
     EXPECT_EQ(program.LogAfterIntro(), logged);
     EXPECT_FALSE(closed);
+    EXPECT_EQ(greyedDuring, 3);
+    EXPECT_EQ(GreyedMenus(form), 0);
     EXPECT_TRUE(program.dialogs.folderDialogTitles.empty());
     EXPECT_TRUE(program.state.conversionOptions.DoBMPs);
     EXPECT_FALSE(Exists(temp / "pixanote.ini"));
@@ -479,7 +495,7 @@ TEST(Win32AboutBox, IsCentredOnTheMainWindowWhereverItHasMoved) {
             EXPECT_LT(about.frame.top, 0);
         }
     }
-    EXPECT_FALSE(program.form.busy());
+    EXPECT_FALSE(program.form.logic().busy());
 }
 
 TEST(Win32AboutBox, PlaceHalvesTowardZero) {

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/window/main_menu.h"
+#include "settings/stored_settings.h"
+
+namespace pixanote {
+
+// What a window must do for the window's logic (WindowLogic), in the core's terms: texts and
+// paths are UTF-8 here, and their conversion to the toolkit's text is the window's. The Qt
+// window and the Windows window implement it by drawing and by calling their toolkit; the tests
+// of the logic implement it with a fake.
+class WindowView {
+public:
+    virtual ~WindowView() = default;
+
+    // Adds lines at the end of the log pane, each starting a new line of it. `lines` holds one
+    // or more lines, separated by LF; none of them holds a CR.
+    virtual void AppendToPane(std::string_view lines) = 0;
+    // A modal message captioned "Pixanote" with an OK button; returns once it is dismissed.
+    virtual void ShowMessage(std::string_view text) = 0;
+    // The same with an error icon.
+    virtual void ShowError(std::string_view text) = 0;
+    // The Open File dialog for images, starting in initialFolder unless it is empty. Returns
+    // the chosen path, or nothing when the user cancels.
+    virtual std::optional<std::string> ChooseFile(const std::string& initialFolder) = 0;
+    // The folder browser with the given title, showing startFolder when it exists. Returns a
+    // folder the user chose, or nothing.
+    virtual std::optional<std::string> ChooseFolder(std::string_view title,
+                                                    const std::string& startFolder) = 0;
+    // The system's error sound.
+    virtual void Beep() = 0;
+    // Hands a document to the desktop to open with its associated viewer; the outcome is not
+    // looked at.
+    virtual void OpenDocument(const std::string& path) = 0;
+    // The About box, centred on the window and modal; returns once it has been closed.
+    virtual void ShowAbout() = 0;
+
+    // Sets the check mark of an item of the Options menu.
+    virtual void SetChecked(window_design::MenuItemId item, bool checked) = 0;
+    // Enables or disables the whole menu bar.
+    virtual void EnableMenus(bool enabled) = 0;
+    // Moves the window's top left corner (of its whole window, borders included) to place, as
+    // it is, even off the screen.
+    virtual void MoveTo(WindowPlace place) = 0;
+    // Where the window is now, as MoveTo takes it; its normal place when it is minimised.
+    virtual WindowPlace Place() = 0;
+    // Starts the close timer, which ticks (WindowLogic::Timer1Timer) every intervalMs
+    // milliseconds until it is stopped.
+    virtual void StartCloseTimer(int intervalMs) = 0;
+    virtual void StopCloseTimer() = 0;
+    // Asks the window to close, as its close button does: the request comes back as
+    // WindowLogic::FormClose, which may refuse it.
+    virtual void RequestClose() = 0;
+    // Lets the window repaint and take the events sent to it while a command runs; user input
+    // stays queued until the command's end.
+    virtual void HandlePendingNonInput() = 0;
+};
+
+// Milliseconds from a steady clock, for the log's batching: the windows use SystemClock(),
+// the tests a clock they move themselves.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::int64_t NowMs() const = 0;
+};
+
+// std::chrono::steady_clock; it holds no state.
+const Clock& SystemClock();
+
+}  // namespace pixanote
