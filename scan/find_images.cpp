@@ -70,18 +70,17 @@ bool ReturnToLast(std::vector<Level>& walk, const fs::Folder& below) {
 
 }  // namespace
 
-void FindImages(AppState& state, UserInterface& ui, const std::string& folder) {
+ScanOutcome FindImages(AppState& state, UserInterface& ui, const std::string& folder) {
     DescriptorWriter writer;
-    FindImages(state, ui, folder, writer);
+    return FindImages(state, ui, folder, writer);
 }
 
-void FindImages(AppState& state, UserInterface& ui, const std::string& folder,
-                DescriptorOutlet& outlet) {
+ScanOutcome FindImages(AppState& state, UserInterface& ui, const std::string& folder,
+                       DescriptorOutlet& outlet) {
     const ConversionOptions& options = state.conversionOptions;
     if (!options.DoJPGs && !options.DoBMPs && !options.DoTGAs) {
         ui.ShowMessage("DoJPGs, DoBMPs, and DoTGAs are not SET");
-        state.batchAccepted = false;
-        return;
+        return ScanOutcome::NoKindEnabled;
     }
 
     // The folders from the top down to the one being walked, with a loop instead of a call for
@@ -94,7 +93,7 @@ void FindImages(AppState& state, UserInterface& ui, const std::string& folder,
     std::vector<Level> walk;
     std::optional<fs::Folder> top = fs::Folder::Open(folder);
     if (!top)
-        return;  // a folder that cannot be listed yields nothing
+        return ScanOutcome::Walked;  // a folder that cannot be listed yields nothing
     fs::FolderSnapshot topEntries = top->List();
     walk.push_back({std::move(*top), folder, {}, std::move(topEntries)});
     while (!walk.empty()) {
@@ -126,6 +125,7 @@ void FindImages(AppState& state, UserInterface& ui, const std::string& folder,
         while (walk.size() > 1 && !ReturnToLast(walk, done))
             walk.pop_back();
     }
+    return ScanOutcome::Walked;
 }
 
 }  // namespace pixanote

@@ -58,7 +58,6 @@ class WindowsScanTest : public ::testing::Test {
 protected:
     WindowsScanTest() {
         state.conversionOptions = ConversionOptions{};  // all kinds, overwrite, no sub-folders
-        state.batchAccepted = true;
     }
     void Scan() { FindImages(state, ui, root); }
 
@@ -349,10 +348,10 @@ TEST(WindowsMemory, Inspects1GiBOfPixelsInLittleMemory) {
         return counters.PeakWorkingSetSize;
     };
     const size_t before = peak();
-    AppState state;
     FakeUserInterface ui;
-    ASSERT_TRUE(LoadTGATexture(state, ui, path));
-    EXPECT_EQ(state.alphaKind, AlphaKind::Masked);
+    const TgaVerdict verdict = LoadTGATexture(ui, path);
+    ASSERT_TRUE(verdict.passed);
+    EXPECT_EQ(verdict.alphaKind, AlphaKind::Masked);
     EXPECT_LT(peak() - before, size_t{16} << 20) << "peak working set grew by that many bytes";
 }
 
