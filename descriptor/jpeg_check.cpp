@@ -35,7 +35,7 @@ bool JpegHeaderAccepted(ByteSource& source) {
 }
 
 bool TestJPG(UserInterface& ui, const fs::Place& image) {
-    std::optional<fs::InputFile> file = fs::InputFile::Open(image);
+    std::optional<fs::InputFile> file = fs::InputFile::Open(image).file;
     if (!file)
         return false;
     if (!JpegHeaderAccepted(*file))

@@ -17,7 +17,7 @@ TgaVerdict LoadTGATexture(UserInterface& ui, const fs::Place& image, bool tellAl
     TgaVerdict verdict;
     {
         // Missing files, folders, FIFOs and devices all fail to open here.
-        std::optional<fs::InputFile> file = fs::InputFile::Open(image);
+        std::optional<fs::InputFile> file = fs::InputFile::Open(image).file;
         if (!file)
             return TgaVerdict::Refuse("File not found : \"" + std::string(fileName) + "\"");
         verdict = InspectTga(*file, fileName, tellAllZeroAlpha);

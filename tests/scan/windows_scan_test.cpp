@@ -387,11 +387,13 @@ TEST(WindowsDevices, NamesOfDevicesAreRefusedWithoutBlocking) {
     TempFolder dir;
     for (const char* name : {"CON.tga", "nul.jpg", "COM1.tga", "aux"}) {
         SCOPED_TRACE(name);
-        int error = 0;
-        EXPECT_FALSE(fs::InputFile::Open(dir / name, &error));
-        EXPECT_EQ(error, ERROR_FILE_NOT_FOUND);
+        const fs::OpenedFile opened = fs::InputFile::Open(dir / name);
+        EXPECT_FALSE(opened.file);
+        EXPECT_EQ(opened.failure.systemError, ERROR_FILE_NOT_FOUND);
     }
-    EXPECT_FALSE(fs::InputFile::Open(dir.path()));  // a folder
+    const fs::OpenedFile folder = fs::InputFile::Open(dir.path());
+    EXPECT_FALSE(folder.file);
+    EXPECT_EQ(folder.failure.kind, fs::OpenFailure::Kind::Folder);
 }
 
 }  // namespace
