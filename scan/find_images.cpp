@@ -14,7 +14,8 @@ namespace {
 
 // Hands one folder entry to the descriptor writer when its extension names an enabled kind.
 // Entries are judged by name alone, so a folder called x.bmp is described like a file.
-void HandOn(AppState& state, UserInterface& ui, const fs::Place& image, DescriptorOutlet& outlet) {
+void DescribeIfEnabled(AppState& state, UserInterface& ui, const fs::Place& image,
+                       DescriptorOutlet& outlet) {
     const ConversionOptions& options = state.conversionOptions;
     std::string extension = ascii::Lowered(path::ExtensionOf(image.name));
     if (options.DoJPGs && extension == ".jpg") {
@@ -116,7 +117,7 @@ ScanOutcome FindImages(AppState& state, UserInterface& ui, const std::string& fo
         for (size_t i = 0; i < level.entries.size(); ++i) {
             const std::string_view name = level.entries[i].name;
             const std::string imagePath = level.folderString + std::string(name);
-            HandOn(state, ui, fs::Place(imagePath, level.folder, name), outlet);
+            DescribeIfEnabled(state, ui, fs::Place(imagePath, level.folder, name), outlet);
         }
         fs::Folder done = std::move(level.folder);
         walk.pop_back();
