@@ -31,7 +31,7 @@ bool JpegHeaderAccepted(ByteSource& source) {
     HeaderSize size;
     if (!RunJpegDecompressor(source, {}, ReadHeader, &size))
         return false;
-    return !(size.width == 240 && size.height == 180);
+    return !(size.width == kJpegThumbnailWidth && size.height == kJpegThumbnailHeight);
 }
 
 bool TestJPG(UserInterface& ui, const fs::Place& image) {
