@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/alpha_kind.h"
 #include "core/conversion_options.h"
 
 namespace pixanote {
@@ -11,15 +10,10 @@ namespace pixanote {
 // and passed by reference to each command; nothing of it lives in globals.
 struct AppState {
     ConversionOptions conversionOptions;  // in force now
-    ConversionOptions savedOptions;       // SaveOptions/RestoreOptions copy; never stored on disk
-    bool batchAccepted = false;           // a command-line scan may arm the automatic close
-    AlphaKind alphaKind = AlphaKind::None;
-    bool alphaAllZero = false;   // the last TGA passed is masked with every alpha byte 0
-    std::string lastErrorText;   // message of the last refused TGA inspection
-    std::string lastFolder;      // where the next Open File and Open Folder dialogs start
-    std::string lastFile;        // "lastfile" of the settings, written back unchanged
-    std::string programFolder;   // the executable's folder, ending in a separator
-    std::string programVersion;  // "Version" of the settings, at most 255 bytes
+    std::string lastFolder;               // where the next Open File and Open Folder dialogs start
+    std::string lastFile;                 // "lastfile" of the settings, written back unchanged
+    std::string programFolder;            // the executable's folder, ending in a separator
+    std::string programVersion;           // "Version" of the settings, at most 255 bytes
 };
 
 }  // namespace pixanote

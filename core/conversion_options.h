@@ -14,4 +14,19 @@ struct ConversionOptions {
     bool operator==(const ConversionOptions&) const = default;
 };
 
+// Puts the options back as they were when the guard was made once its scope ends, also when an
+// exception ends it: a command that overrides options for its own length holds one, and the
+// options in force after it are those before it.
+class OptionsGuard {
+public:
+    explicit OptionsGuard(ConversionOptions& options) : options_(options), saved_(options) {}
+    OptionsGuard(const OptionsGuard&) = delete;
+    OptionsGuard& operator=(const OptionsGuard&) = delete;
+    ~OptionsGuard() { options_ = saved_; }
+
+private:
+    ConversionOptions& options_;
+    const ConversionOptions saved_;
+};
+
 }  // namespace pixanote

@@ -4,8 +4,7 @@
 
 namespace pixanote {
 
-// Runs an action when the scope ends, whether normally or through an exception. Used to put
-// back options that a command overrides for its own length.
+// Runs an action when the scope ends, whether normally or through an exception.
 template <typename Action>
 class ScopeExit {
 public:

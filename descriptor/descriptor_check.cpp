@@ -25,28 +25,29 @@ Comparison Differs(std::string what) {
 
 // Reads the file at `place` (never anything else) and compares it with `text`.
 Comparison CompareWithFile(const fs::Place& place, std::string_view text) {
-    int error = 0;
-    std::optional<fs::InputFile> file = fs::InputFile::Open(place, &error);
-    if (!file) {
-        // Asked of the platform only when the open failed, so a right descriptor costs no more;
-        // error codes differ from one system to the next.
-        if (fs::IsExistingFolder(place))
-            return Differs("a folder has its name");
-        // Nothing there, a missing folder on the way, or a link to nowhere.
-        if (!fs::IsExistingFile(place))
-            return {Comparison::Missing, {}};
-        if (error == fs::kNotARegularFile)
-            return Differs("not a file but a FIFO, socket or device");
-        return Differs("cannot be read: " + fs::SystemReason(error));
+    fs::OpenedFile opened = fs::InputFile::Open(place);
+    if (!opened.file) {
+        switch (opened.failure.kind) {
+            case fs::OpenFailure::Kind::Missing:
+                return {Comparison::Missing, {}};
+            case fs::OpenFailure::Kind::Folder:
+                return Differs("a folder has its name");
+            case fs::OpenFailure::Kind::NotARegularFile:
+                return Differs("not a file but a FIFO, socket or device");
+            case fs::OpenFailure::Kind::Unreadable:
+                break;
+        }
+        return Differs("cannot be read: " + fs::SystemReason(opened.failure.systemError));
     }
-    const uint64_t size = file->Size();
+    fs::InputFile& file = *opened.file;
+    const uint64_t size = file.Size();
     if (size > kLargestComparedBytes)
         return Differs("file holds " + std::to_string(size) + " bytes, " +
                        std::to_string(text.size()) + " expected");
     std::string bytes(static_cast<size_t>(size), '\0');
     try {
         // A file that shrank since it was measured is compared as it is now.
-        bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));
+        bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
     } catch (const OperationFailure& failure) {
         return Differs(std::string("cannot be read: ") + failure.what());
     }

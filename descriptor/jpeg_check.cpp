@@ -31,11 +31,11 @@ bool JpegHeaderAccepted(ByteSource& source) {
     HeaderSize size;
     if (!RunJpegDecompressor(source, {}, ReadHeader, &size))
         return false;
-    return !(size.width == 240 && size.height == 180);
+    return !(size.width == kJpegThumbnailWidth && size.height == kJpegThumbnailHeight);
 }
 
 bool TestJPG(UserInterface& ui, const fs::Place& image) {
-    std::optional<fs::InputFile> file = fs::InputFile::Open(image);
+    std::optional<fs::InputFile> file = fs::InputFile::Open(image).file;
     if (!file)
         return false;
     if (!JpegHeaderAccepted(*file))

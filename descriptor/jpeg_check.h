@@ -8,6 +8,11 @@
 
 namespace pixanote {
 
+// The size of a thumbnail saved beside a photo: a JPG of exactly this frame size, both sides
+// matching as the frame header gives them, is passed over by a scan.
+inline constexpr unsigned kJpegThumbnailWidth = 240;  // pixels
+inline constexpr unsigned kJpegThumbnailHeight = 180;
+
 // Whether a folder scan describes this JPG: false, silently, when the file cannot be opened or
 // read as a JPEG header, or when the image measures exactly 240 by 180 pixels; otherwise the
 // path is logged and the answer is true. An empty file is accepted without reading a header.

@@ -1,19 +1,15 @@
 #include "descriptor/load_tga_texture.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "descriptor/tga_inspection.h"
-#include "platform/file_system.h"
 #include "platform/path_rules.h"
 
 namespace pixanote {
 
-bool LoadTGATexture(AppState& state, UserInterface& ui, const fs::Place& image,
-                    bool tellAllZeroAlpha) {
+TgaVerdict LoadTGATexture(UserInterface& ui, const fs::Place& image, bool tellAllZeroAlpha) {
     const std::string& imagePath = image.path;
-    state.alphaKind = AlphaKind::None;
-    state.alphaAllZero = false;
     // Every image handed over is listed before its file is touched, refused or not.
     ui.AppendLog(imagePath);
 
@@ -21,28 +17,20 @@ bool LoadTGATexture(AppState& state, UserInterface& ui, const fs::Place& image,
     TgaVerdict verdict;
     {
         // Missing files, folders, FIFOs and devices all fail to open here.
-        std::optional<fs::InputFile> file = fs::InputFile::Open(image);
-        if (!file) {
-            state.lastErrorText = "File not found : \"" + std::string(fileName) + "\"";
-            return false;
-        }
+        std::optional<fs::InputFile> file = fs::InputFile::Open(image).file;
+        if (!file)
+            return TgaVerdict::Refuse("File not found : \"" + std::string(fileName) + "\"");
         verdict = InspectTga(*file, fileName, tellAllZeroAlpha);
     }  // the file is closed before anything is reported
 
-    if (!verdict.passed) {
-        state.lastErrorText = verdict.refusal;
-        return false;
-    }
-    if (verdict.is16Bit) {
+    if (verdict.passed && verdict.is16Bit) {
         // Only a notice: nothing is converted, on disk or in memory.
         ui.AppendLog("");
         ui.AppendLog(" *** 16 bit colour TGA auto-converted to 24 bit ***");
         ui.AppendLog(" *** Save file if possible to make 24 bit version ***");
         ui.Beep();
     }
-    state.alphaKind = verdict.alphaKind;
-    state.alphaAllZero = verdict.alphaAllZero;
-    return true;
+    return verdict;
 }
 
 }  // namespace pixanote

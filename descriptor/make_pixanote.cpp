@@ -11,8 +11,9 @@ namespace pixanote {
 namespace {
 
 // The descriptor's whole text, every line ended by CR LF. The image name goes in byte for byte.
-std::string DescriptorText(std::string_view imageName, bool isTga, AlphaKind alphaKind) {
-    const bool hasAlpha = isTga && alphaKind != AlphaKind::None;
+// alphaKind is None for an image without alpha, and for every image but a TGA.
+std::string DescriptorText(std::string_view imageName, AlphaKind alphaKind) {
+    const bool hasAlpha = alphaKind != AlphaKind::None;
     std::string text;
     text.reserve(4 * (imageName.size() + 32));
     auto line = [&text](std::string_view key, std::string_view value) {
@@ -45,10 +46,15 @@ void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, bo
     const std::string descriptorPath = path::DescriptorPathFor(imagePath);
 
     // A TGA is inspected (and its path logged) whether or not its descriptor gets written.
-    if (isTga && !LoadTGATexture(state, ui, image, outlet.WantsAlphaAllZero())) {
-        ui.AppendLog(state.lastErrorText);
-        outlet.Refuse(descriptorPath, state.lastErrorText);
-        return;
+    // Any other image is described without being opened: no alpha.
+    TgaVerdict inspection = TgaVerdict::Pass(AlphaKind::None);
+    if (isTga) {
+        inspection = LoadTGATexture(ui, image, outlet.WantsAlphaAllZero());
+        if (!inspection.passed) {
+            ui.AppendLog(inspection.refusal);
+            outlet.Refuse(descriptorPath, inspection.refusal);
+            return;
+        }
     }
     // A CR or LF in the name would split the Primary and Alpha lines in two, so such an image
     // gets a log line instead of a descriptor, whatever Overwrite says.
@@ -59,9 +65,9 @@ void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, bo
         outlet.Refuse(descriptorPath, refusal);
         return;
     }
-    const std::string text = DescriptorText(imageName, isTga, state.alphaKind);
+    const std::string text = DescriptorText(imageName, inspection.alphaKind);
     outlet.Take(state.conversionOptions,
-                {descriptorPath, imagePath, text, isTga && state.alphaAllZero, image.folder});
+                {descriptorPath, imagePath, text, inspection.alphaAllZero, image.folder});
 }
 
 }  // namespace pixanote

@@ -11,8 +11,8 @@ namespace pixanote {
 
 // Writes the texture descriptor of one image beside it (the image path less its last four
 // bytes, plus ".texture.txt"), honouring state.conversionOptions.Overwrite at the moment of
-// saving. For a TGA (isTga) the image is inspected first; a refused TGA gets its
-// state.lastErrorText logged instead and nothing is written. An image whose file name holds a
+// saving. For a TGA (isTga) the image is inspected first (LoadTGATexture); a refused TGA gets
+// its refusal logged instead and nothing is written. An image whose file name holds a
 // CR or LF gets the log line "Couldn't describe \"<name>\". Its name holds a line break." (each
 // CR and LF shown as "?") and no descriptor. A BMP or JPG is never opened.
 // A symbolic link with the descriptor's name is replaced by the descriptor, never written

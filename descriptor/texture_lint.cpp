@@ -15,7 +15,7 @@ namespace {
 
 ImageSurvey Survey(const fs::Place& image) {
     const std::string& imagePath = image.path;
-    std::optional<fs::InputFile> file = fs::InputFile::Open(image);
+    std::optional<fs::InputFile> file = fs::InputFile::Open(image).file;
     if (!file)
         return {};
     const std::string extension = ascii::Lowered(path::ExtensionOf(imagePath));

@@ -15,7 +15,8 @@ constexpr size_t kHeaderBytes = 18;
 // from the header alone, before anything is read or allocated.
 constexpr uint64_t kLargestPixelData = 2147483647;
 
-uint16_t read_u16le(const unsigned char* p) {
+// A little-endian 16-bit field.
+uint16_t ReadU16Le(const unsigned char* p) {
     return static_cast<uint16_t>(p[0] | static_cast<unsigned>(p[1]) << 8);
 }
 
@@ -37,10 +38,10 @@ TgaHeader ParseHeader(const unsigned char* p) {
     header.idLength = p[0];
     header.colourMapType = p[1];
     header.imageType = p[2];
-    header.colourMapLength = read_u16le(p + 5);
+    header.colourMapLength = ReadU16Le(p + 5);
     header.colourMapEntryBits = p[7];
-    header.width = read_u16le(p + 12);
-    header.height = read_u16le(p + 14);
+    header.width = ReadU16Le(p + 12);
+    header.height = ReadU16Le(p + 14);
     header.pixelDepth = p[16];
     return header;
 }
@@ -135,7 +136,7 @@ template <bool kSeeNonZero>
                 raw |= (w | x) | (y | z);
         }
         if (AnyLaneSet((a | b | c | d) & partialBits))
-            return {true, true};
+            return {.partial = true, .nonZero = true};
     }
     unsigned partial = 0, alpha = 0;
     for (; offset + 4 <= bytes; offset += 4) {
@@ -144,8 +145,8 @@ template <bool kSeeNonZero>
             alpha |= pixels[offset + 3];
     }
     if (partial != 0)
-        return {true, true};
-    return {false, alpha != 0 || AnyLaneSet(raw & alphaBits)};
+        return {.partial = true, .nonZero = true};
+    return {.partial = false, .nonZero = alpha != 0 || AnyLaneSet(raw & alphaBits)};
 }
 
 PIXANOTE_VECTOR_CLONES bool PartialAlphaIn(const unsigned char* pixels, size_t bytes) {
@@ -282,7 +283,7 @@ TgaVerdict InspectTga(ByteSource& source, std::string_view fileName, bool tellAl
     if (pixelBytesPresent < pixelBytes)
         return TgaVerdict::Refuse("Couldn't read file " + Quoted(fileName) + ".");
     if (depth == 16)
-        return TgaVerdict::Pass(AlphaKind::None, true);
+        return TgaVerdict::Pass16Bit();
     if (depth != 32)
         return TgaVerdict::Pass(AlphaKind::None);
     return ClassifyAlpha(source, pixelStart, pixelBytes, fileName, tellAllZeroAlpha);

@@ -18,18 +18,19 @@ struct TgaVerdict {
     bool passed = false;
     AlphaKind alphaKind = AlphaKind::None;  // meaningful only when passed
     bool is16Bit = false;                   // passed, true-colour, 16 bits per pixel
-    std::string refusal;                    // the whole message when refused; empty otherwise
+    std::string refusal = {};               // the whole message when refused; empty otherwise
     // Asked for, passed, masked, with at least one pixel and every alpha byte 0: the game draws
     // nothing of it, which its author rarely means. The descriptor is as for any masked image.
     bool alphaAllZero = false;
 
-    static TgaVerdict Pass(AlphaKind kind, bool sixteenBit = false) {
-        return {true, kind, sixteenBit, {}};
+    static TgaVerdict Pass(AlphaKind kind) { return {.passed = true, .alphaKind = kind}; }
+    // A true-colour image of 16 bits per pixel: no alpha.
+    static TgaVerdict Pass16Bit() { return {.passed = true, .is16Bit = true}; }
+    // A masked image whose alpha bytes are all 0.
+    static TgaVerdict PassClear() {
+        return {.passed = true, .alphaKind = AlphaKind::Masked, .alphaAllZero = true};
     }
-    static TgaVerdict PassClear() { return {true, AlphaKind::Masked, false, {}, true}; }
-    static TgaVerdict Refuse(std::string message) {
-        return {false, AlphaKind::None, false, std::move(message)};
-    }
+    static TgaVerdict Refuse(std::string message) { return {.refusal = std::move(message)}; }
 };
 
 // Size of the pieces in which the pixels of a 32-bit image are read, a whole number of pixels.

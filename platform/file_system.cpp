@@ -134,16 +134,18 @@ InputFile::~InputFile() {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-    int error = 0;
-    std::optional<InputFile> file = InputFile::Open(path, &error);
-    if (!file)
+    OpenedFile opened = InputFile::Open(path);
+    if (!opened.file) {
+        const int error = opened.failure.systemError;
         throw OperationFailure(CannotOpenFileMessage(path, error), error);
+    }
+    InputFile& file = *opened.file;
     std::string text;
     char chunk[64 * 1024];
     for (;;) {
         size_t got = 0;
         try {
-            got = file->ReadAt(text.size(), chunk, sizeof chunk);
+            got = file.ReadAt(text.size(), chunk, sizeof chunk);
         } catch (const OperationFailure& failure) {
             throw OperationFailure(CannotOpenFileMessage(path, failure.systemError()),
                                    failure.systemError());

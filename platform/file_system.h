@@ -163,13 +163,23 @@ private:
     std::wstring finalPath_;  // Windows: "\\?\..." without a trailing separator
 };
 
-// The error InputFile::Open leaves for a FIFO, a socket or a device: ENXIO on Linux; on Windows
-// ERROR_FILE_NOT_FOUND, as nothing a user would call a file is there.
-#ifdef _WIN32
-inline constexpr int kNotARegularFile = 2;
-#else
-inline constexpr int kNotARegularFile = 6;
-#endif
+// Why InputFile::Open opened nothing: what it met there, and the system's code for it.
+struct OpenFailure {
+    enum class Kind {
+        Missing,          // nothing there, a missing folder on the way, or a link to nowhere
+        Folder,           // a folder, or a link to one
+        NotARegularFile,  // a FIFO, a socket or a device (CON, NUL, COM1 on Windows)
+        Unreadable,       // a file the system would not open: permission, sharing, ...
+    };
+    Kind kind = Kind::Unreadable;
+    // errno, or GetLastError() on Windows, for a message's reason: what the failed open gave.
+    // Where the open went through and the file was then refused, a folder has EISDIR (Linux),
+    // and what is not a regular file ENXIO on Linux and ERROR_FILE_NOT_FOUND on Windows, as
+    // nothing a user would call a file is there.
+    int systemError = 0;
+};
+
+struct OpenedFile;
 
 // An open, regular file for reading, closed by the destructor. Others may read the file
 // meanwhile. On Linux they may also write it; on Windows a file that another program holds
@@ -177,10 +187,8 @@ inline constexpr int kNotARegularFile = 6;
 class InputFile final : public ByteSource {
 public:
     // Opens a regular file. FIFOs, sockets, devices (CON, NUL, COM1 on Windows) and folders are
-    // refused without blocking, FIFOs, sockets and devices with kNotARegularFile. On failure
-    // returns nothing and leaves the system's error code (errno, or GetLastError() on Windows)
-    // in *error if given.
-    static std::optional<InputFile> Open(const Place& place, int* error = nullptr);
+    // refused without blocking. On failure the result holds no file but what stood there.
+    static OpenedFile Open(const Place& place);
 
     InputFile(InputFile&& other) noexcept;
     InputFile& operator=(InputFile&& other) noexcept;
@@ -202,6 +210,12 @@ private:
 
     NativeHandle handle_ = kNoHandle;
     uint64_t size_ = 0;
+};
+
+// What InputFile::Open gives: the open file, or why there is none.
+struct OpenedFile {
+    std::optional<InputFile> file;
+    OpenFailure failure;  // only when there is no file
 };
 
 // Reads a whole file. Throws OperationFailure "Cannot open file \"<absolute path>\". <reason>"

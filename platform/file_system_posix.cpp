@@ -17,8 +17,6 @@
 
 namespace pixanote::fs {
 
-static_assert(kNotARegularFile == ENXIO);
-
 namespace {
 
 // Closes a descriptor on every road out of a scope.
@@ -264,28 +262,48 @@ void Folder::Close() {
         close(static_cast<int>(std::exchange(handle_, kNoHandle)));
 }
 
-std::optional<InputFile> InputFile::Open(const Place& place, int* error) {
+namespace {
+
+OpenedFile OpenFailed(OpenFailure::Kind kind, int error) {
+    return {std::nullopt, {kind, error}};
+}
+
+// What stands at `at`, whose open failed with `error`. errno alone does not tell: EACCES comes
+// for a file we may not read, for a folder we may not list and for a folder on the way we may
+// not search, and only the last is nothing to us.
+OpenFailure::Kind KindOfUnopened(const At& at, int error) {
+    if (error == ENOENT || error == ENOTDIR)
+        return OpenFailure::Kind::Missing;
+    struct stat st;
+    if (fstatat(at.folder, at.name.c_str(), &st, 0) != 0)
+        return OpenFailure::Kind::Missing;
+    if (S_ISDIR(st.st_mode))
+        return OpenFailure::Kind::Folder;
+    // A socket, or a device with nothing behind it.
+    if (error == ENXIO)
+        return OpenFailure::Kind::NotARegularFile;
+    return OpenFailure::Kind::Unreadable;
+}
+
+}  // namespace
+
+OpenedFile InputFile::Open(const Place& place) {
     const At at = Where(place);
     // O_NONBLOCK keeps a FIFO without a writer from blocking the open; fstat then refuses it.
     int fd = openat(at.folder, at.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        if (error)
-            *error = errno;
-        return std::nullopt;
+        const int error = errno;
+        return OpenFailed(KindOfUnopened(at, error), error);
     }
     FdCloser closer(fd);
     struct stat st;
-    if (fstat(fd, &st) != 0) {
-        if (error)
-            *error = errno;
-        return std::nullopt;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        if (error)
-            *error = S_ISDIR(st.st_mode) ? EISDIR : kNotARegularFile;
-        return std::nullopt;
-    }
-    return InputFile(closer.release(), static_cast<uint64_t>(st.st_size));
+    if (fstat(fd, &st) != 0)
+        return OpenFailed(OpenFailure::Kind::Unreadable, errno);
+    if (S_ISDIR(st.st_mode))
+        return OpenFailed(OpenFailure::Kind::Folder, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        return OpenFailed(OpenFailure::Kind::NotARegularFile, ENXIO);
+    return {InputFile(closer.release(), static_cast<uint64_t>(st.st_size)), {}};
 }
 
 void InputFile::Close() {

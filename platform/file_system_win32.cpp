@@ -14,8 +14,6 @@
 
 namespace pixanote::fs {
 
-static_assert(kNotARegularFile == ERROR_FILE_NOT_FOUND);
-
 namespace {
 
 // Closes a handle on every road out of a scope.
@@ -334,29 +332,53 @@ void Folder::Close() {
         CloseHandle(reinterpret_cast<HANDLE>(std::exchange(handle_, kNoHandle)));
 }
 
-std::optional<InputFile> InputFile::Open(const Place& place, int* error) {
-    auto fail = [error](int code) -> std::optional<InputFile> {
-        if (error)
-            *error = code;
-        return std::nullopt;
+namespace {
+
+// The code given for what is not a regular file: nothing a user would call a file is there.
+constexpr int kNotAFileError = ERROR_FILE_NOT_FOUND;
+
+// Why the file at `place` did not open with `error`. The code alone does not tell: a folder is
+// refused with ERROR_ACCESS_DENIED, as a file we may not read is, and a device's name may also
+// name nothing at all.
+OpenedFile OpenFailed(const Place& place, int error) {
+    auto failed = [error](OpenFailure::Kind kind) -> OpenedFile {
+        return {std::nullopt, {kind, error}};
     };
+    const DWORD attributes = FollowedAttributes(place);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return failed(OpenFailure::Kind::Missing);
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return failed(OpenFailure::Kind::Folder);
+    if (error == kNotAFileError)
+        return failed(OpenFailure::Kind::NotARegularFile);
+    return failed(OpenFailure::Kind::Unreadable);
+}
+
+}  // namespace
+
+OpenedFile InputFile::Open(const Place& place) {
     if (NamesADevice(place.path))
-        return fail(kNotARegularFile);
+        return OpenFailed(place, kNotAFileError);
     // Others may read along, but a file that another program holds open for writing (a JPG
     // still being saved) is refused with a sharing violation, and cannot be opened for writing
     // while we read it.
     HANDLE handle = CreateFileW(AccessPath(place).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return fail(LastError());
+    if (handle == INVALID_HANDLE_VALUE) {
+        const int error = LastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return {std::nullopt, {OpenFailure::Kind::Missing, error}};
+        return OpenFailed(place, error);
+    }
     HandleCloser closer(handle);
     if (GetFileType(handle) != FILE_TYPE_DISK)
-        return fail(kNotARegularFile);
+        return OpenFailed(place, kNotAFileError);
     LARGE_INTEGER size;
     if (!GetFileSizeEx(handle, &size))
-        return fail(LastError());
-    return InputFile(reinterpret_cast<NativeHandle>(closer.release()),
-                     static_cast<uint64_t>(size.QuadPart));
+        return OpenFailed(place, LastError());
+    return {InputFile(reinterpret_cast<NativeHandle>(closer.release()),
+                      static_cast<uint64_t>(size.QuadPart)),
+            {}};
 }
 
 void InputFile::Close() {

@@ -14,7 +14,8 @@ namespace {
 
 // Hands one folder entry to the descriptor writer when its extension names an enabled kind.
 // Entries are judged by name alone, so a folder called x.bmp is described like a file.
-void HandOn(AppState& state, UserInterface& ui, const fs::Place& image, DescriptorOutlet& outlet) {
+void DescribeIfEnabled(AppState& state, UserInterface& ui, const fs::Place& image,
+                       DescriptorOutlet& outlet) {
     const ConversionOptions& options = state.conversionOptions;
     std::string extension = ascii::Lowered(path::ExtensionOf(image.name));
     if (options.DoJPGs && extension == ".jpg") {
@@ -70,18 +71,17 @@ bool ReturnToLast(std::vector<Level>& walk, const fs::Folder& below) {
 
 }  // namespace
 
-void FindImages(AppState& state, UserInterface& ui, const std::string& folder) {
+ScanOutcome FindImages(AppState& state, UserInterface& ui, const std::string& folder) {
     DescriptorWriter writer;
-    FindImages(state, ui, folder, writer);
+    return FindImages(state, ui, folder, writer);
 }
 
-void FindImages(AppState& state, UserInterface& ui, const std::string& folder,
-                DescriptorOutlet& outlet) {
+ScanOutcome FindImages(AppState& state, UserInterface& ui, const std::string& folder,
+                       DescriptorOutlet& outlet) {
     const ConversionOptions& options = state.conversionOptions;
     if (!options.DoJPGs && !options.DoBMPs && !options.DoTGAs) {
         ui.ShowMessage("DoJPGs, DoBMPs, and DoTGAs are not SET");
-        state.batchAccepted = false;
-        return;
+        return ScanOutcome::NoKindEnabled;
     }
 
     // The folders from the top down to the one being walked, with a loop instead of a call for
@@ -94,7 +94,7 @@ void FindImages(AppState& state, UserInterface& ui, const std::string& folder,
     std::vector<Level> walk;
     std::optional<fs::Folder> top = fs::Folder::Open(folder);
     if (!top)
-        return;  // a folder that cannot be listed yields nothing
+        return ScanOutcome::Walked;  // a folder that cannot be listed yields nothing
     fs::FolderSnapshot topEntries = top->List();
     walk.push_back({std::move(*top), folder, {}, std::move(topEntries)});
     while (!walk.empty()) {
@@ -117,7 +117,7 @@ void FindImages(AppState& state, UserInterface& ui, const std::string& folder,
         for (size_t i = 0; i < level.entries.size(); ++i) {
             const std::string_view name = level.entries[i].name;
             const std::string imagePath = level.folderString + std::string(name);
-            HandOn(state, ui, fs::Place(imagePath, level.folder, name), outlet);
+            DescribeIfEnabled(state, ui, fs::Place(imagePath, level.folder, name), outlet);
         }
         fs::Folder done = std::move(level.folder);
         walk.pop_back();
@@ -126,6 +126,7 @@ void FindImages(AppState& state, UserInterface& ui, const std::string& folder,
         while (walk.size() > 1 && !ReturnToLast(walk, done))
             walk.pop_back();
     }
+    return ScanOutcome::Walked;
 }
 
 }  // namespace pixanote

@@ -100,12 +100,4 @@ void SettingsSession::Save(const AppState& state, WindowPlace place) {
     fs::ReplaceFile(path_, settingsFile_.Serialize(), fs::AtLink::WriteThrough);
 }
 
-void SaveOptions(AppState& state) {
-    state.savedOptions = state.conversionOptions;
-}
-
-void RestoreOptions(AppState& state) {
-    state.conversionOptions = state.savedOptions;
-}
-
 }  // namespace pixanote

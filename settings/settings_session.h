@@ -45,8 +45,4 @@ private:
     bool makeFolder_ = false;
 };
 
-// Copy all five options into state.savedOptions, and back.
-void SaveOptions(AppState& state);
-void RestoreOptions(AppState& state);
-
 }  // namespace pixanote

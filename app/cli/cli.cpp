@@ -118,15 +118,11 @@ void LoadSettings(AppState& state, UserInterface& ui, const std::string& executa
 
 // Runs one command-line form with the window's settings, every composed descriptor handed to
 // `outlet`; log lines go to `log` (none when null). Returns kCliDone when the work was done, or
-// the status that ends the program: the usage refused, a message refused the run, or a failure
-// ended it.
+// the status that ends the program: parameters that are none of the forms (the usage is shown),
+// a message refused the run, or a failure ended it.
 int RunForm(const std::vector<std::string>& form, const LineWriter* log, DescriptorOutlet& outlet,
             const std::string& executablePath, std::ostream& out, std::ostream& err,
             bool errIsTerminal, bool xdgSettings) {
-    if (form.empty() || form.size() > 3) {
-        err << kUsage;
-        return kCliRefused;
-    }
     const LineWriter errorLines(err, errIsTerminal);
     StreamUserInterface ui(log, errorLines);
     AppState state;
@@ -137,7 +133,17 @@ int RunForm(const std::vector<std::string>& form, const LineWriter* log, Descrip
     out.flush();
     if (!ended)
         return kCliFailed;
-    return outcome == BatchOutcome::CloseArmed ? kCliDone : kCliRefused;
+    switch (outcome) {
+        case BatchOutcome::CloseArmed:
+            return kCliDone;
+        case BatchOutcome::Interactive:
+            // Where the window would wait for the user, nobody is there.
+            err << kUsage;
+            return kCliRefused;
+        case BatchOutcome::Stopped:
+            break;
+    }
+    return kCliRefused;
 }
 
 int RunCheck(const CheckRequest& request, const std::string& executablePath, std::ostream& out,

@@ -23,16 +23,22 @@ enum CliStatus : int {
 // each. When outIsTerminal is set (a terminal or console shows `out`), every log line is
 // flushed at once and shown with its control bytes as "?" (AsTerminalText); errIsTerminal does
 // the same for the messages and failures on `err`. Otherwise the bytes go out as they are.
-// The single parameters "--help" and "--version" print the usage or the version to `out` and
-// return kCliDone.
-// "--check", then optionally "--verbose", "--strict" and "--lint" in any order, then any of the
-// forms:
-// the same images are walked and inspected as by the form alone, but no log is shown and
-// nothing is written; `out` gets one line per finding (see DescriptorCheck) and `err` a last
-// line that sums them up; "--lint" adds the lint's warnings of each described image (see
-// LintTexture). Returns kCliDone when every descriptor is right, kCliFindings when
-// one is not; parameters refused, a refused run and a failure give the statuses they give
-// without "--check".
+//
+// The parameters are one of the forms RunCommandLine takes; or "--check", then optionally
+// "--verbose", "--strict" and "--lint" in any order, then one of those forms: the same images
+// are walked and inspected as by the form alone, but no log is shown and nothing is written;
+// `out` gets one line per finding (see DescriptorCheck) and `err` a last line that sums them
+// up; "--lint" adds the lint's warnings of each described image (see LintTexture). The single
+// parameters "--help" and "--version" print the usage or the version to `out`.
+//
+// Returns
+//   kCliDone      the work is done; with "--check", every descriptor is right; "--help" and
+//                 "--version"
+//   kCliFailed    a failure ended the work, with or without "--check"
+//   kCliRefused   a message refused the run, or the parameters are none of the forms (the
+//                 batch code says so: the usage goes to `err`), with or without "--check"
+//   kCliFindings  "--check" found a descriptor missing or differing, or an image refused;
+//                 with "--strict", also a warning
 int RunCli(const std::vector<std::string>& params, const std::string& executablePath,
            std::ostream& out, std::ostream& err, bool outIsTerminal = false,
            bool errIsTerminal = false, bool xdgSettings = XdgSettingsBuild());

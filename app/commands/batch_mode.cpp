@@ -1,33 +1,26 @@
 #include "app/commands/batch_mode.h"
 
+#include <optional>
+
 #include "core/ascii_case.h"
-#include "core/scope_exit.h"
 #include "descriptor/make_pixanote.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
 #include "scan/find_images.h"
-#include "settings/settings_session.h"
 
 namespace pixanote {
 
 namespace {
 
-bool ApplyScanMode(ConversionOptions& options, const std::string& switchText) {
-    std::string lowered = ascii::Lowered(switchText);
-    if (lowered == "-subfolders") {
-        options.ScanSubFolders = true;
+// What a scan-mode switch sets ScanSubFolders to: true for "-subfolders", false for
+// "-onefolder", in any letter case; nothing for any other text.
+std::optional<bool> ScanSubFoldersOf(const std::string& switchText) {
+    const std::string lowered = ascii::Lowered(switchText);
+    if (lowered == "-subfolders")
         return true;
-    }
-    if (lowered == "-onefolder") {
-        options.ScanSubFolders = false;
-        return true;
-    }
-    return false;
-}
-
-bool IsScanMode(const std::string& switchText) {
-    std::string lowered = ascii::Lowered(switchText);
-    return lowered == "-subfolders" || lowered == "-onefolder";
+    if (lowered == "-onefolder")
+        return false;
+    return std::nullopt;
 }
 
 bool ApplyImageKind(ConversionOptions& options, const std::string& switchText) {
@@ -44,9 +37,8 @@ bool ApplyImageKind(ConversionOptions& options, const std::string& switchText) {
 // Scans `folder` for a command-line run. The scan's own guard may refuse the run.
 BatchOutcome ScanFolder(AppState& state, UserInterface& ui, const std::string& folder,
                         DescriptorOutlet& outlet) {
-    state.batchAccepted = true;
-    FindImages(state, ui, path::FolderString(folder), outlet);
-    return state.batchAccepted ? BatchOutcome::CloseArmed : BatchOutcome::Stopped;
+    const ScanOutcome scan = FindImages(state, ui, path::FolderString(folder), outlet);
+    return scan == ScanOutcome::Walked ? BatchOutcome::CloseArmed : BatchOutcome::Stopped;
 }
 
 BatchOutcome Stop(UserInterface& ui, const std::string& message) {
@@ -54,8 +46,9 @@ BatchOutcome Stop(UserInterface& ui, const std::string& message) {
     return BatchOutcome::Stopped;
 }
 
-BatchOutcome OneParameter(AppState& state, UserInterface& ui, const std::string& parameter,
-                          DescriptorOutlet& outlet) {
+// FOLDER or FILE.
+BatchOutcome ScanFolderOrDescribeFile(AppState& state, UserInterface& ui,
+                                      const std::string& parameter, DescriptorOutlet& outlet) {
     std::string target = path::WithNativeSeparators(parameter);
     if (fs::IsExistingFolder(target))
         return ScanFolder(state, ui, target, outlet);
@@ -65,44 +58,40 @@ BatchOutcome OneParameter(AppState& state, UserInterface& ui, const std::string&
     std::string extension = ascii::Lowered(path::ExtensionOf(target));
     if (extension != ".tga" && extension != ".jpg" && extension != ".bmp")
         return Stop(ui, "File type \"" + extension + "\" not supported");
-    SaveOptions(state);
-    ScopeExit restore([&] { RestoreOptions(state); });
+    OptionsGuard restore(state.conversionOptions);
     state.conversionOptions.Overwrite = true;
     MakePixanote(state, ui, target, extension == ".tga", outlet);
     return BatchOutcome::CloseArmed;
 }
 
-BatchOutcome TwoParameters(AppState& state, UserInterface& ui, const std::string& mode,
-                           const std::string& folder, DescriptorOutlet& outlet) {
-    SaveOptions(state);
-    ScopeExit restore([&] { RestoreOptions(state); });
-    if (!ApplyScanMode(state.conversionOptions, mode))
+// MODE FOLDER.
+BatchOutcome ScanInMode(AppState& state, UserInterface& ui, const std::string& mode,
+                        const std::string& folder, DescriptorOutlet& outlet) {
+    const std::optional<bool> subFolders = ScanSubFoldersOf(mode);
+    if (!subFolders)
         return Stop(ui, "Incorrect Switch \"" + mode + "\"");
-    state.batchAccepted = true;
     if (!fs::IsExistingFolder(folder))
         return Stop(ui, "Folder " + folder + " NOT found");
+    OptionsGuard restore(state.conversionOptions);
+    state.conversionOptions.ScanSubFolders = *subFolders;
     return ScanFolder(state, ui, folder, outlet);
 }
 
-BatchOutcome ThreeParameters(AppState& state, UserInterface& ui, const std::string& first,
-                             const std::string& second, const std::string& folder,
-                             DescriptorOutlet& outlet) {
-    SaveOptions(state);
-    ScopeExit restore([&] { RestoreOptions(state); });
+// MODE KIND FOLDER or KIND MODE FOLDER.
+BatchOutcome ScanKindInMode(AppState& state, UserInterface& ui, const std::string& first,
+                            const std::string& second, const std::string& folder,
+                            DescriptorOutlet& outlet) {
+    OptionsGuard restore(state.conversionOptions);
     // The scan mode may come first or second; the other switch must name an image kind.
-    const std::string* kind = nullptr;
-    if (IsScanMode(first)) {
-        ApplyScanMode(state.conversionOptions, first);
-        kind = &second;
-    } else if (IsScanMode(second)) {
-        ApplyScanMode(state.conversionOptions, second);
+    const std::string* kind = &second;
+    std::optional<bool> subFolders = ScanSubFoldersOf(first);
+    if (!subFolders) {
+        subFolders = ScanSubFoldersOf(second);
         kind = &first;
-    } else {
-        return Stop(ui, "Incorrect launch parameters");
     }
-    if (!ApplyImageKind(state.conversionOptions, *kind))
+    if (!subFolders || !ApplyImageKind(state.conversionOptions, *kind))
         return Stop(ui, "Incorrect launch parameters");
-    state.batchAccepted = true;
+    state.conversionOptions.ScanSubFolders = *subFolders;
     state.conversionOptions.Overwrite = true;
     if (!fs::IsExistingFolder(folder))
         return Stop(ui, "Folder " + folder + " NOT found");
@@ -121,11 +110,11 @@ BatchOutcome RunCommandLine(AppState& state, UserInterface& ui,
                             const std::vector<std::string>& params, DescriptorOutlet& outlet) {
     switch (params.size()) {
         case 1:
-            return OneParameter(state, ui, params[0], outlet);
+            return ScanFolderOrDescribeFile(state, ui, params[0], outlet);
         case 2:
-            return TwoParameters(state, ui, params[0], params[1], outlet);
+            return ScanInMode(state, ui, params[0], params[1], outlet);
         case 3:
-            return ThreeParameters(state, ui, params[0], params[1], params[2], outlet);
+            return ScanKindInMode(state, ui, params[0], params[1], params[2], outlet);
         default:
             return BatchOutcome::Interactive;
     }

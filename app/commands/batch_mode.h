@@ -11,7 +11,7 @@ namespace pixanote {
 
 // How a command-line run ended, for the front end to act on.
 enum class BatchOutcome {
-    Interactive,  // no parameter, or four or more: nothing was done
+    Interactive,  // the parameters are none of the forms (none, or four or more): nothing done
     CloseArmed,   // the work is done: the window closes itself a second later
     Stopped,      // a message refused the run: the window stays open
 };

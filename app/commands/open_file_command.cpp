@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/ascii_case.h"
-#include "core/scope_exit.h"
 #include "descriptor/make_pixanote.h"
 #include "platform/path_rules.h"
 
@@ -18,9 +17,8 @@ void DescribeChosenFile(AppState& state, UserInterface& ui) {
     state.lastFolder = std::string(path::FolderPart(imagePath));
     bool isTga = ascii::Lowered(path::ExtensionOf(imagePath)) == ".tga";
 
-    bool rememberedOverwrite = state.conversionOptions.Overwrite;
+    OptionsGuard restore(state.conversionOptions);
     state.conversionOptions.Overwrite = true;
-    ScopeExit restore([&] { state.conversionOptions.Overwrite = rememberedOverwrite; });
     MakePixanote(state, ui, imagePath, isTga);
 }
 

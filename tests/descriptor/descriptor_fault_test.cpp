@@ -255,7 +255,7 @@ TEST(ImagesThatChangeWhileRead, AreRefusedOrJudgedWholeNeverMisread) {
         TempFolder dir;
         const std::string path = dir / "t.tga";
         WriteBytes(path, image);
-        std::optional<fs::InputFile> file = fs::InputFile::Open(path);
+        std::optional<fs::InputFile> file = fs::InputFile::Open(path).file;
         ASSERT_TRUE(file);
         ChangingFile source(std::move(*file), c.afterRead, [&] { c.change(path, dir); });
 
@@ -281,7 +281,7 @@ TEST(ImagesThatChangeWhileRead, AJpegCutAfterItsFirstChunkIsPassedOverSilently) 
         TempFolder dir;
         const std::string path = dir / "p.jpg";
         WriteBytes(path, jpeg);
-        std::optional<fs::InputFile> file = fs::InputFile::Open(path);
+        std::optional<fs::InputFile> file = fs::InputFile::Open(path).file;
         ASSERT_TRUE(file);
         ChangingFile source(std::move(*file), 1,
                             [&] { ASSERT_EQ(truncate(path.c_str(), cut), 0); });

@@ -54,7 +54,6 @@ TEST(MakePixanote, WritesTwoLinesForBmpAndJpgFromThePathAlone) {
         SCOPED_TRACE(c.image);
         TempFolder dir;
         AppState state = StateWithOverwrite(false);
-        state.alphaKind = AlphaKind::Semitransparent;  // left over from a TGA; not for a BMP
         FakeUserInterface ui;
 
         // The image does not even exist: it is never opened.
@@ -181,7 +180,6 @@ TEST(MakePixanote, FailuresEndTheCommandAndWriteNothing) {
     for (bool overwrite : {false, true}) {
         SCOPED_TRACE(overwrite ? "Overwrite on" : "Overwrite off");
         AppState state = StateWithOverwrite(overwrite);
-        state.lastErrorText = "earlier";
         FakeUserInterface ui;
 
         // A folder of the descriptor's name is no existing descriptor: saving is tried and fails.
@@ -192,7 +190,6 @@ TEST(MakePixanote, FailuresEndTheCommandAndWriteNothing) {
                   "Read beyond end of file");
         EXPECT_FALSE(Exists(dir / "map.texture.txt"));
         EXPECT_EQ(ui.log, std::vector<std::string>{dir / "map.tga"});
-        EXPECT_EQ(state.lastErrorText, "earlier");
     }
 }
 

@@ -29,16 +29,6 @@ using fixtures::TempFolder;
 using fixtures::TgaBuilder;
 using fixtures::WriteBytes;
 
-constexpr const char* kEarlierError = "an earlier refusal";
-
-// State as a previous image left it, so that every test sees what the inspection resets.
-AppState StateAfterAnEarlierImage() {
-    AppState state;
-    state.alphaKind = AlphaKind::Masked;
-    state.lastErrorText = kEarlierError;
-    return state;
-}
-
 #ifndef _WIN32
 std::string Quote(const std::string& name) {
     return "\"" + name + "\"";
@@ -115,13 +105,13 @@ TEST(LoadTGATexture, RefusesWithTheMessageOfTheFirstRuleBroken) {
         c.make(path);
         std::string expected = c.expected;
         expected.replace(expected.find("<n>"), 3, Quote("Image.TGA"));
-        AppState state = StateAfterAnEarlierImage();
         FakeUserInterface ui;
         const int openBefore = OpenDescriptorCount();
 
-        EXPECT_FALSE(LoadTGATexture(state, ui, path));
-        EXPECT_EQ(state.lastErrorText, expected);
-        EXPECT_EQ(state.alphaKind, AlphaKind::None);
+        const TgaVerdict verdict = LoadTGATexture(ui, path);
+        EXPECT_FALSE(verdict.passed);
+        EXPECT_EQ(verdict.refusal, expected);
+        EXPECT_EQ(verdict.alphaKind, AlphaKind::None);
         EXPECT_EQ(ui.log, std::vector<std::string>{path});
         EXPECT_EQ(ui.beeps, 0);
         EXPECT_EQ(OpenDescriptorCount(), openBefore);
@@ -195,13 +185,13 @@ TEST(LoadTGATexture, PassesUsableImagesAndClassifiesTheirAlpha) {
         const std::string path = dir / "tex.tga";
         WriteBytes(path, c.bytes);
         ASSERT_EQ(chmod(path.c_str(), 0444), 0);  // read-only files are read like any other
-        AppState state = StateAfterAnEarlierImage();
         FakeUserInterface ui;
         const int openBefore = OpenDescriptorCount();
 
-        EXPECT_TRUE(LoadTGATexture(state, ui, path));
-        EXPECT_EQ(state.alphaKind, c.expected);
-        EXPECT_EQ(state.lastErrorText, kEarlierError);
+        const TgaVerdict verdict = LoadTGATexture(ui, path);
+        EXPECT_TRUE(verdict.passed);
+        EXPECT_EQ(verdict.alphaKind, c.expected);
+        EXPECT_EQ(verdict.refusal, "");
         EXPECT_EQ(ui.log, std::vector<std::string>{path});
         EXPECT_EQ(ui.beeps, 0);
         EXPECT_EQ(OpenDescriptorCount(), openBefore);
@@ -213,18 +203,19 @@ TEST(LoadTGATexture, AnnouncesA16BitImageWithThreeLinesAndOneBeep) {
     TempFolder dir;
     const std::string path = dir / "old.tga";
     WriteBytes(path, TgaBuilder().Size(3, 2).Depth(16).Bytes());
-    AppState state = StateAfterAnEarlierImage();
     FakeUserInterface ui;
 
-    EXPECT_TRUE(LoadTGATexture(state, ui, path));
-    EXPECT_EQ(state.alphaKind, AlphaKind::None);
+    const TgaVerdict verdict = LoadTGATexture(ui, path);
+    EXPECT_TRUE(verdict.passed);
+    EXPECT_TRUE(verdict.is16Bit);
+    EXPECT_EQ(verdict.alphaKind, AlphaKind::None);
     EXPECT_EQ(ui.log, (std::vector<std::string>{
                           path, "", " *** 16 bit colour TGA auto-converted to 24 bit ***",
                           " *** Save file if possible to make 24 bit version ***"}));
     EXPECT_EQ(ui.beeps, 1);
 }
 
-TEST(LoadTGATexture, AColourMapCutShortEndsTheCommandAndKeepsTheLastError) {
+TEST(LoadTGATexture, AColourMapCutShortEndsTheCommand) {
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"ends inside the colour map", TgaBuilder()
                                            .Type(1)
@@ -247,33 +238,34 @@ TEST(LoadTGATexture, AColourMapCutShortEndsTheCommandAndKeepsTheLastError) {
         TempFolder dir;
         const std::string path = dir / "map.tga";
         WriteBytes(path, bytes);
-        AppState state = StateAfterAnEarlierImage();
         FakeUserInterface ui;
         const int openBefore = OpenDescriptorCount();
 
         try {
-            LoadTGATexture(state, ui, path);
+            LoadTGATexture(ui, path);
             ADD_FAILURE() << "no failure raised";
         } catch (const OperationFailure& failure) {
             EXPECT_STREQ(failure.what(), "Read beyond end of file");
         }
-        EXPECT_EQ(state.lastErrorText, kEarlierError);
         EXPECT_EQ(ui.log, std::vector<std::string>{path});
         EXPECT_EQ(OpenDescriptorCount(), openBefore);
     }
 }
 
-TEST(LoadTGATexture, KeepsTheRefusalMessageThroughALaterSuccess) {
+TEST(LoadTGATexture, EachImageGetsAVerdictOfItsOwn) {
     TempFolder dir;
     WriteBytes(dir / "bad.tga", TgaBuilder().Type(10).Bytes());
     WriteBytes(dir / "good.tga", TgaBuilder().Size(1, 1).Depth(32).SetAlpha(0, 9).Bytes());
-    AppState state;
     FakeUserInterface ui;
 
-    EXPECT_FALSE(LoadTGATexture(state, ui, dir / "bad.tga"));
-    EXPECT_TRUE(LoadTGATexture(state, ui, dir / "good.tga"));
-    EXPECT_EQ(state.alphaKind, AlphaKind::Semitransparent);
-    EXPECT_EQ(state.lastErrorText, "Compressed TGAs not supported \"bad.tga\".");
+    const TgaVerdict bad = LoadTGATexture(ui, dir / "bad.tga");
+    const TgaVerdict good = LoadTGATexture(ui, dir / "good.tga");
+    EXPECT_FALSE(bad.passed);
+    EXPECT_EQ(bad.refusal, "Compressed TGAs not supported \"bad.tga\".");
+    EXPECT_TRUE(good.passed);
+    EXPECT_EQ(good.alphaKind, AlphaKind::Semitransparent);
+    EXPECT_EQ(good.refusal, "");
+    EXPECT_EQ(ui.log, (std::vector<std::string>{dir / "bad.tga", dir / "good.tga"}));
 }
 
 // Memory that counts what is read from it and can fail every read from some offset on.
@@ -392,21 +384,21 @@ TEST(LoadTGATexture, TellsAMaskedImageWhoseAlphaBytesAreAll0) {
         {"24-bit", TgaBuilder().Size(3, 2).Bytes(), false},
     };
     TempFolder dir;
-    AppState state;
     FakeUserInterface ui;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        state.alphaAllZero = true;  // as an earlier image may leave it
         WriteBytes(dir / "tex.tga", c.bytes);
-        ASSERT_TRUE(LoadTGATexture(state, ui, dir / "tex.tga", /*tellAllZeroAlpha=*/true));
-        EXPECT_EQ(state.alphaAllZero, c.expected);
+        const TgaVerdict asked = LoadTGATexture(ui, dir / "tex.tga", /*tellAllZeroAlpha=*/true);
+        ASSERT_TRUE(asked.passed);
+        EXPECT_EQ(asked.alphaAllZero, c.expected);
         // Not asked, not tested.
-        ASSERT_TRUE(LoadTGATexture(state, ui, dir / "tex.tga"));
-        EXPECT_FALSE(state.alphaAllZero);
+        const TgaVerdict unasked = LoadTGATexture(ui, dir / "tex.tga");
+        ASSERT_TRUE(unasked.passed);
+        EXPECT_FALSE(unasked.alphaAllZero);
     }
-    state.alphaAllZero = true;
-    EXPECT_FALSE(LoadTGATexture(state, ui, dir / "none.tga", /*tellAllZeroAlpha=*/true));
-    EXPECT_FALSE(state.alphaAllZero);
+    const TgaVerdict none = LoadTGATexture(ui, dir / "none.tga", /*tellAllZeroAlpha=*/true);
+    EXPECT_FALSE(none.passed);
+    EXPECT_FALSE(none.alphaAllZero);
 }
 
 #ifndef _WIN32
@@ -422,9 +414,9 @@ TEST(LoadTGATexture, Inspects256MiBOfPixelsInLittleMemory) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        AppState state;
         FakeUserInterface ui;
-        bool masked = LoadTGATexture(state, ui, path) && state.alphaKind == AlphaKind::Masked;
+        const TgaVerdict verdict = LoadTGATexture(ui, path);
+        bool masked = verdict.passed && verdict.alphaKind == AlphaKind::Masked;
         _exit(masked ? 0 : 1);
     }
     int status = 0;

@@ -2,13 +2,17 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -88,7 +92,7 @@ TEST(InputFile, ReadsRegularFilesAndRefusesEverythingElseWithoutBlocking) {
     MakeFolder(dir / "d");
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
 
-    std::optional<InputFile> file = InputFile::Open(dir / "f");
+    std::optional<InputFile> file = InputFile::Open(dir / "f").file;
     ASSERT_TRUE(file);
     EXPECT_EQ(file->Size(), 5u);
     char buffer[8] = {};
@@ -96,12 +100,72 @@ TEST(InputFile, ReadsRegularFilesAndRefusesEverythingElseWithoutBlocking) {
     EXPECT_EQ(std::string(buffer, 4), "ello");
     EXPECT_EQ(file->ReadAt(9, buffer, sizeof buffer), 0u);
 
-    int error = 0;
-    EXPECT_FALSE(InputFile::Open(dir / "missing", &error));
-    EXPECT_EQ(error, ENOENT);
-    EXPECT_FALSE(InputFile::Open(dir / "d", &error));
-    EXPECT_EQ(error, EISDIR);
-    EXPECT_FALSE(InputFile::Open(dir / "pipe", &error));
+    OpenedFile missing = InputFile::Open(dir / "missing");
+    EXPECT_FALSE(missing.file);
+    EXPECT_EQ(missing.failure.systemError, ENOENT);
+    OpenedFile folder = InputFile::Open(dir / "d");
+    EXPECT_FALSE(folder.file);
+    EXPECT_EQ(folder.failure.systemError, EISDIR);
+    EXPECT_FALSE(InputFile::Open(dir / "pipe").file);
+}
+
+TEST(InputFile, SaysWhatItMetWhenItOpensNothing) {
+    TempFolder dir;
+    WriteBytes(dir / "f", "hello");
+    MakeFolder(dir / "d");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("nowhere", (dir / "dangling").c_str()), 0);
+    ASSERT_EQ(symlink("d", (dir / "to-folder").c_str()), 0);
+    // A socket fails the open itself (ENXIO), where a FIFO opens and is then refused.
+    const std::string socketPath = dir / "socket";
+    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(socketFd);
+
+    using Kind = OpenFailure::Kind;
+    struct Case {
+        const char* name;
+        Kind kind;
+        int error;
+    };
+    std::vector<Case> cases = {
+        {"missing", Kind::Missing, ENOENT},
+        {"dangling", Kind::Missing, ENOENT},
+        {"missing/f", Kind::Missing, ENOENT},
+        {"f/f", Kind::Missing, ENOTDIR},
+        {"d", Kind::Folder, EISDIR},
+        {"to-folder", Kind::Folder, EISDIR},
+        {"pipe", Kind::NotARegularFile, ENXIO},
+        {"socket", Kind::NotARegularFile, ENXIO},
+    };
+    if (geteuid() != 0) {  // root opens any file and lists any folder
+        WriteBytes(dir / "locked", "hello");
+        ASSERT_EQ(chmod((dir / "locked").c_str(), 0), 0);
+        MakeFolder(dir / "locked-folder");
+        ASSERT_EQ(chmod((dir / "locked-folder").c_str(), 0), 0);
+        MakeFolder(dir / "closed");
+        WriteBytes(dir / "closed/f", "hello");
+        ASSERT_EQ(chmod((dir / "closed").c_str(), 0), 0);
+        cases.push_back({"locked", Kind::Unreadable, EACCES});
+        cases.push_back({"locked-folder", Kind::Folder, EACCES});
+        cases.push_back({"closed/f", Kind::Missing, EACCES});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OpenedFile opened = InputFile::Open(dir / c.name);
+        EXPECT_FALSE(opened.file);
+        EXPECT_EQ(opened.failure.kind, c.kind);
+        EXPECT_EQ(opened.failure.systemError, c.error);
+    }
+    if (geteuid() != 0) {  // so that they can be removed
+        for (const char* folder : {"locked-folder", "closed"})
+            EXPECT_EQ(chmod((dir / folder).c_str(), 0755), 0);
+    }
 }
 #endif  // _WIN32
 

@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,6 @@ class FindImagesTest : public ::testing::Test {
 protected:
     FindImagesTest() {
         state.conversionOptions = ConversionOptions{};  // all kinds, overwrite, no sub-folders
-        state.batchAccepted = true;
     }
 
     // A file, a folder or a tree node below the scanned folder; `relative` uses "/".
@@ -61,12 +61,13 @@ protected:
     }
     void Folder(const std::string& relative) { MakeFolder(At(relative)); }
 
-    void Scan() { FindImages(state, ui, root); }
+    void Scan() { outcome = FindImages(state, ui, root); }
 
     TempFolder dir;
     std::string root = dir.folderString();  // the folder string, as the callers build it
     AppState state;
     FakeUserInterface ui;
+    std::optional<ScanOutcome> outcome;  // of the last Scan
 };
 
 TEST_F(FindImagesTest, HandsOnSubFolderImagesFirstAndEachFolderInListingOrder) {
@@ -85,7 +86,7 @@ TEST_F(FindImagesTest, HandsOnSubFolderImagesFirstAndEachFolderInListingOrder) {
     EXPECT_EQ(ReadBytes(At("Sub/Deep/d.texture.txt")), PlainDescriptor("d.bmp"));
     EXPECT_EQ(ReadBytes(At("A.texture.txt")), PlainDescriptor("A.bmp"));
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_TRUE(state.batchAccepted);
+    EXPECT_EQ(outcome, ScanOutcome::Walked);
 }
 
 TEST_F(FindImagesTest, StaysInTheFolderWhenSubFoldersAreOff) {
@@ -218,17 +219,16 @@ TEST_F(FindImagesTest, RefusesToStartWithNoKindEnabled) {
     Bmp("sub/b.bmp");
     Scan();
     EXPECT_EQ(ui.messages, Lines{"DoJPGs, DoBMPs, and DoTGAs are not SET"});
-    EXPECT_FALSE(state.batchAccepted);
+    EXPECT_EQ(outcome, ScanOutcome::NoKindEnabled);
     EXPECT_TRUE(ui.log.empty());
     EXPECT_FALSE(Exists(At("a.texture.txt")));
     EXPECT_FALSE(Exists(At("sub/b.texture.txt")));
 }
 
 TEST_F(FindImagesTest, ScansNothingSilentlyInAFolderThatCannotBeListed) {
-    FindImages(state, ui, At("missing/"));
+    EXPECT_EQ(FindImages(state, ui, At("missing/")), ScanOutcome::Walked);
     EXPECT_TRUE(ui.log.empty());
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_TRUE(state.batchAccepted);
 }
 
 TEST_F(FindImagesTest, EndsTheWholeScanWhenADescriptorCannotBeCreated) {

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,14 +88,13 @@ class ScanStressTest : public ::testing::Test {
 protected:
     ScanStressTest() {
         state.conversionOptions = ConversionOptions{};  // all kinds, overwrite, no sub-folders
-        state.batchAccepted = true;
     }
 
     std::string At(const std::string& relative) const { return root + fixtures::Native(relative); }
     // Scans, and checks that the scan gave back every descriptor it opened.
     void Scan() {
         const int before = OpenDescriptorCount();
-        FindImages(state, ui, root);
+        outcome = FindImages(state, ui, root);
         EXPECT_EQ(OpenDescriptorCount(), before) << "descriptors left open";
     }
 
@@ -102,6 +102,7 @@ protected:
     std::string root = dir.folderString();
     AppState state;
     WatchingUserInterface ui;
+    std::optional<ScanOutcome> outcome;  // of the last Scan
 };
 
 // The name of the i-th of the many images: 000000.bmp, 000001.bmp, ...
@@ -247,7 +248,7 @@ TEST_F(ScanStressTest, PassesOverAFolderThatVanishesBeforeItIsListed) {
     Scan();
     EXPECT_EQ(ui.log, (Lines{At("a/1.bmp"), At("z.bmp")}));
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_TRUE(state.batchAccepted);
+    EXPECT_EQ(outcome, ScanOutcome::Walked);
 }
 
 // A folder swapped for a link to a folder outside the tree, before the walk enters it or while

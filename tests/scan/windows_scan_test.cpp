@@ -58,7 +58,6 @@ class WindowsScanTest : public ::testing::Test {
 protected:
     WindowsScanTest() {
         state.conversionOptions = ConversionOptions{};  // all kinds, overwrite, no sub-folders
-        state.batchAccepted = true;
     }
     void Scan() { FindImages(state, ui, root); }
 
@@ -349,10 +348,10 @@ TEST(WindowsMemory, Inspects1GiBOfPixelsInLittleMemory) {
         return counters.PeakWorkingSetSize;
     };
     const size_t before = peak();
-    AppState state;
     FakeUserInterface ui;
-    ASSERT_TRUE(LoadTGATexture(state, ui, path));
-    EXPECT_EQ(state.alphaKind, AlphaKind::Masked);
+    const TgaVerdict verdict = LoadTGATexture(ui, path);
+    ASSERT_TRUE(verdict.passed);
+    EXPECT_EQ(verdict.alphaKind, AlphaKind::Masked);
     EXPECT_LT(peak() - before, size_t{16} << 20) << "peak working set grew by that many bytes";
 }
 
@@ -388,11 +387,13 @@ TEST(WindowsDevices, NamesOfDevicesAreRefusedWithoutBlocking) {
     TempFolder dir;
     for (const char* name : {"CON.tga", "nul.jpg", "COM1.tga", "aux"}) {
         SCOPED_TRACE(name);
-        int error = 0;
-        EXPECT_FALSE(fs::InputFile::Open(dir / name, &error));
-        EXPECT_EQ(error, ERROR_FILE_NOT_FOUND);
+        const fs::OpenedFile opened = fs::InputFile::Open(dir / name);
+        EXPECT_FALSE(opened.file);
+        EXPECT_EQ(opened.failure.systemError, ERROR_FILE_NOT_FOUND);
     }
-    EXPECT_FALSE(fs::InputFile::Open(dir.path()));  // a folder
+    const fs::OpenedFile folder = fs::InputFile::Open(dir.path());
+    EXPECT_FALSE(folder.file);
+    EXPECT_EQ(folder.failure.kind, fs::OpenFailure::Kind::Folder);
 }
 
 }  // namespace

@@ -402,16 +402,5 @@ TEST_F(SettingsSessionTest, WhatOneRunWritesTheNextReadsAndWritesAgainUnchanged)
 }
 #endif  // _WIN32
 
-TEST(OptionCopy, SaveOptionsAndRestoreOptionsCopyAllFiveFlags) {
-    AppState state;
-    const ConversionOptions taken{false, false, false, false, true};
-    state.conversionOptions = taken;
-    SaveOptions(state);
-    EXPECT_EQ(state.savedOptions, taken);
-    state.conversionOptions = {true, true, true, true, false};
-    RestoreOptions(state);
-    EXPECT_EQ(state.conversionOptions, taken);
-}
-
 }  // namespace
 }  // namespace pixanote

@@ -120,7 +120,6 @@ TEST_F(RunCommandLineTest, AFolderWithEveryKindOffIsRefusedByTheScan) {
     EXPECT_EQ(Run({dir.path()}), BatchOutcome::Stopped);
     EXPECT_EQ(Run({"-onefolder", dir.path()}), BatchOutcome::Stopped);
     EXPECT_EQ(ui.messages, std::vector<std::string>(2, "DoJPGs, DoBMPs, and DoTGAs are not SET"));
-    EXPECT_FALSE(state.batchAccepted);
 }
 
 TEST_F(RunCommandLineTest, ScanModeAloneKeepsTheLoadedKindsAndOverwrite) {

@@ -22,8 +22,6 @@ using Lines = std::vector<std::string>;
 
 class OpenFolderTest : public ::testing::Test {
 protected:
-    OpenFolderTest() { state.batchAccepted = true; }
-
     // A file or a folder below the chosen folder; `relative` uses "/".
     std::string At(const std::string& relative) const { return root + fixtures::Native(relative); }
     void Bmp(const std::string& relative) { WriteBytes(At(relative), "BM"); }
@@ -80,7 +78,6 @@ TEST_F(OpenFolderTest, LogsTheFolderBeforeRefusingToScan) {
     EXPECT_EQ(ui.log, Lines{root});
     EXPECT_EQ(ui.messages, Lines{"DoJPGs, DoBMPs, and DoTGAs are not SET"});
     EXPECT_EQ(state.lastFolder, dir.path());
-    EXPECT_FALSE(state.batchAccepted);
 }
 
 }  // namespace
