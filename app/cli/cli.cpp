@@ -123,6 +123,12 @@ void LoadSettings(AppState& state, UserInterface& ui, const std::string& executa
 int RunForm(const std::vector<std::string>& form, const LineWriter* log, DescriptorOutlet& outlet,
             const std::string& executablePath, std::ostream& out, std::ostream& err,
             bool errIsTerminal, bool xdgSettings) {
+    // Where the window would wait for the user, nobody is there: the usage, before any file is
+    // read.
+    if (!IsOneOfTheForms(form)) {
+        err << kUsage;
+        return kCliRefused;
+    }
     const LineWriter errorLines(err, errIsTerminal);
     StreamUserInterface ui(log, errorLines);
     AppState state;
@@ -136,10 +142,7 @@ int RunForm(const std::vector<std::string>& form, const LineWriter* log, Descrip
     switch (outcome) {
         case BatchOutcome::CloseArmed:
             return kCliDone;
-        case BatchOutcome::Interactive:
-            // Where the window would wait for the user, nobody is there.
-            err << kUsage;
-            return kCliRefused;
+        case BatchOutcome::Interactive:  // none of the forms: refused above
         case BatchOutcome::Stopped:
             break;
     }

@@ -100,6 +100,10 @@ BatchOutcome ScanKindInMode(AppState& state, UserInterface& ui, const std::strin
 
 }  // namespace
 
+bool IsOneOfTheForms(const std::vector<std::string>& params) {
+    return !params.empty() && params.size() <= 3;
+}
+
 BatchOutcome RunCommandLine(AppState& state, UserInterface& ui,
                             const std::vector<std::string>& params) {
     DescriptorWriter writer;
@@ -108,6 +112,8 @@ BatchOutcome RunCommandLine(AppState& state, UserInterface& ui,
 
 BatchOutcome RunCommandLine(AppState& state, UserInterface& ui,
                             const std::vector<std::string>& params, DescriptorOutlet& outlet) {
+    if (!IsOneOfTheForms(params))
+        return BatchOutcome::Interactive;
     switch (params.size()) {
         case 1:
             return ScanFolderOrDescribeFile(state, ui, params[0], outlet);

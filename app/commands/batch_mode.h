@@ -16,6 +16,11 @@ enum class BatchOutcome {
     Stopped,      // a message refused the run: the window stays open
 };
 
+// Whether the parameters (the program's own name excluded) take one of the forms below; with
+// none of them the window waits for the user, and pixanote-cli shows its usage before it reads
+// anything.
+bool IsOneOfTheForms(const std::vector<std::string>& params);
+
 // Examines the command-line parameters (the program's own name excluded) and does the work of
 // exactly one of the accepted forms:
 //   FOLDER                 scan FOLDER with the options as loaded

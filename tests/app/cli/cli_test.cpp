@@ -90,6 +90,16 @@ TEST_F(CliTest, NoParameterOrFourPrintUsage) {
 }
 
 #ifndef _WIN32
+// Parameters that are none of the forms get the usage alone: nothing is read for them, not even
+// a settings file that would fail to open (a FIFO).
+TEST_F(CliTest, UsageComesBeforeAnySettingsAreRead) {
+    ASSERT_EQ(mkfifo((program / "pixanote.ini").c_str(), 0600), 0);
+    CliRun run = RunIn(program.path(), {});
+    EXPECT_EQ(run.status, kCliRefused);
+    EXPECT_EQ(run.err.rfind("usage: pixanote-cli", 0), 0u);
+    EXPECT_EQ(run.err.find("Cannot open file"), std::string::npos);
+}
+
 TEST_F(CliTest, AFailureEndsTheRunWithStatusOneAndTheBoxText) {
     MakeFolder(images / "a.texture.txt");
     CliRun run = RunIn(program.path(), {"-onefolder", images.path()});
