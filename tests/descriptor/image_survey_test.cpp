@@ -88,6 +88,8 @@ TEST(ImageSurvey, MeasuresAndJudgesEachFormat) {
          true},
         {"BMP, rows missing: measured, not decoded", Bmp,
          MakeBmp(16, 16, {.oneColour = 0x10}).substr(0, 54 + 48 * 15), true, 16, 16, false},
+        {"BMP, 70000 x 1, wider than stb_image decodes: measured, not decoded", Bmp,
+         MakeBmp(70000, 1, {.oneColour = 0x10}), true, 70000, 1, false},
         {"BMP, header only, 60000 x 60000: measured, nothing allocated", Bmp,
          MakeBmp(60000, 60000, {.headerOnly = true}), true, 60000, 60000, false},
         {"BMP, not a BMP", Bmp, "BX" + std::string(60, '\0'), false, 0, 0, false},
