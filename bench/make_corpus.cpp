@@ -4,6 +4,9 @@
 //   pixanote_make_corpus small FOLDER        88 images, 14 MB: for CI
 //   pixanote_make_corpus medium FOLDER       812 images, 1.6 GB: the timed corpus
 //   pixanote_make_corpus bmps COUNT FOLDER   COUNT small BMPs in one folder
+//   pixanote_make_corpus uniform-bmps small|medium FOLDER
+//                                            as many BMPs as that corpus holds, of the same
+//                                            sizes, each of one colour, in one folder
 //   pixanote_make_corpus huge-tga FOLDER     one 16384 x 16384 32-bit TGA (a sparse file)
 //
 // The folder must not exist yet. The corpus holds no descriptors: every one a scan leaves
@@ -162,8 +165,16 @@ std::string MakeTga(Random& random, TgaBuilder tga, Alpha alpha, size_t cutBytes
     return tga.Bytes();
 }
 
-// A 24-bit BMP of the given size. Its pixels are never read, but it is a real BMP.
-std::string MakeBmp(int width, int height) {
+// What a BMP's pixels hold.
+enum class BmpPixels {
+    Noise,
+    Gradient,   // colours that change along each row and from row to row
+    OneColour,  // 0x5A throughout: the lint must decode every pixel to say so
+};
+
+// A 24-bit BMP of the given size. A run never reads its pixels; `--check --lint` decodes them
+// until a second colour turns up.
+std::string MakeBmp(Random& random, int width, int height, BmpPixels pixels) {
     const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
     const uint32_t dataBytes = rowBytes * static_cast<uint32_t>(height);
     std::string bytes(54, '\0');
@@ -178,6 +189,18 @@ std::string MakeBmp(int width, int height) {
     PutU16(bytes, 28, 24);
     PutU32(bytes, 34, dataBytes);
     bytes.resize(54 + dataBytes, '\x5A');
+    if (pixels == BmpPixels::Noise)
+        FillNoise(random, bytes.data() + 54, dataBytes);
+    if (pixels == BmpPixels::Gradient) {
+        for (int y = 0; y < height; ++y) {
+            char* row = bytes.data() + 54 + size_t{rowBytes} * static_cast<size_t>(y);
+            for (int x = 0; x < width; ++x) {
+                row[3 * x] = static_cast<char>(x * 255 / width);  // blue, green, red
+                row[3 * x + 1] = static_cast<char>(y * 255 / height);
+                row[3 * x + 2] = static_cast<char>((x + y) / 4);
+            }
+        }
+    }
     return bytes;
 }
 
@@ -332,9 +355,14 @@ public:
                 tga.ColourMap(2, 0, 0);
             Put("odd", ".tga", MakeTga(random_, tga, Alpha::Opaque));
         }
-        for (int i = 0; i < p.bmp; ++i)
+        for (int i = 0; i < p.bmp; ++i) {
+            // Noise and gradients, as real textures and the other images here. Their pixels
+            // come from a generator of their own: the rest of the corpus draws what it drew.
+            const int width = random_.Pick(p.sides) / 4, height = random_.Pick(p.sides) / 4;
             Put("brick", random_.Below(5) == 0 ? ".BMP" : ".bmp",
-                MakeBmp(random_.Pick(p.sides) / 4, random_.Pick(p.sides) / 4));
+                MakeBmp(bmpNoise_, width, height,
+                        i % 2 == 0 ? BmpPixels::Noise : BmpPixels::Gradient));
+        }
         for (int i = 0; i < p.jpg; ++i) {
             // Near misses of the thumbnail size are described like any other photograph.
             int width = random_.Pick(p.jpgSides), height = random_.Pick(p.jpgSides);
@@ -422,6 +450,7 @@ private:
     }
 
     Random random_;
+    Random bmpNoise_{20170107};
     const Profile& profile_;
     std::vector<std::string> folders_;
     size_t files_ = 0;
@@ -432,6 +461,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: pixanote_make_corpus small|medium FOLDER\n"
                  "       pixanote_make_corpus bmps COUNT FOLDER\n"
+                 "       pixanote_make_corpus uniform-bmps small|medium FOLDER\n"
                  "       pixanote_make_corpus huge-tga FOLDER\n");
     return 2;
 }
@@ -452,13 +482,30 @@ int main(int argc, char** argv) {
         if (count <= 0)
             return Usage();
         MakeFolder(args[2]);
-        const std::string bmp = MakeBmp(8, 8);
+        Random random(20170106);
+        const std::string bmp = MakeBmp(random, 8, 8, BmpPixels::OneColour);
         for (long i = 0; i < count; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "/tile_%06ld.bmp", i);
             WriteFile(args[2] + name, bmp);
         }
         std::printf("%ld files\n", count);
+        return 0;
+    }
+    if (args.size() == 3 && args[0] == "uniform-bmps" &&
+        (args[1] == "small" || args[1] == "medium")) {
+        const Profile& profile = args[1] == "small" ? kSmall : kMedium;
+        MakeFolder(args[2]);
+        Random random(20170106);
+        uint64_t bytes = 0;
+        for (int i = 0; i < profile.bmp; ++i) {
+            const int width = random.Pick(profile.sides) / 4;
+            const int height = random.Pick(profile.sides) / 4;
+            const std::string bmp = MakeBmp(random, width, height, BmpPixels::OneColour);
+            WriteFile(args[2] + "/flat_" + std::to_string(i) + ".bmp", bmp);
+            bytes += bmp.size();
+        }
+        std::printf("%d files, %.1f MB\n", profile.bmp, static_cast<double>(bytes) / 1e6);
         return 0;
     }
     if (args.size() == 2 && args[0] == "huge-tga") {

@@ -30,10 +30,10 @@ ImageSurvey SurveyTga(ByteSource& source);
 // measured but never uniform.
 ImageSurvey SurveyJpeg(ByteSource& source);
 
-// A BMP: the size from its info header; the pixels through stb_image, which decodes the whole
-// image at once, so only images whose decoded pixels fit kLargestDecodedBmpBytes, and whose
-// uncompressed rows all lie in the file, are decoded.
-inline constexpr uint64_t kLargestDecodedBmpBytes = 12 * 1024 * 1024;
+// A BMP: the size from its info header; the pixels through stb_image, a band of rows at a time
+// (each band handed to it as a BMP of its own, with the file's headers and palette), until a
+// second colour turns up, so that memory stays small whatever the image's size. Only images
+// whose uncompressed rows all lie in the file, and whose palette holds every index, are decoded.
 ImageSurvey SurveyBmp(ByteSource& source);
 
 }  // namespace pixanote

@@ -9,7 +9,8 @@
 # (pixanote-bench under /dev/shm or $PIXANOTE_BENCH_DIR), checks that pixanote-cli and both
 # reference programs write byte-identical descriptors and logs, then times
 # `pixanote-cli -subfolders` against the references in alternating rounds, times
-# `pixanote-cli --check -subfolders` and `--check --lint -subfolders` beside a normal run, measures peak memory on the large
+# `pixanote-cli --check -subfolders` and `--check --lint -subfolders` beside a normal run and
+# `--check --lint` against `--check` over BMPs of one colour, measures peak memory on the large
 # cases, times the window's unattended run (offscreen) against pixanote-cli on the largest
 # folder and runs the microbenchmarks. The tables go to standard output and to
 # build/bench/results.md. The exit status is 1 when the outputs differ or a program fails; the
@@ -90,6 +91,7 @@ echo "$profile: $("$make_corpus" "$profile" "$corpus")"
 echo "bmps: $("$make_corpus" bmps "$few" "$root/bmps-$few")"
 echo "bmps: $("$make_corpus" bmps "$many" "$root/bmps-$many")"
 echo "huge: $("$make_corpus" huge-tga "$root/huge")"
+echo "uniform bmps: $("$make_corpus" uniform-bmps "$profile" "$root/uniform-bmps")"
 
 # Runs one program over the corpus from a corpus without descriptors; keeps its log and the
 # digest of every descriptor it wrote.
@@ -125,6 +127,8 @@ if [ "$check_status" -ne 3 ] || grep -qv ': refused: \|: warning: ' "$root/check
   exit 1
 fi
 echo "check: $(cat "$root/check.err")"
+# The BMPs of one colour get their descriptors once, so that the check finds nothing missing.
+"$cli" "$root/uniform-bmps" >/dev/null
 
 # Others' work skews every figure: wait (up to 15 minutes) for a quiet machine on a full run.
 load() { cut -d' ' -f1 /proc/loadavg; }
@@ -151,6 +155,12 @@ load_before=$(load)
   "$pairs" --ok-status 3 "$rounds" pixanote/run "$cli" -subfolders "$corpus" ::: \
     pixanote/check "$cli" --check -subfolders "$corpus" ::: \
     pixanote/check-lint "$cli" --check --lint -subfolders "$corpus"
+  echo
+  # BMPs of one colour cost the lint every pixel: nothing tells it to stop. No target, a note.
+  echo "### BMPs of one colour: \`--check\` and \`--check --lint\` over the corpus's BMPs, each of one colour ($rounds rounds)"
+  echo
+  "$pairs" "$rounds" uniform-bmps/check "$cli" --check "$root/uniform-bmps" ::: \
+    uniform-bmps/check-lint "$cli" --check --lint "$root/uniform-bmps"
   echo
   if [ -n "$baseline_cli" ]; then
     echo "### Against $baseline_rev: \`-subfolders\` over the corpus ($rounds rounds) and $many BMPs"
@@ -226,6 +236,8 @@ awk -v few="$few" -v many="$many" -v small="$small" '
     check(ratio["pixanote/check"] <= 1.1, sprintf("--check <= 1.1x a normal run: %.2fx", ratio["pixanote/check"]))
     lint = time["pixanote/check-lint"] / time["pixanote/check"]
     check(lint <= 1.5, sprintf("--check --lint <= 1.5x --check: %.2fx", lint))
+    printf "note    --check --lint over BMPs of one colour, read whole: %.2fx --check\n",
+      time["uniform-bmps/check-lint"] / time["uniform-bmps/check"]
     check(ratio["literal"] >= 2, sprintf("literal >= 2x pixanote: %.2fx", ratio["literal"]))
     check(rss["pixanote"] <= 16, sprintf("peak RSS on the corpus <= 16 MiB: %.1f MiB", rss["pixanote"]))
     check(rss["pixanote/huge-tga"] <= 16, sprintf("peak RSS on the 16384x16384 TGA <= 16 MiB: %.1f MiB", rss["pixanote/huge-tga"]))

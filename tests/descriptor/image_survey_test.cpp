@@ -1,11 +1,14 @@
 // The lint's surveys over bytes in memory: what each accepts, measures and decodes, and what it
 // leaves unjudged. The rules' words are tested in lint_rules_test.cpp, the whole through the
-// program in tests/app/cli_lint_test.cpp.
+// program in tests/app/cli/cli_lint_test.cpp.
 
 #include "descriptor/image_survey.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
+#include "core/operation_failure.h"
 #include "tests/fixtures/bmp_builder.h"
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/fixtures/tga_builder.h"
@@ -13,7 +16,10 @@
 namespace pixanote {
 namespace {
 
+using fixtures::BmpKind;
+using fixtures::BmpRowBytes;
 using fixtures::MakeBmp;
+using fixtures::MakeBmpOfKind;
 using fixtures::MakeJpeg;
 using fixtures::TgaBuilder;
 
@@ -82,6 +88,8 @@ TEST(ImageSurvey, MeasuresAndJudgesEachFormat) {
          true},
         {"BMP, rows missing: measured, not decoded", Bmp,
          MakeBmp(16, 16, {.oneColour = 0x10}).substr(0, 54 + 48 * 15), true, 16, 16, false},
+        {"BMP, 70000 x 1, wider than stb_image decodes: measured, not decoded", Bmp,
+         MakeBmp(70000, 1, {.oneColour = 0x10}), true, 70000, 1, false},
         {"BMP, header only, 60000 x 60000: measured, nothing allocated", Bmp,
          MakeBmp(60000, 60000, {.headerOnly = true}), true, 60000, 60000, false},
         {"BMP, not a BMP", Bmp, "BX" + std::string(60, '\0'), false, 0, 0, false},
@@ -93,6 +101,114 @@ TEST(ImageSurvey, MeasuresAndJudgesEachFormat) {
         EXPECT_EQ(survey.width, c.width);
         EXPECT_EQ(survey.height, c.height);
         EXPECT_EQ(survey.uniform, c.uniform);
+    }
+}
+
+// Stored rows of one pixel's bytes repeated, each padded with bytes that belong to no pixel; at
+// 8 bits or fewer, of one byte repeated (padding included).
+std::string RowsOf(const std::string& pixel, uint16_t bits, uint32_t width, uint32_t height) {
+    const uint64_t rowBytes = BmpRowBytes(width, bits);
+    std::string row;
+    if (bits <= 8) {
+        row.assign(rowBytes, pixel[0]);
+    } else {
+        for (uint32_t x = 0; x < width; ++x)
+            row += pixel;
+        row.resize(rowBytes, '\xEE');
+    }
+    std::string rows;
+    rows.reserve(rowBytes * height);
+    for (uint32_t y = 0; y < height; ++y)
+        rows += row;
+    return rows;
+}
+
+// The pixels are decoded by stb_image a band of rows at a time, each band handed to it as a BMP
+// of its own: every kind must still decode, and a second colour must be found in any band. The
+// images have 100 rows of 255 pixels (padded rows at every depth), which take several bands.
+TEST(ImageSurvey, BmpOfEveryKindIsJudgedInEveryBand) {
+    constexpr uint32_t kWidth = 255, kHeight = 100;
+    const uint32_t k565[4] = {0xF800, 0x07E0, 0x001F, 0};
+    const uint32_t kArgb[4] = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+    const struct {
+        const char* name;
+        BmpKind kind;
+        std::string pixel;  // one pixel's bytes; at 8 bits or fewer, a byte of indices
+    } kinds[] = {
+        {"1-bit", {.bitsPerPixel = 1}, "\xFF"},
+        {"4-bit", {.bitsPerPixel = 4}, "\x55"},
+        {"8-bit", {.bitsPerPixel = 8}, "\x5A"},
+        {"8-bit, 56-byte header", {.infoBytes = 56, .bitsPerPixel = 8}, "\x5A"},
+        {"16-bit, 5-5-5", {.bitsPerPixel = 16}, "\x34\x12"},
+        {"16-bit, bit fields 5-6-5",
+         {.bitsPerPixel = 16, .compression = 3, .masks = {k565[0], k565[1], k565[2], 0}},
+         "\x34\x12"},
+        {"24-bit", {}, "\x10\x20\x30"},
+        {"24-bit, top down", {.topDown = true}, "\x10\x20\x30"},
+        {"24-bit, 12-byte header", {.infoBytes = 12}, "\x10\x20\x30"},
+        // stb_image counts a 12-byte header's palette from 12 bytes further on.
+        {"8-bit, 12-byte header", {.infoBytes = 12, .bitsPerPixel = 8, .gapBytes = 12}, "\x5A"},
+        {"32-bit", {.bitsPerPixel = 32}, std::string("\x10\x20\x30\x40", 4)},
+        {"32-bit, 124-byte header, top down",
+         {.infoBytes = 124, .bitsPerPixel = 32, .topDown = true},
+         std::string("\x10\x20\x30\x40", 4)},
+        {"32-bit, 108-byte header, bit fields with alpha",
+         {.infoBytes = 108,
+          .bitsPerPixel = 32,
+          .compression = 3,
+          .masks = {kArgb[0], kArgb[1], kArgb[2], kArgb[3]}},
+         std::string("\x10\x20\x30\x40", 4)},
+    };
+    constexpr uint64_t kLastRow = kHeight - 1, kMiddleRow = kHeight / 2;
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const std::string rows = RowsOf(k.pixel, k.kind.bitsPerPixel, kWidth, kHeight);
+        const uint64_t rowBytes = BmpRowBytes(kWidth, k.kind.bitsPerPixel);
+        const ImageSurvey uniform = SurveyOf(Bmp, MakeBmpOfKind(k.kind, kWidth, kHeight, rows));
+        EXPECT_TRUE(uniform.measured);
+        EXPECT_EQ(uniform.width, kWidth);
+        EXPECT_EQ(uniform.height, kHeight);
+        EXPECT_TRUE(uniform.uniform);
+        // The first pixel of a stored row (the top bits of its first byte) takes another
+        // colour: another palette index, or other blue bits.
+        for (const uint64_t row : {uint64_t{0}, uint64_t{1}, kMiddleRow, kLastRow}) {
+            SCOPED_TRACE("stored row " + std::to_string(row) + " differs");
+            std::string varied = rows;
+            varied[row * rowBytes] = static_cast<char>(varied[row * rowBytes] ^ 0x81);
+            EXPECT_FALSE(SurveyOf(Bmp, MakeBmpOfKind(k.kind, kWidth, kHeight, varied)).uniform);
+        }
+        // Every row alike, each with a first pixel of another colour: vertical stripes.
+        std::string stripes = rows;
+        for (uint64_t at = 0; at < stripes.size(); at += rowBytes)
+            stripes[at] = static_cast<char>(stripes[at] ^ 0x81);
+        EXPECT_FALSE(SurveyOf(Bmp, MakeBmpOfKind(k.kind, kWidth, kHeight, stripes)).uniform);
+    }
+}
+
+// stb_image turns the alpha bytes of a plain 32-bit image to 255 when every one it decoded is 0.
+// Decoded band by band, rows of alpha 0 must still differ from rows of alpha 255, wherever the
+// bands begin and end: every count of rows of alpha 0 is tried, first or last.
+TEST(ImageSurvey, BmpAlphaOfZeroIsJudgedOverTheWholeImage) {
+    constexpr uint32_t kWidth = 16, kHeight = 300;
+    const std::string rowOpaque = RowsOf(std::string("\x10\x20\x30\xFF", 4), 32, kWidth, 1);
+    const std::string rowClear = RowsOf(std::string("\x10\x20\x30\x00", 4), 32, kWidth, 1);
+    for (const uint32_t infoBytes : {40u, 124u}) {
+        const BmpKind kind{.infoBytes = infoBytes, .bitsPerPixel = 32};
+        for (const bool clearFirst : {true, false}) {
+            for (uint32_t clearRows = 0; clearRows <= kHeight; ++clearRows) {
+                SCOPED_TRACE(std::to_string(clearRows) + " rows of alpha 0 " +
+                             (clearFirst ? "first" : "last") + ", a header of " +
+                             std::to_string(infoBytes));
+                std::string pixels;
+                for (uint32_t y = 0; y < kHeight; ++y) {
+                    const bool clear = clearFirst ? y < clearRows : y >= kHeight - clearRows;
+                    pixels += clear ? rowClear : rowOpaque;
+                }
+                const bool oneAlpha = clearRows == 0 || clearRows == kHeight;
+                EXPECT_EQ(SurveyOf(Bmp, MakeBmpOfKind(kind, kWidth, kHeight, pixels)).uniform,
+                          oneAlpha);
+            }
+        }
     }
 }
 
@@ -136,6 +252,80 @@ TEST(ImageSurvey, PaddingBetweenScansIsReadOnlyToABound) {
     EXPECT_EQ(survey.width, 16u);
     EXPECT_FALSE(survey.uniform);
     EXPECT_LT(source.bytesRead, 2u << 20);
+}
+
+// A tall image whose only other colour is its last stored row's last pixel, and the same of one
+// colour: its bands grow to the largest, and the last one is read to its end.
+TEST(ImageSurvey, TallBmpIsJudgedToItsLastRow) {
+    constexpr uint32_t kWidth = 64, kHeight = 20000;
+    std::string pixels = RowsOf("\x10\x20\x30", 24, kWidth, kHeight);
+    EXPECT_TRUE(SurveyOf(Bmp, MakeBmpOfKind({}, kWidth, kHeight, pixels)).uniform);
+    pixels[pixels.size() - 1] = '\x31';  // red of the last pixel, rows being 192 bytes
+    EXPECT_FALSE(SurveyOf(Bmp, MakeBmpOfKind({}, kWidth, kHeight, pixels)).uniform);
+}
+
+// The decoded image is never held whole, so a BMP of any size is judged: one of 2048 x 2048
+// pixels of 4 bytes (16 MiB, above what a whole decoding was once allowed) is read to its end
+// and found uniform; one whose first stored row varies is judged from its first rows.
+TEST(ImageSurvey, LargeBmpIsJudgedAndStopsAtItsSecondColour) {
+    {
+        const std::string bytes =
+            MakeBmpOfKind({.bitsPerPixel = 32}, 2048, 2048,
+                          RowsOf(std::string("\x10\x20\x30\x40", 4), 32, 2048, 2048));
+        CountingSource source(bytes);
+        const ImageSurvey survey = SurveyBmp(source);
+        EXPECT_TRUE(survey.uniform);
+        EXPECT_GE(source.bytesRead, bytes.size());
+    }
+    {
+        std::string pixels = RowsOf("\x10\x20\x30", 24, 2048, 2048);
+        pixels[3 * 1000] = '\x11';
+        const std::string bytes = MakeBmpOfKind({}, 2048, 2048, pixels);
+        CountingSource source(bytes);
+        const ImageSurvey survey = SurveyBmp(source);
+        EXPECT_TRUE(survey.measured);
+        EXPECT_FALSE(survey.uniform);
+        EXPECT_LT(source.bytesRead, bytes.size() / 100);
+    }
+}
+
+// A source whose reads from `from` on fail (throw), or find nothing, as a file that shrank
+// after it was measured.
+class BrokenSource final : public ByteSource {
+public:
+    BrokenSource(std::string_view bytes, uint64_t from, bool throws)
+        : inner_(bytes), from_(from), throws_(throws) {}
+    uint64_t Size() const override { return inner_.Size(); }
+    size_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
+        if (offset + size > from_ && throws_)
+            throw OperationFailure("Input/output error");
+        if (offset >= from_)
+            return 0;
+        return inner_.ReadAt(offset, buffer, std::min<uint64_t>(size, from_ - offset));
+    }
+
+private:
+    MemorySource inner_;
+    uint64_t from_;
+    bool throws_;
+};
+
+// A read of the pixels that fails, or finds the file shorter than measured, leaves the image
+// measured and unjudged (stb_image would make black pixels of what is missing), and raises
+// nothing.
+TEST(ImageSurvey, BmpReadFailureLeavesItUnjudged) {
+    const std::string black = MakeBmp(64, 300, {.oneColour = 0});
+    for (const bool throws : {true, false}) {
+        for (const uint64_t from : {uint64_t{54}, uint64_t{54 + 192 * 150}, black.size() - 1}) {
+            SCOPED_TRACE((throws ? "failing from " : "cut at ") + std::to_string(from));
+            BrokenSource source(black, from, throws);
+            ImageSurvey survey;
+            EXPECT_NO_THROW(survey = SurveyBmp(source));
+            EXPECT_TRUE(survey.measured);
+            EXPECT_FALSE(survey.uniform);
+        }
+    }
+    EXPECT_TRUE(SurveyOf(Bmp, black).uniform);
 }
 
 // A BMP whose rows are run-length encoded: measured from its header; stb_image does not decode

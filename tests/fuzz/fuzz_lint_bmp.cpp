@@ -1,7 +1,9 @@
 // Arbitrary bytes as a BMP for the lint: the size it measures must be the info header's, read
-// the plain way; one colour must be what stb_image itself decodes from memory; a disk failure
-// after the header ends the decoding without an exception, and shows no more than memory does.
+// the plain way; one colour must be what stb_image itself decodes from memory, the whole image
+// at once, although the lint hands it the image a band of rows at a time; a disk failure after
+// the header ends the decoding without an exception, and shows no more than memory does.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -16,13 +18,46 @@
 
 namespace pixanote::fuzzing {
 
+namespace {
+
+// The reference decodes an image whole, so only images of at most this many decoded bytes
+// (at 4 bytes a pixel) are held against it.
+constexpr uint64_t kLargestReferenceBytes = 16 * 1024 * 1024;
+
+// stb_image's whole decoding from memory: whether it decoded the image, and whether all its
+// pixels have one colour.
+struct Reference {
+    bool decoded = false;
+    bool uniform = false;
+};
+
+Reference DecodeWhole(const uint8_t* data, size_t size, uint64_t width, uint64_t height) {
+    int x = 0, y = 0, components = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &x, &y, &components, 0);
+    if (!pixels)
+        return {};
+    // An image without pixels has no colour, as the lint has it.
+    Reference reference{true, x > 0 && y > 0 && static_cast<uint64_t>(x) == width &&
+                                  static_cast<uint64_t>(y) == height};
+    const size_t pixelBytes = static_cast<size_t>(components);
+    const size_t total = size_t(x) * size_t(y) * pixelBytes;
+    for (size_t at = pixelBytes; reference.uniform && at < total; at += pixelBytes)
+        reference.uniform = std::memcmp(pixels, pixels + at, pixelBytes) == 0;
+    stbi_image_free(pixels);
+    return reference;
+}
+
+}  // namespace
+
 int LintBmpOneInput(const uint8_t* data, size_t size) {
     const std::string_view file(reinterpret_cast<const char*>(data), size);
     MemorySource memory(file);
     const ImageSurvey survey = SurveyBmp(memory);
     Require(survey.measured || !survey.uniform, "one colour only for a measured image");
 
-    auto byte = [&file](uint64_t at) { return static_cast<uint32_t>(uint8_t(file[at])); };
+    auto byte = [&file](uint64_t at) {
+        return at < file.size() ? static_cast<uint32_t>(uint8_t(file[at])) : 0;
+    };
     auto u16 = [&byte](uint64_t at) { return byte(at) | byte(at + 1) << 8; };
     auto u32 = [&u16](uint64_t at) { return u16(at) | u16(at + 2) << 16; };
     bool measured = false;
@@ -43,19 +78,33 @@ int LintBmpOneInput(const uint8_t* data, size_t size) {
     if (measured)
         Require(survey.width == width && survey.height == height, "the info header's size");
 
-    if (survey.uniform) {
-        int x = 0, y = 0, components = 0;
-        stbi_uc* pixels =
-            stbi_load_from_memory(data, static_cast<int>(size), &x, &y, &components, 0);
-        Require(pixels != nullptr, "one colour only for an image stb_image decodes");
-        const size_t pixelBytes = static_cast<size_t>(components);
-        bool same = static_cast<uint64_t>(x) == width && static_cast<uint64_t>(y) == height;
-        for (size_t at = pixelBytes; same && at < size_t(x) * size_t(y) * pixelBytes;
-             at += pixelBytes)
-            same = std::memcmp(pixels, pixels + at, pixelBytes) == 0;
-        stbi_image_free(pixels);
-        Require(same, "one colour as stb_image decodes it from memory");
-        Require(width * height * pixelBytes <= kLargestDecodedBmpBytes, "within the cap");
+    if (measured && width * height * 4 <= kLargestReferenceBytes) {
+        // What the lint leaves unjudged on purpose, though stb_image decodes it: rows missing
+        // from the file (it would make them black), a palette without an entry for every
+        // index (it would take colours from a table it never filled), and a compression other
+        // than none (0) or bit fields (3) (it takes a negative one for none). It counts the
+        // palette from the end of the info header, or 24 bytes after the file header for a
+        // 12-byte one.
+        const uint64_t infoBytes = u32(14);
+        const uint32_t bits = infoBytes == 12 ? u16(24) : u16(28);
+        const uint32_t compression = infoBytes == 12 ? 0 : u32(30);
+        const uint64_t pixelsAt = u32(10);
+        const uint64_t rowBytes = (width * bits + 31) / 32 * 4;
+        const bool rowsInFile = pixelsAt <= size && size - pixelsAt >= rowBytes * height;
+        const bool paletteWhole =
+            bits > 8 || pixelsAt >= 14 + std::max<uint64_t>(infoBytes, 24) +
+                                        (uint64_t{1} << bits) * (infoBytes == 12 ? 3 : 4);
+        const bool judged = rowsInFile && paletteWhole && (compression == 0 || compression == 3);
+        // Decoding a large image made of missing rows takes long, and shows nothing.
+        if (survey.uniform || judged) {
+            const Reference reference = DecodeWhole(data, size, width, height);
+            if (survey.uniform)
+                Require(reference.decoded && reference.uniform,
+                        "one colour only when stb_image's whole decoding gives one colour");
+            if (reference.decoded && judged)
+                Require(survey.uniform == reference.uniform,
+                        "one colour exactly when stb_image's whole decoding gives one colour");
+        }
     }
 
     FailingFrom failing(file, 34);
