@@ -31,7 +31,7 @@ wine "$installer" /S
 wine "$installer" /S
 install_dir='C:\Program Files\Pixanote'
 unix_install_dir=$(winepath -u "$install_dir")
-for file in pixanote.exe pixanote-cli.exe Uninstall.exe README.txt LICENSE.txt; do
+for file in pixanote.exe pixanote-cli.exe Uninstall.exe README.txt LICENSE.txt help/Pixanote.chm; do
   [ -f "$unix_install_dir/$file" ] || fail "$file is not in $install_dir"
 done
 find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Pixanote.lnk' | grep -q . ||
@@ -87,7 +87,7 @@ for _ in $(seq 60); do
   fi
   sleep 1
 done
-for file in pixanote.exe pixanote-cli.exe Uninstall.exe README.txt LICENSE.txt; do
+for file in pixanote.exe pixanote-cli.exe Uninstall.exe README.txt LICENSE.txt help/Pixanote.chm; do
   [ ! -e "$unix_install_dir/$file" ] || fail "$file is still there after the uninstall"
 done
 [ ! -e "$unix_install_dir" ] || fail "$install_dir is still there after the uninstall"
