@@ -2,8 +2,9 @@
 # Checks the Windows installer (build/windows-installer, after cpack) under Wine: a silent
 # install, repeated over itself, the programs, the Start menu entry and every value of the Apps & features entry in
 # place, the installed pixanote-cli.exe scanning a copy of samples/ with the settings it finds in
-# %APPDATA%\Pixanote, then a silent uninstall, run as the entry's QuietUninstallString says,
-# that takes the programs, the entry and HKLM\Software\Pixanote away and leaves the user's
+# %APPDATA%\Pixanote, the Explorer context menu's keys and command lines, then a silent
+# uninstall, run as the entry's QuietUninstallString says, that takes the programs, the entry,
+# the context menu's keys and HKLM\Software\Pixanote away and leaves the user's
 # settings file alone. Run it inside scripts/with-wine.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,9 +14,11 @@ source scripts/windows-package-check.sh windows-install-check \
 installer=$package
 
 # `registry_value KEY NAME` prints the value's type and data ("REG_DWORD 0x1"), nothing when the
-# key or the value is missing.
+# key or the value is missing. NAME (Default) is the key's unnamed value.
 registry_value() {
-  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+  local which=(/v "$2")
+  [ "$2" = '(Default)' ] && which=(/ve)  # a key's unnamed value
+  wine reg query "$1" "${which[@]}" 2>/dev/null | tr -d '\r' |
     sed -n "s/^    $2    \(REG_[A-Z_]*\)    \(.*\)\$/\1 \2/p"
 }
 registry_key_exists() { wine reg query "$1" >/dev/null 2>&1; }
@@ -61,6 +64,21 @@ installed_kib=$(find "$unix_install_dir" -type f -printf '%s\n' | awk '{ s += $1
   fail "EstimatedSize is $estimated_kib KiB, the installed files hold $installed_kib KiB"
 registry_key_exists "$vendor_key" || fail "no $vendor_key after the install"
 
+# The Explorer context menu: one entry on folders, on a folder's background and on each image
+# kind, running the installed window with the item, quoted, as its one parameter.
+classes='HKLM\Software\Classes'
+menu_keys=(Directory 'Directory\Background' 'SystemFileAssociations\.bmp'
+  'SystemFileAssociations\.jpg' 'SystemFileAssociations\.tga')
+for key in "${menu_keys[@]}"; do
+  item='%1'
+  [ "$key" = 'Directory\Background' ] && item='%V'
+  expect_value "$classes\$key\shell\Pixanote" '(Default)' REG_SZ \
+    'Write texture descriptors with Pixanote'
+  expect_value "$classes\$key\shell\Pixanote" Icon REG_SZ "$install_dir\pixanote.exe"
+  expect_value "$classes\$key\shell\Pixanote\command" '(Default)' REG_SZ \
+    "\"$install_dir\pixanote.exe\" \"$item\""
+done
+
 # The installed programs keep their settings in the roaming application data. BMPs switched off
 # there must be left out of a one-parameter scan, which runs with the options as loaded.
 appdata=$(winepath -u "$(wine cmd /c echo '%APPDATA%' | tr -d '\r')")
@@ -96,6 +114,10 @@ if wine reg query "$uninstall_root" /s 2>/dev/null | tr -d '\r' | grep -q 'Displ
   fail "an Apps & features entry for Pixanote is still there after the uninstall"
 fi
 ! registry_key_exists "$vendor_key" || fail "$vendor_key is still there after the uninstall"
+for key in "${menu_keys[@]}"; do
+  ! registry_key_exists "$classes\$key\shell\Pixanote" ||
+    fail "the context menu entry of $key is still there after the uninstall"
+done
 [ -f "$appdata/Pixanote/pixanote.ini" ] || fail "the uninstall removed the user's pixanote.ini"
 cmp -s "$appdata/Pixanote/pixanote.ini" "$work/settings-before.ini" ||
   fail "the uninstall changed the user's pixanote.ini"
