@@ -61,6 +61,9 @@ for f in /usr/bin/pixanote /usr/bin/pixanote-cli /usr/share/applications/pixanot
 done
 desktop-file-validate /usr/share/applications/pixanote.desktop ||
   fail "desktop-file-validate refused the desktop entry"
+# File managers offer Pixanote under Open With for what the entry declares: folders and images.
+grep -qx 'MimeType=inode/directory;image/bmp;image/jpeg;image/x-tga;' \
+  /usr/share/applications/pixanote.desktop || fail "the desktop entry declares no folders and images"
 echo "desktop entry valid"
 # Offline: the screenshots' addresses are not fetched.
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate refused $metainfo"
