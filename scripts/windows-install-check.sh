@@ -24,7 +24,7 @@ registry_value() {
 registry_key_exists() { wine reg query "$1" >/dev/null 2>&1; }
 expect_value() {  # KEY NAME TYPE DATA
   local got
-  got=$(registry_value "$1" "$2")
+  got=$(registry_value "$1" "$2" || true)  # a missing key fails the query: say so below
   [ "$got" = "$3 $4" ] || fail "$2 in $1 is '${got:-missing}', not '$3 $4'"
 }
 
@@ -72,10 +72,10 @@ menu_keys=(Directory 'Directory\Background' 'SystemFileAssociations\.bmp'
 for key in "${menu_keys[@]}"; do
   item='%1'
   [ "$key" = 'Directory\Background' ] && item='%V'
-  expect_value "$classes\$key\shell\Pixanote" '(Default)' REG_SZ \
+  expect_value "$classes\\$key\shell\Pixanote" '(Default)' REG_SZ \
     'Write texture descriptors with Pixanote'
-  expect_value "$classes\$key\shell\Pixanote" Icon REG_SZ "$install_dir\pixanote.exe"
-  expect_value "$classes\$key\shell\Pixanote\command" '(Default)' REG_SZ \
+  expect_value "$classes\\$key\shell\Pixanote" Icon REG_SZ "$install_dir\pixanote.exe"
+  expect_value "$classes\\$key\shell\Pixanote\command" '(Default)' REG_SZ \
     "\"$install_dir\pixanote.exe\" \"$item\""
 done
 
@@ -115,7 +115,7 @@ if wine reg query "$uninstall_root" /s 2>/dev/null | tr -d '\r' | grep -q 'Displ
 fi
 ! registry_key_exists "$vendor_key" || fail "$vendor_key is still there after the uninstall"
 for key in "${menu_keys[@]}"; do
-  ! registry_key_exists "$classes\$key\shell\Pixanote" ||
+  ! registry_key_exists "$classes\\$key\shell\Pixanote" ||
     fail "the context menu entry of $key is still there after the uninstall"
 done
 [ -f "$appdata/Pixanote/pixanote.ini" ] || fail "the uninstall removed the user's pixanote.ini"
