@@ -55,6 +55,10 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # NoRepair as DWORDs), and an uninstall that leaves no empty HKLM\Software\Pixanote behind.
 configure_file(windows-installer.nsh.in pixanote-installer.nsh @ONLY)
 string(APPEND CPACK_NSIS_DEFINES "\n!include \"${CMAKE_CURRENT_BINARY_DIR}/pixanote-installer.nsh\"")
-set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro PixanoteCompleteUninstallEntry")
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro PixanoteRemoveVendorKey")
+# The Explorer context menu on folders and images, added with the install and taken away with
+# the uninstall; the portable zip adds nothing to the registry.
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS
+    "!insertmacro PixanoteCompleteUninstallEntry\n!insertmacro PixanoteAddContextMenus")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "!insertmacro PixanoteRemoveContextMenus\n!insertmacro PixanoteRemoveVendorKey")
 include(CPack)

@@ -15,6 +15,7 @@ packages=(
   g++-mingw-w64-x86-64-posix nasm dpkg-dev googletest wine wine64
   nsis unzip icoutils imagemagick xdotool x11-utils
   fonts-wine openbox
+  fp-utils-3.2.2 libchm-bin
 )
 
 missing=()

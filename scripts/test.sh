@@ -78,6 +78,8 @@ if wants windows; then
   bash scripts/windows-deps.sh
   cmake --preset windows
   cmake --build --preset windows
+  # The manual the build compiled: a sound CHM, every page and picture it names inside.
+  bash scripts/check-chm.sh build/windows/app/win32/help/Pixanote.chm
   run_ctest bash scripts/with-wine.sh ctest --preset windows -LE gui
   # The window's tests, on a virtual screen.
   run_ctest bash scripts/with-wine.sh --display ctest --preset windows -L gui

@@ -2,8 +2,9 @@
 # Checks the Windows installer (build/windows-installer, after cpack) under Wine: a silent
 # install, repeated over itself, the programs, the Start menu entry and every value of the Apps & features entry in
 # place, the installed pixanote-cli.exe scanning a copy of samples/ with the settings it finds in
-# %APPDATA%\Pixanote, then a silent uninstall, run as the entry's QuietUninstallString says,
-# that takes the programs, the entry and HKLM\Software\Pixanote away and leaves the user's
+# %APPDATA%\Pixanote, the Explorer context menu's keys and command lines, then a silent
+# uninstall, run as the entry's QuietUninstallString says, that takes the programs, the entry,
+# the context menu's keys and HKLM\Software\Pixanote away and leaves the user's
 # settings file alone. Run it inside scripts/with-wine.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,15 +14,17 @@ source scripts/windows-package-check.sh windows-install-check \
 installer=$package
 
 # `registry_value KEY NAME` prints the value's type and data ("REG_DWORD 0x1"), nothing when the
-# key or the value is missing.
+# key or the value is missing. NAME (Default) is the key's unnamed value.
 registry_value() {
-  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+  local which=(/v "$2")
+  [ "$2" = '(Default)' ] && which=(/ve)  # a key's unnamed value
+  wine reg query "$1" "${which[@]}" 2>/dev/null | tr -d '\r' |
     sed -n "s/^    $2    \(REG_[A-Z_]*\)    \(.*\)\$/\1 \2/p"
 }
 registry_key_exists() { wine reg query "$1" >/dev/null 2>&1; }
 expect_value() {  # KEY NAME TYPE DATA
   local got
-  got=$(registry_value "$1" "$2")
+  got=$(registry_value "$1" "$2" || true)  # a missing key fails the query: say so below
   [ "$got" = "$3 $4" ] || fail "$2 in $1 is '${got:-missing}', not '$3 $4'"
 }
 
@@ -31,7 +34,7 @@ wine "$installer" /S
 wine "$installer" /S
 install_dir='C:\Program Files\Pixanote'
 unix_install_dir=$(winepath -u "$install_dir")
-for file in pixanote.exe pixanote-cli.exe Uninstall.exe README.txt LICENSE.txt; do
+for file in pixanote.exe pixanote-cli.exe Uninstall.exe README.txt LICENSE.txt help/Pixanote.chm; do
   [ -f "$unix_install_dir/$file" ] || fail "$file is not in $install_dir"
 done
 find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Pixanote.lnk' | grep -q . ||
@@ -61,6 +64,21 @@ installed_kib=$(find "$unix_install_dir" -type f -printf '%s\n' | awk '{ s += $1
   fail "EstimatedSize is $estimated_kib KiB, the installed files hold $installed_kib KiB"
 registry_key_exists "$vendor_key" || fail "no $vendor_key after the install"
 
+# The Explorer context menu: one entry on folders, on a folder's background and on each image
+# kind, running the installed window with the item, quoted, as its one parameter.
+classes='HKLM\Software\Classes'
+menu_keys=(Directory 'Directory\Background' 'SystemFileAssociations\.bmp'
+  'SystemFileAssociations\.jpg' 'SystemFileAssociations\.tga')
+for key in "${menu_keys[@]}"; do
+  item='%1'
+  [ "$key" = 'Directory\Background' ] && item='%V'
+  expect_value "$classes\\$key\shell\Pixanote" '(Default)' REG_SZ \
+    'Write texture descriptors with Pixanote'
+  expect_value "$classes\\$key\shell\Pixanote" Icon REG_SZ "$install_dir\pixanote.exe"
+  expect_value "$classes\\$key\shell\Pixanote\command" '(Default)' REG_SZ \
+    "\"$install_dir\pixanote.exe\" \"$item\""
+done
+
 # The installed programs keep their settings in the roaming application data. BMPs switched off
 # there must be left out of a one-parameter scan, which runs with the options as loaded.
 appdata=$(winepath -u "$(wine cmd /c echo '%APPDATA%' | tr -d '\r')")
@@ -87,7 +105,7 @@ for _ in $(seq 60); do
   fi
   sleep 1
 done
-for file in pixanote.exe pixanote-cli.exe Uninstall.exe README.txt LICENSE.txt; do
+for file in pixanote.exe pixanote-cli.exe Uninstall.exe README.txt LICENSE.txt help/Pixanote.chm; do
   [ ! -e "$unix_install_dir/$file" ] || fail "$file is still there after the uninstall"
 done
 [ ! -e "$unix_install_dir" ] || fail "$install_dir is still there after the uninstall"
@@ -96,6 +114,10 @@ if wine reg query "$uninstall_root" /s 2>/dev/null | tr -d '\r' | grep -q 'Displ
   fail "an Apps & features entry for Pixanote is still there after the uninstall"
 fi
 ! registry_key_exists "$vendor_key" || fail "$vendor_key is still there after the uninstall"
+for key in "${menu_keys[@]}"; do
+  ! registry_key_exists "$classes\\$key\shell\Pixanote" ||
+    fail "the context menu entry of $key is still there after the uninstall"
+done
 [ -f "$appdata/Pixanote/pixanote.ini" ] || fail "the uninstall removed the user's pixanote.ini"
 cmp -s "$appdata/Pixanote/pixanote.ini" "$work/settings-before.ini" ||
   fail "the uninstall changed the user's pixanote.ini"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the portable .zip (build/windows-portable, after cpack) and the unattended run of its
 # window under Wine: the zip holds both programs, README.txt and LICENSE.txt with CR LF line
-# ends, and every file the README names; `pixanote.exe -onefolder
+# ends, the help file help\Pixanote.chm (checked with scripts/check-chm.sh), and every file the
+# README names; `pixanote.exe -onefolder
 # FOLDER`, started from the unpacked copy, writes the descriptors of the sample textures,
 # closes its window by itself about a second later and writes pixanote.ini beside itself.
 # Run it inside scripts/with-wine.sh --display: the window needs a screen.
@@ -14,9 +15,10 @@ zip=$package
 
 (cd "$work" && unzip -q "$OLDPWD/$zip")
 copy=("$work"/pixanote-*-portable)
-for file in pixanote.exe pixanote-cli.exe README.txt LICENSE.txt; do
+for file in pixanote.exe pixanote-cli.exe README.txt LICENSE.txt help/Pixanote.chm; do
   [ -f "${copy[0]}/$file" ] || fail "$file is missing from $(basename "$zip")"
 done
+bash scripts/check-chm.sh "${copy[0]}/help/Pixanote.chm" || fail "the zip's help file is not sound"
 # Notepad before Windows 10 1809 shows a text file with bare LF line ends as one long line.
 for file in README.txt LICENSE.txt; do
   if grep -qE $'(^|[^\r])$' "${copy[0]}/$file" || [ -n "$(tail -c 1 "${copy[0]}/$file")" ]; then

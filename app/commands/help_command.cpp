@@ -1,15 +1,12 @@
 #include "app/commands/help_command.h"
 
 #include "platform/file_system.h"
-#include "platform/path_rules.h"
 
 namespace pixanote {
 
 std::optional<std::string> HelpFileFor(const std::string& programFolder) {
-    // The help sub-folder wins over the copy beside the executable.
-    const std::string inHelpFolder = std::string("help") + path::kSeparator + "Pixanote.chm";
-    for (const std::string& candidate : {inHelpFolder, std::string("Pixanote.chm")}) {
-        std::string path = programFolder + candidate;
+    for (const std::string_view candidate : kHelpFileCandidates) {
+        std::string path = programFolder + std::string(candidate);
         if (fs::IsExistingFile(path))
             return path;
     }

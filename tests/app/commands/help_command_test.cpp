@@ -2,10 +2,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/file_system.h"
+#include "platform/path_rules.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
@@ -17,56 +20,72 @@ using fixtures::WriteBytes;
 
 enum class Entry { None, File, Folder };
 
-void Place(const std::string& path, Entry entry) {
-    if (entry == Entry::File)
-        WriteBytes(path, "ITSF");
-    if (entry == Entry::Folder)
-        MakeFolder(path);
-}
+// A program folder, bin/, in a folder of its own, so that the candidates may reach above it.
+struct ProgramFolder {
+    TempFolder root;
+    std::string folder = root / "bin" + fixtures::Native("/");
 
-// Each case lays out "help/Pixanote.chm" and "Pixanote.chm" in a fresh program folder and names
-// the one that Help > Help must hand to the opener ("" for none).
+    ProgramFolder() { MakeFolder(root / "bin"); }
+
+    // Lays out one candidate, relative to the program's folder, with the folders above it.
+    std::string Place(std::string_view candidate, Entry entry) const {
+        const std::string path = folder + std::string(candidate);
+        const std::string parent(path::FolderPart(path));
+        if (entry != Entry::None)
+            MakeFolders(parent);
+        if (entry == Entry::File)
+            WriteBytes(path, "ITSF");
+        if (entry == Entry::Folder)
+            MakeFolder(path);
+        return path;
+    }
+
+    static void MakeFolders(const std::string& folder) {
+        const std::string_view above = path::FolderPart(
+            std::string_view(folder).substr(0, folder.size() - 1));  // without its separator
+        if (!above.empty() && !fs::IsExistingFolder(std::string(above)))
+            MakeFolders(std::string(above));
+        if (!fs::IsExistingFolder(folder))
+            MakeFolder(folder);
+    }
+};
+
+// Each case lays out the first and the second candidate in a fresh program folder and names the
+// one that Help > Help must hand to the opener (0 for none).
 TEST(OpenHelpFile, OpensTheFirstCandidateThatIsAFile) {
     struct Case {
         const char* name;
-        Entry inHelpFolder;
-        Entry besideProgram;
-        const char* opened;
+        Entry first;
+        Entry second;
+        int opened;
     };
     const Case cases[] = {
-        {"both present: the help sub-folder wins", Entry::File, Entry::File, "help/Pixanote.chm"},
-        {"only in the help sub-folder", Entry::File, Entry::None, "help/Pixanote.chm"},
-        {"only beside the program", Entry::None, Entry::File, "Pixanote.chm"},
-        {"neither present", Entry::None, Entry::None, ""},
-        {"a folder beside the program", Entry::None, Entry::Folder, ""},
-        {"a folder in the help sub-folder", Entry::Folder, Entry::File, "Pixanote.chm"},
-        {"folders in both places", Entry::Folder, Entry::Folder, ""},
+        {"both present: the first wins", Entry::File, Entry::File, 1},
+        {"only the first", Entry::File, Entry::None, 1},
+        {"only the second", Entry::None, Entry::File, 2},
+        {"neither present", Entry::None, Entry::None, 0},
+        {"a folder in the second's place", Entry::None, Entry::Folder, 0},
+        {"a folder in the first's place", Entry::Folder, Entry::File, 2},
+        {"folders in both places", Entry::Folder, Entry::Folder, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder program;
-        MakeFolder(program / "help");
-        Place(program / "help/Pixanote.chm", c.inHelpFolder);
-        Place(program / "Pixanote.chm", c.besideProgram);
+        ProgramFolder program;
+        const std::string paths[] = {program.Place(kHelpFileCandidates[0], c.first),
+                                     program.Place(kHelpFileCandidates[1], c.second)};
 
         AppState state;
-        state.programFolder = program.folderString();
+        state.programFolder = program.folder;
         std::vector<std::string> opened;
         OpenHelpFile(state, [&](const std::string& path) { opened.push_back(path); });
 
         std::vector<std::string> expected;
-        if (*c.opened != '\0')
-            expected.push_back(state.programFolder + fixtures::Native(c.opened));
+        if (c.opened != 0)
+            expected.push_back(paths[c.opened - 1]);
         EXPECT_EQ(opened, expected);
         EXPECT_EQ(HelpFileFor(state.programFolder),
                   expected.empty() ? std::nullopt : std::optional<std::string>(expected[0]));
     }
-}
-
-TEST(OpenHelpFile, MissingHelpSubFolderFallsBackToTheFileBesideTheProgram) {
-    TempFolder program;
-    WriteBytes(program / "Pixanote.chm", "ITSF");
-    EXPECT_EQ(HelpFileFor(program.folderString()), program / "Pixanote.chm");
 }
 
 }  // namespace
