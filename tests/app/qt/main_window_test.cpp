@@ -412,9 +412,10 @@ private slots:
         program.state.programFolder = temp.path() + "/";
         program.Click("Help2");  // no help file: nothing happens
         QVERIFY(program.dialogs.openedDocuments.isEmpty());
-        WriteBytes(temp / "Pixanote.chm", "ITSF");
+        MakeFolder(temp / "help");
+        WriteBytes(temp / "help/index.html", "<html>");
         program.Click("Help2");
-        QCOMPARE(program.dialogs.openedDocuments, QStringList{Q(temp / "Pixanote.chm")});
+        QCOMPARE(program.dialogs.openedDocuments, QStringList{Q(temp / "help/index.html")});
 
         program.Click("About1");
         QCOMPARE(program.dialogs.aboutShown, 1);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/commands/help_command.h"
 #include "app/window/main_menu.h"
 #include "app/window/window_design.h"
 #include "core/operation_failure.h"
@@ -382,9 +383,12 @@ TEST(WindowMenuTable, CommandItemsRunTheirCommands) {
     TempFolder temp;
     Form form(temp / "pixanote.ini");
     form.state.programFolder = temp.folderString();
-    WriteBytes(temp / "Pixanote.chm", "ITSF");
+    // The manual where this system's build puts it: help\Pixanote.chm, or help/index.html.
+    MakeFolder(temp / "help");
+    const std::string manual = form.state.programFolder + std::string(kHelpFileCandidates[0]);
+    WriteBytes(manual, "ITSF");
     form.logic.MenuItemClick(MenuItemId::Help2);
-    EXPECT_EQ(form.view.openedDocuments, Lines{temp / "Pixanote.chm"});
+    EXPECT_EQ(form.view.openedDocuments, Lines{manual});
     form.logic.MenuItemClick(MenuItemId::About1);
     EXPECT_EQ(form.view.aboutShown, 1);
     form.state.lastFolder = "/srv/textures/";
