@@ -33,10 +33,10 @@ struct DroppedItem {
 };
 
 // The main window `Form1` without its toolkit: what it does at start, at its first showing and
-// at its close, its menu commands, the rule of what a busy window refuses, and when its log
-// pane takes the lines logged. It is the user interface of every command it runs, and shows
-// everything through a WindowView; the Qt window and the Windows window only draw and forward
-// their events here.
+// at its close, its menu commands, what a drop on it does, the rule of what a busy window
+// refuses, and when its log pane takes the lines logged. It is the user interface of every
+// command it runs, and shows everything through a WindowView; the Qt window and the Windows
+// window only draw and forward their events here.
 class WindowLogic final : public UserInterface {
 public:
     WindowLogic(FormSetup setup, WindowView& view, const Clock& clock = SystemClock());
