@@ -1,13 +1,20 @@
 #pragma once
 
+#include <string>
+
 #include "core/app_state.h"
 #include "core/user_interface.h"
 
 namespace pixanote {
 
-// File > Open File: asks for one image, remembers its folder in state.lastFolder and writes its
-// descriptor with Overwrite forced on for this one call (put back even when the call fails).
+// Writes the descriptor of one image the user named: remembers its folder in state.lastFolder
+// and writes with Overwrite forced on for this one call (put back even when the call fails).
 // Any extension but ".tga" (in any letter case) takes the non-TGA road; nothing is refused.
+// File > Open File runs it for the image chosen, a drop on the window for each image dropped.
+void DescribeImage(AppState& state, UserInterface& ui, const std::string& imagePath);
+
+// File > Open File: asks for one image, starting in state.lastFolder, and describes it
+// (DescribeImage). Cancelling changes nothing.
 void DescribeChosenFile(AppState& state, UserInterface& ui);
 
 }  // namespace pixanote

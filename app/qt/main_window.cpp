@@ -3,15 +3,22 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFont>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QTimer>
+#include <QUrl>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "app/qt/qt_dialogs.h"
 #include "app/window/window_design.h"
@@ -39,6 +46,20 @@ std::optional<std::string> ToBytes(const std::optional<QString>& text) {
 // The program's own texts (captions, the opening lines) are UTF-8 whatever the locale.
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A drag the window takes: one that names a local file or folder and may be copied. Taken as a
+// copy, never as a move, which would have the source delete what it gave.
+bool TakeAsCopy(QDropEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (!data || !data->hasUrls() || !(event->possibleActions() & Qt::CopyAction))
+        return false;
+    const QList<QUrl> urls = data->urls();
+    if (std::none_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
 }
 
 }  // namespace
@@ -73,6 +94,8 @@ TForm1::TForm1(WindowSetup setup, QWidget* parent)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The user may type into the pane; the program never reads it back.
     Memo1->setReadOnly(false);
+    // A drop anywhere on the window is the window's: the pane would take a file's name as text.
+    Memo1->setAcceptDrops(false);
     // The five fixed lines; the last of them is the empty one after the final line break.
     Memo1->setPlainText(FromUtf8(window_design::kInitialLog));
     setCentralWidget(client);
@@ -94,6 +117,8 @@ TForm1::TForm1(WindowSetup setup, QWidget* parent)
             items_[static_cast<std::size_t>(item.id)] = action;
         }
     }
+
+    setAcceptDrops(true);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -118,6 +143,30 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    TakeAsCopy(event);
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    TakeAsCopy(event);
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    if (!TakeAsCopy(event))
+        return;
+    std::vector<DroppedItem> items;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            items.push_back({ToBytes(url.toLocalFile()), true});
+        else
+            items.push_back({ToBytes(url.toDisplayString()), false});
+    }
+    // The command runs once the drop has ended: the source of the drag waits for the drop's
+    // end, and a scan may take minutes.
+    QMetaObject::invokeMethod(
+        this, [this, items = std::move(items)] { logic_.DropItems(items); }, Qt::QueuedConnection);
 }
 
 void TForm1::AppendToPane(std::string_view lines) {

@@ -14,6 +14,9 @@
 
 class QAction;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QMenuBar;
 class QPlainTextEdit;
 class QShowEvent;
@@ -52,6 +55,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     // FormClose: refused while a command runs.
     void closeEvent(QCloseEvent* event) override;
+    // A drag is taken, as a copy, when it carries at least one local file or folder.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    // Hands what was dropped to WindowLogic::DropItems once the drop has ended.
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void AppendToPane(std::string_view lines) override;

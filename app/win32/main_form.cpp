@@ -1,5 +1,7 @@
 #include "app/win32/main_form.h"
 
+#include <shellapi.h>
+
 #include <utility>
 
 #include "app/win32/dialogs.h"
@@ -75,6 +77,9 @@ TForm1::TForm1(WindowSetup setup)
         throw OperationFailure("Cannot create the main window", static_cast<int>(GetLastError()));
     MakeComponents();
     LayOut(GetDpiForWindow(window_));
+    // Files and folders dropped anywhere on the window, the log pane included, come as
+    // WM_DROPFILES: the pane takes no drop of its own.
+    DragAcceptFiles(window_, TRUE);
     logic_.FormCreate();
 }
 
@@ -173,6 +178,9 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 logic_.MenuItemClick(static_cast<window_design::MenuItemId>(item));
             return 0;
         }
+        case WM_DROPFILES:
+            DropFiles(reinterpret_cast<HDROP>(wParam));
+            return 0;
         case WM_TIMER:
             if (wParam == kTimer1)
                 logic_.Timer1Timer();
@@ -199,6 +207,21 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             return DefWindowProcW(window_, message, wParam, lParam);
     }
+}
+
+void TForm1::DropFiles(HDROP drop) {
+    std::vector<DroppedItem> items;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        // No length limit: the length is asked first, without the NUL.
+        std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
+        items.push_back({Utf8(name), true});
+    }
+    // Freed before the command runs, and whether or not the logic takes the drop. The shell
+    // posts the message once the drag has ended, so nothing waits for the command's end.
+    DragFinish(drop);
+    logic_.DropItems(items);
 }
 
 void TForm1::AppendToPane(std::string_view lines) {

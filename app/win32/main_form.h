@@ -58,6 +58,8 @@ private:
 
     void MakeComponents();
     void LayOut(UINT dpi);
+    // WM_DROPFILES: the names dropped go to WindowLogic::DropItems, the system's copy is freed.
+    void DropFiles(HDROP drop);
 
     void AppendToPane(std::string_view lines) override;
     void ShowMessage(std::string_view text) override;

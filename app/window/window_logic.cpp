@@ -9,8 +9,11 @@
 #include "app/commands/open_file_command.h"
 #include "app/commands/open_folder_command.h"
 #include "app/window/window_design.h"
+#include "core/ascii_case.h"
 #include "core/operation_failure.h"
 #include "core/scope_exit.h"
+#include "platform/file_system.h"
+#include "platform/path_rules.h"
 #include "settings/settings_session.h"
 
 namespace pixanote {
@@ -27,6 +30,45 @@ public:
             .count();
     }
 };
+
+// The kinds File > Open File offers, whose descriptors a scan writes.
+bool IsImageName(const std::string& path) {
+    const std::string extension = ascii::Lowered(path::ExtensionOf(path));
+    return extension == ".bmp" || extension == ".jpg" || extension == ".tga";
+}
+
+// The log line of a dropped item left alone: why, then the item as one line. Built by appending
+// (GCC's -Wrestrict misfires on a literal added to a temporary string).
+std::string LeftAlone(std::string_view why, std::string_view name) {
+    std::string line(why);
+    line += ": \"";
+    line += AsOneLine(name);
+    line += '"';
+    return line;
+}
+
+// Handles one dropped item, or logs why it leaves it alone. A folder is scanned whatever its
+// name, as the user dropped it to be; a file is judged by its name, as a scan judges it.
+void HandleDroppedItem(AppState& state, UserInterface& ui, const DroppedItem& item) {
+    const std::string& path = item.name;
+    if (!item.isLocal) {
+        ui.AppendLog(LeftAlone("Not a local file", path));
+        return;
+    }
+    if (fs::IsExistingFolder(path)) {
+        ScanChosenFolder(state, ui, path);
+        return;
+    }
+    if (!fs::IsExistingFile(path)) {
+        ui.AppendLog(LeftAlone("Not found", path));
+        return;
+    }
+    if (!IsImageName(path)) {
+        ui.AppendLog(LeftAlone("Not an image or a folder", path));
+        return;
+    }
+    DescribeImage(state, ui, path);
+}
 
 }  // namespace
 
@@ -107,6 +149,17 @@ void WindowLogic::OpenFile1Click() {
 
 void WindowLogic::OpenFolder1Click() {
     RunWindowCommand([this] { pixanote::OpenFolder1Click(state_, *this); });
+}
+
+void WindowLogic::DropItems(const std::vector<DroppedItem>& items) {
+    if (items.empty())
+        return;
+    // A failure escapes the loop: like a scan that meets one, the drop ends there, with one
+    // error box rather than one for each item left.
+    RunWindowCommand([this, &items] {
+        for (const DroppedItem& item : items)
+            HandleDroppedItem(state_, *this, item);
+    });
 }
 
 void WindowLogic::Exit1Click() {

@@ -24,11 +24,19 @@ struct FormSetup {
     std::vector<std::string> params;  // the command line after the program's name, as bytes
 };
 
+// One thing dropped on the window, as its toolkit delivers it: the path of a local file or
+// folder (bytes on Linux, UTF-8 on Windows), or, for anything else (a web address), the text
+// that names it.
+struct DroppedItem {
+    std::string name;
+    bool isLocal = true;
+};
+
 // The main window `Form1` without its toolkit: what it does at start, at its first showing and
-// at its close, its menu commands, the rule of what a busy window refuses, and when its log
-// pane takes the lines logged. It is the user interface of every command it runs, and shows
-// everything through a WindowView; the Qt window and the Windows window only draw and forward
-// their events here.
+// at its close, its menu commands, what a drop on it does, the rule of what a busy window
+// refuses, and when its log pane takes the lines logged. It is the user interface of every
+// command it runs, and shows everything through a WindowView; the Qt window and the Windows
+// window only draw and forward their events here.
 class WindowLogic final : public UserInterface {
 public:
     WindowLogic(FormSetup setup, WindowView& view, const Clock& clock = SystemClock());
@@ -56,6 +64,13 @@ public:
     void Exit1Click();
     void Help2Click();
     void About1Click();
+    // Things dropped on the window, as one command, each in turn in the order given: an image
+    // (".bmp", ".jpg" or ".tga" in any letter case) is described as File > Open File describes
+    // the image chosen, a folder scanned as File > Open Folder scans the folder chosen. Anything
+    // else (another kind of file, a name that no longer exists, an item that is not local) gets
+    // one line in the log and is left alone. A failure that ends one item's command ends the
+    // drop: the items after it are not handled. Refused, as a whole, while a command runs.
+    void DropItems(const std::vector<DroppedItem>& items);
     // Inverts the option of an Options item and sets its mark to the option's new value.
     // Refused while a command runs: the options of a running command stay as they are, and the
     // mark shows them still.

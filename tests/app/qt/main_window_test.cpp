@@ -1,19 +1,24 @@
 // End-to-end tests of the main window under the offscreen platform. The commands themselves are
 // tested in the core; these check what the window adds: the pane, the menus and their marks,
-// the dialogs' answers reaching the core, the error box, busy handling and the settings at
-// start and close.
+// the dialogs' answers reaching the core, the error box, busy handling, the settings at start
+// and close, and drops reaching the window's logic.
 #include "app/qt/main_window.h"
 
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 #include <cerrno>
 #include <string>
@@ -75,6 +80,37 @@ struct Program {
     SettingsSession settings;
     FakeDialogs dialogs;
     TForm1 form;
+};
+
+// A drag over the middle of the log pane, delivered to the window as the platform delivers it:
+// Qt finds the widget under it that takes drops.
+struct DragOverPane {
+    explicit DragOverPane(Program& program)
+        : window(program.form.windowHandle()),
+          at(program.Memo1()->mapTo(&program.form, program.Memo1()->rect().center())) {}
+
+    // The drag's arrival: true when the window takes it, with the action it takes.
+    bool Enter(const QMimeData& data, Qt::DropActions actions, Qt::DropAction* action = nullptr) {
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(window, &enter);
+        if (action)
+            *action = enter.dropAction();
+        return enter.isAccepted();
+    }
+    void Leave() {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(window, &leave);
+    }
+    bool Drop(const QMimeData& data, Qt::DropActions actions, Qt::DropAction* action) {
+        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(window, &drop);
+        *action = drop.dropAction();
+        return drop.isAccepted();
+    }
+
+    QWindow* window;
+    QPoint at;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
 QString Visible(QString caption) {
@@ -310,6 +346,81 @@ private slots:
                  QByteArray("Primary=a.bmp\r\nTile=st\r\n"));
         QCOMPARE(Bytes(program.state.lastFolder), Bytes(temp.path()));
         QVERIFY(program.dialogs.errors.isEmpty());
+    }
+
+    // Files and folders dropped on the log pane reach the window, which hands them to its logic
+    // once the drop has ended: the image is described with Overwrite forced on, the folder
+    // scanned, and what is neither, a web address among them too, gets its line.
+    void dropOnThePaneDescribesImagesAndScansFolders() {
+        TempFolder temp;
+        Program program(temp / "pixanote.ini");
+        program.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.form));
+        WriteBytes(temp / "Wall.BMP", "BM");
+        WriteBytes(temp / "Wall.texture.txt", "Primary=old.bmp\r\nTile=st\r\n");
+        MakeFolder(temp / "pack");
+        WriteBytes(temp / "pack/a.bmp", "BM");
+        WriteBytes(temp / "notes.txt", "text");
+        program.Click("Overwrite1");
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(Q(temp / "Wall.BMP")),
+                      QUrl(QStringLiteral("https://example.com/a.bmp")),
+                      QUrl::fromLocalFile(Q(temp / "pack")),
+                      QUrl::fromLocalFile(Q(temp / "notes.txt"))});
+
+        DragOverPane drag(program);
+        drag.modifiers = Qt::ShiftModifier;  // which proposes a move
+        Qt::DropAction action = Qt::IgnoreAction;
+        QVERIFY(drag.Enter(data, Qt::CopyAction | Qt::MoveAction, &action));
+        QCOMPARE(action, Qt::CopyAction);  // never a move: the source keeps its files
+        QVERIFY(drag.Drop(data, Qt::CopyAction | Qt::MoveAction, &action));
+        QCOMPARE(action, Qt::CopyAction);
+        QVERIFY(program.LogAfterIntro().isEmpty());  // not before the drop has ended
+
+        const QStringList log{QStringLiteral("Not a local file: \"https://example.com/a.bmp\""),
+                              Q(temp / "pack/"), Q(temp / "pack/a.bmp"),
+                              Q("Not an image or a folder: \"" + temp / "notes.txt" + "\"")};
+        QTRY_COMPARE(program.LogAfterIntro(), log);
+        QCOMPARE(program.Memo1()->toPlainText(),
+                 kInitialLog + QLatin1Char('\n') + log.join(QLatin1Char('\n')));
+        QCOMPARE(Bytes(ReadBytes(temp / "Wall.texture.txt")),
+                 QByteArray("Primary=Wall.BMP\r\nTile=st\r\n"));
+        QCOMPARE(Bytes(ReadBytes(temp / "pack/a.texture.txt")),
+                 QByteArray("Primary=a.bmp\r\nTile=st\r\n"));
+        QVERIFY(!Exists(temp / "notes.texture.txt"));
+        QCOMPARE(Bytes(program.state.lastFolder), Bytes(temp / "pack"));
+        QVERIFY(!program.state.conversionOptions.Overwrite);
+        QVERIFY(!program.Item("Overwrite1")->isChecked());
+        QVERIFY(program.dialogs.errors.isEmpty() && program.dialogs.messages.isEmpty());
+        QVERIFY(program.form.menuBar()->isEnabled());
+    }
+
+    // A drag that names no local file, or that may only be moved, is not taken.
+    void dragsWithoutALocalFileToCopyAreRefused() {
+        TempFolder temp;
+        Program program(temp / "pixanote.ini");
+        program.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.form));
+        WriteBytes(temp / "a.bmp", "BM");
+        QMimeData webOnly;
+        webOnly.setUrls({QUrl(QStringLiteral("https://example.com/a.bmp"))});
+        QMimeData textOnly;
+        textOnly.setText(Q(temp / "a.bmp"));
+        QMimeData local;
+        local.setUrls({QUrl::fromLocalFile(Q(temp / "a.bmp"))});
+        const std::pair<const QMimeData*, Qt::DropActions> refused[] = {
+            {&webOnly, Qt::CopyAction | Qt::MoveAction},
+            {&textOnly, Qt::CopyAction | Qt::MoveAction},
+            {&local, Qt::MoveAction},
+        };
+        DragOverPane drag(program);
+        for (const auto& [data, actions] : refused) {
+            QVERIFY(!drag.Enter(*data, actions));
+            drag.Leave();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(program.Memo1()->toPlainText(), kInitialLog);
+        QVERIFY(!Exists(temp / "a.texture.txt"));
     }
 
     void settingsComeBackAtTheNextStart() {

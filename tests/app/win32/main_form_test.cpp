@@ -1,11 +1,15 @@
 // The Windows window end to end, on a real (virtual) screen under Wine, with its file and folder
 // choices answered in advance. The commands themselves are tested in the core; these check what
 // the window adds: the pane, the menus and their marks, the dialogs' answers reaching the core,
-// the error box, busy handling, the settings at start and close, and the About box's place.
+// the error box, busy handling, the settings at start and close, the About box's place, and
+// files dropped on it.
 #include "app/win32/main_form.h"
+
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +103,29 @@ struct Program {
     FakeDialogs dialogs;
     TForm1 form;
 };
+
+// A drop as the shell hands one over: a DROPFILES header, then the names in UTF-16, each ended
+// by a NUL, and one NUL more. The window that takes it frees it (DragFinish).
+HDROP MakeDrop(const std::vector<std::wstring>& names) {
+    std::size_t chars = 1;
+    for (const std::wstring& name : names)
+        chars += name.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));  // zeroed
+    if (!memory)
+        return nullptr;
+    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    auto* text = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(header) + sizeof(DROPFILES));
+    for (const std::wstring& name : names)
+        text = std::copy(name.begin(), name.end(), text) + 1;
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+void SendDrop(HWND window, const std::vector<std::wstring>& names) {
+    SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(names)), 0);
+}
 
 // How many of the menu bar's menus are greyed out.
 int GreyedMenus(HWND form) {
@@ -298,6 +325,63 @@ TEST(Win32MainForm, OpenFolderScansOnlyTheChosenFolder) {
               (std::vector<std::wstring>{W(temp.folderString()), W(temp / "a.bmp")}));
     EXPECT_EQ(ReadBytes(temp / "a.texture.txt"), "Primary=a.bmp\r\nTile=st\r\n");
     EXPECT_EQ(program.state.lastFolder, temp.path());
+}
+
+// Files and folders dropped on the window are handled in the order dropped: the image described
+// with Overwrite forced on, the folder scanned, a name in any script taken whole, and a file of
+// another kind given its line.
+TEST(Win32MainForm, DroppedFilesAreDescribedOrScannedInTheirOrder) {
+    TempFolder temp;
+    Program program(temp / "pixanote.ini");
+    program.form.Show();
+    HWND form = program.form.handle();
+    EXPECT_TRUE(GetWindowLongPtrW(form, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    EXPECT_FALSE(GetWindowLongPtrW(program.form.memo(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    WriteBytes(temp / "Wall.BMP", "BM");
+    WriteBytes(temp / "Wall.texture.txt", "Primary=old.bmp\r\nTile=st\r\n");
+    MakeFolder(temp / "pack");
+    WriteBytes(temp / "pack/a.bmp", "BM");
+    WriteBytes(temp / "notes.txt", "text");
+    WriteBytes(temp / "Z\xC3\xA4une.jpg", "");
+    program.Click(kOverwrite1);
+
+    SendDrop(form, {W(temp / "Wall.BMP"), W(temp / "pack"), W(temp / "notes.txt"),
+                    W(temp / "Z\xC3\xA4une.jpg")});
+
+    EXPECT_EQ(program.LogAfterIntro(),
+              (std::vector<std::wstring>{
+                  W(temp / "pack/"), W(temp / "pack/a.bmp"),
+                  L"Not an image or a folder: \"" + W(temp / "notes.txt") + L"\""}));
+    EXPECT_EQ(ReadBytes(temp / "Wall.texture.txt"), "Primary=Wall.BMP\r\nTile=st\r\n");
+    EXPECT_EQ(ReadBytes(temp / "pack/a.texture.txt"), "Primary=a.bmp\r\nTile=st\r\n");
+    EXPECT_EQ(ReadBytes(temp / "Z\xC3\xA4une.texture.txt"),
+              "Primary=Z\xC3\xA4une.jpg\r\nTile=st\r\n");
+    EXPECT_FALSE(Exists(temp / "notes.texture.txt"));
+    EXPECT_EQ(program.state.lastFolder, temp.folderString());
+    EXPECT_FALSE(program.state.conversionOptions.Overwrite);
+    EXPECT_FALSE(program.Checked(kOverwrite1));
+    EXPECT_TRUE(program.dialogs.errors.empty() && program.dialogs.messages.empty());
+    EXPECT_EQ(GreyedMenus(form), 0);
+}
+
+// The shell posts its drops: one that a busy window's pending messages bring is refused whole.
+TEST(Win32MainForm, ADropPostedDuringACommandIsRefused) {
+    TempFolder temp;
+    Program program(temp / "pixanote.ini");
+    program.form.Show();
+    WriteBytes(temp / "a.bmp", "BM");
+    program.form.logic().RunWindowCommand([&] {
+        PostMessageW(program.form.handle(), WM_DROPFILES,
+                     reinterpret_cast<WPARAM>(MakeDrop({W(temp / "a.bmp")})), 0);
+        program.form.logic().AppendLog("first line");  // takes the pending messages
+    });
+    // Taken during the command and refused, not left waiting in the queue for its end.
+    HandleMessagesUntil([] { return false; }, 200);
+    EXPECT_EQ(program.LogAfterIntro(), std::vector<std::wstring>{L"first line"});
+    EXPECT_FALSE(Exists(temp / "a.texture.txt"));
+
+    SendDrop(program.form.handle(), {W(temp / "a.bmp")});  // idle again
+    EXPECT_TRUE(Exists(temp / "a.texture.txt"));
 }
 
 // A busy window repaints and shows a command's first line at once, adds the later ones in

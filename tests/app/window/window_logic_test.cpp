@@ -1,13 +1,14 @@
 // The window's logic with a fake view and a fake clock: when the pane takes the lines logged,
 // what a busy window refuses, the close timer, the error box, the settings at start and close,
-// and the menu table. Each window's own tests check what it draws and how its toolkit delivers
-// the events.
+// the menu table, and what a drop on the window does. Each window's own tests check what it draws
+// and how its toolkit delivers the events.
 #include "app/window/window_logic.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <functional>
+#include <map>
 #include <new>
 #include <string>
 #include <utility>
@@ -20,6 +21,8 @@
 #include "platform/file_system.h"
 #include "settings/settings_session.h"
 #include "tests/app/window/fake_view.h"
+#include "tests/fixtures/tga_builder.h"
+#include "tests/support/folder_listing.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
@@ -29,8 +32,10 @@ using fixtures::Exists;
 using fixtures::FakeClock;
 using fixtures::FakeView;
 using fixtures::MakeFolder;
+using fixtures::NamesIn;
 using fixtures::ReadBytes;
 using fixtures::TempFolder;
+using fixtures::TgaBuilder;
 using fixtures::WriteBytes;
 using window_design::MenuItemId;
 
@@ -428,6 +433,214 @@ TEST(WindowMenuTable, NamesCaptionsAndOptionsAreEachTheirOwn) {
     }
     EXPECT_EQ(names.size(), window_design::kMenuItemCount);
     EXPECT_EQ(options.size(), 5u);
+}
+
+// Things to drop, each in its own fresh folder: images of the three kinds in mixed capitals, one
+// with a descriptor already beside it; files of other kinds; a folder holding an image with its
+// descriptor and a sub-folder; a folder named like an image.
+void MakeDropFixture(const TempFolder& root) {
+    WriteBytes(root / "WALL.BMP", "BM");
+    WriteBytes(root / "WALL.texture.txt", "Primary=old.bmp\r\nTile=st\r\n");
+    WriteBytes(root / "photo.Jpg", "not a JPEG at all");  // Open File checks no JPG
+    WriteBytes(root / "Sky.TGA", TgaBuilder().Size(2, 2).Bytes());
+    WriteBytes(root / "notes.txt", "text");
+    WriteBytes(root / "tile.jpeg", "");
+    MakeFolder(root / "pack");
+    WriteBytes(root / "pack/a.bmp", "BM");
+    WriteBytes(root / "pack/a.texture.txt", "Primary=old.bmp\r\nTile=st\r\n");
+    MakeFolder(root / "pack/sub");
+    WriteBytes(root / "pack/sub/b.bmp", "BM");
+    MakeFolder(root / "dir.bmp");
+    WriteBytes(root / "dir.bmp/d.bmp", "BM");
+}
+
+// Every descriptor below folder: its path from there, with "/", and its bytes.
+void CollectDescriptors(const std::string& folder, const std::string& below,
+                        std::map<std::string, std::string>& found) {
+    for (const std::string& name : NamesIn(folder)) {
+        const std::string path = fixtures::Joined(folder, name);
+        if (fs::IsExistingFolder(path))
+            CollectDescriptors(path, below + name + "/", found);
+        else if (name.size() > 12 && name.compare(name.size() - 12, 12, ".texture.txt") == 0)
+            found[below + name] = ReadBytes(path);
+    }
+}
+
+std::map<std::string, std::string> DescriptorsIn(const std::string& folder) {
+    std::map<std::string, std::string> found;
+    CollectDescriptors(folder, "", found);
+    return found;
+}
+
+// The descriptors in `after` that are new or changed since `before`.
+std::map<std::string, std::string> Written(const std::map<std::string, std::string>& before,
+                                           const std::map<std::string, std::string>& after) {
+    std::map<std::string, std::string> written;
+    for (const auto& [path, bytes] : after) {
+        const auto old = before.find(path);
+        if (old == before.end() || old->second != bytes)
+            written.emplace(path, bytes);
+    }
+    return written;
+}
+
+// A path or a line of the table below: each "~/" and the name after it, up to a quote or the
+// end, stand for that name in the fixture's folder, with the platform's separators.
+std::string InFixture(const TempFolder& root, const std::string& text) {
+    std::string expanded;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find("~/", start)) != std::string::npos;) {
+        expanded.append(text, start, at - start);
+        std::size_t end = text.find('"', at);
+        if (end == std::string::npos)
+            end = text.size();
+        expanded += root / text.substr(at + 2, end - at - 2);
+        start = end;
+    }
+    expanded.append(text, start);
+    return expanded;
+}
+
+std::string Descriptor(const std::string& imageName) {
+    return "Primary=" + imageName + "\r\nTile=st\r\n";
+}
+
+// A drop does, item by item in the order given, what the menus do: an image is described as
+// File > Open File describes the image chosen (Overwrite forced on, no JPG check, its folder
+// remembered), a folder scanned as File > Open Folder scans the folder chosen (with the options
+// in force: here Overwrite off and no sub-folders). Anything else gets one line, and nothing.
+TEST(WindowDrop, EachItemInTurnAsTheMenusWouldOrOneLineWhy) {
+    struct Case {
+        const char* name;
+        std::vector<DroppedItem> items;
+        Lines log;
+        std::map<std::string, std::string> written = {};
+        std::string lastFolder = "/before";
+    };
+    const Case cases[] = {
+        {"a BMP in capitals, its old descriptor replaced",
+         {{"~/WALL.BMP"}},
+         {},
+         {{"WALL.texture.txt", Descriptor("WALL.BMP")}},
+         "~/"},
+        {"a JPG, never checked",
+         {{"~/photo.Jpg"}},
+         {},
+         {{"photo.texture.txt", Descriptor("photo.Jpg")}},
+         "~/"},
+        {"a TGA, inspected",
+         {{"~/Sky.TGA"}},
+         {"~/Sky.TGA"},
+         {{"Sky.texture.txt", Descriptor("Sky.TGA")}},
+         "~/"},
+        {"a folder, with the options in force",
+         {{"~/pack"}},
+         {"~/pack/", "~/pack/a.bmp"},
+         {},
+         "~/pack"},
+        {"a folder named like an image",
+         {{"~/dir.bmp"}},
+         {"~/dir.bmp/", "~/dir.bmp/d.bmp"},
+         {{"dir.bmp/d.texture.txt", Descriptor("d.bmp")}},
+         "~/dir.bmp"},
+        {"several, in the order dropped",
+         {{"~/Sky.TGA"}, {"~/notes.txt"}, {"~/photo.Jpg"}, {"~/pack"}, {"~/gone.bmp"}},
+         {"~/Sky.TGA", "Not an image or a folder: \"~/notes.txt\"", "~/pack/", "~/pack/a.bmp",
+          "Not found: \"~/gone.bmp\""},
+         {{"Sky.texture.txt", Descriptor("Sky.TGA")},
+          {"photo.texture.txt", Descriptor("photo.Jpg")}},
+         "~/pack"},
+        {"files of other kinds",
+         {{"~/notes.txt"}, {"~/tile.jpeg"}},
+         {"Not an image or a folder: \"~/notes.txt\"",
+          "Not an image or a folder: \"~/tile.jpeg\""}},
+        {"names that no longer exist, shown as one line",
+         {{"~/gone.bmp"}, {"~/two\nlines.tga"}},
+         {"Not found: \"~/gone.bmp\"", "Not found: \"~/two?lines.tga\""}},
+        {"an item that is not a local file",
+         {{"https://example.com/a.bmp", false}},
+         {"Not a local file: \"https://example.com/a.bmp\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder settings;
+        TempFolder root;
+        MakeDropFixture(root);
+        Form form(settings / "pixanote.ini");
+        form.state.conversionOptions.Overwrite = false;
+        form.state.lastFolder = "/before";
+        const ConversionOptions options = form.state.conversionOptions;
+        const std::map<std::string, std::string> before = DescriptorsIn(root.path());
+
+        std::vector<DroppedItem> items;
+        for (const DroppedItem& item : c.items)
+            items.push_back({item.isLocal ? InFixture(root, item.name) : item.name, item.isLocal});
+        form.logic.DropItems(items);
+
+        Lines log;
+        for (const std::string& line : c.log)
+            log.push_back(InFixture(root, line));
+        EXPECT_EQ(form.view.pane, log);
+        EXPECT_EQ(Written(before, DescriptorsIn(root.path())), c.written);
+        EXPECT_EQ(form.state.lastFolder, InFixture(root, c.lastFolder));
+        EXPECT_TRUE(form.state.conversionOptions == options);                 // Overwrite put back
+        EXPECT_EQ(form.view.menusEnabled, (std::vector<bool>{false, true}));  // one command
+        EXPECT_TRUE(form.view.errors.empty() && form.view.messages.empty());
+    }
+}
+
+// A failure that ends one item's command ends the drop, with one error box: the items after it
+// are left, as the rest of a scan is after a failure in it.
+TEST(WindowDrop, AFailureEndsTheDropWithOneErrorBox) {
+    TempFolder settings;
+    TempFolder root;
+    WriteBytes(root / "a.bmp", "BM");
+    MakeFolder(root / "a.texture.txt");  // its descriptor cannot be written
+    WriteBytes(root / "b.bmp", "BM");
+    WriteBytes(root / "c.bmp", "BM");
+    Form form(settings / "pixanote.ini");
+    form.state.conversionOptions.Overwrite = false;
+
+    form.logic.DropItems({{root / "b.bmp"}, {root / "a.bmp"}, {root / "c.bmp"}});
+
+    EXPECT_EQ(form.view.errors, Lines{FailureBoxText(fs::CannotCreateFileMessage(
+                                    root / "a.texture.txt", kFolderInTheWay))});
+    EXPECT_EQ(ReadBytes(root / "b.texture.txt"), Descriptor("b.bmp"));
+    EXPECT_FALSE(Exists(root / "c.texture.txt"));
+    EXPECT_FALSE(form.state.conversionOptions.Overwrite);
+    EXPECT_EQ(form.state.lastFolder, root.folderString());
+    EXPECT_FALSE(form.logic.busy());
+    EXPECT_TRUE(form.view.menusOn());
+
+    // The window is usable again: the next drop runs.
+    form.logic.DropItems({{root / "c.bmp"}});
+    EXPECT_EQ(ReadBytes(root / "c.texture.txt"), Descriptor("c.bmp"));
+    EXPECT_EQ(form.view.errors.size(), 1u);
+}
+
+// A drop while a command runs (a toolkit may deliver one with the busy window's pending events)
+// is refused whole, as a menu command is: nothing logged, nothing written, nothing remembered.
+TEST(WindowDrop, ADropWhileACommandRunsIsRefusedWhole) {
+    TempFolder settings;
+    TempFolder root;
+    MakeDropFixture(root);
+    Form form(settings / "pixanote.ini");
+    form.state.lastFolder = "/before";
+    const std::map<std::string, std::string> before = DescriptorsIn(root.path());
+    const std::vector<DroppedItem> items{
+        {root / "WALL.BMP"}, {root / "pack"}, {root / "notes.txt"}};
+    form.view.duringEvents = [&] { form.logic.DropItems(items); };
+    form.logic.RunWindowCommand([&] { form.Log(1); });
+
+    EXPECT_EQ(form.view.eventRounds, 1);
+    EXPECT_EQ(form.view.pane, form.logged);
+    EXPECT_EQ(DescriptorsIn(root.path()), before);
+    EXPECT_EQ(form.state.lastFolder, "/before");
+    EXPECT_EQ(form.view.menusEnabled, (std::vector<bool>{false, true}));
+
+    form.logic.DropItems(items);  // idle again
+    EXPECT_EQ(ReadBytes(root / "WALL.texture.txt"), Descriptor("WALL.BMP"));
+    EXPECT_EQ(form.state.lastFolder, root / "pack");
 }
 
 }  // namespace
