@@ -67,8 +67,8 @@ struct ScanRecord {
     std::vector<std::string> messages;
     std::string failure;  // what ended the scan, if anything
     int beeps = 0;
-    std::vector<std::string> findings;               // the check's lines
-    std::map<std::string, std::string> files;        // every file below the root, by path
+    std::vector<std::string> findings;         // the check's lines
+    std::map<std::string, std::string> files;  // every file below the root, by path
     bool operator==(const ScanRecord&) const = default;
 };
 
@@ -114,8 +114,7 @@ ScanRecord RunCase(const Case& c, unsigned jobs) {
     if (c.onLog)
         ui.onLog = [&](const std::string& line) { c.onLog(tree, line); };
     ScanRecord record;
-    DescriptorCheck check([&](std::string_view line) { record.findings.emplace_back(line); },
-                          true);
+    DescriptorCheck check([&](std::string_view line) { record.findings.emplace_back(line); }, true);
     DescriptorWriter writer;
     DescriptorOutlet& outlet = c.check ? static_cast<DescriptorOutlet&>(check) : writer;
     try {
@@ -256,8 +255,9 @@ const std::vector<Case>& Cases() {
                  t.Write("j" + n + ".jpg", i % 2 ? MakeJpeg(240, 180) : MakeJpeg(241, 180));
                  t.Write("n" + n + ".jpg", i % 3 ? "GIF89a" : "");
                  t.Write("p" + n + ".jpg",
-                         MakeJpeg(32, 32, {.seed = static_cast<uint64_t>(i),
-                                           .paddingBytes = 4096u * static_cast<size_t>(i)}));
+                         MakeJpeg(32, 32,
+                                  {.seed = static_cast<uint64_t>(i),
+                                   .paddingBytes = 4096u * static_cast<size_t>(i)}));
              }
              t.Folder("f.jpg");
          },
@@ -271,7 +271,11 @@ const std::vector<Case>& Cases() {
         {"a failure in the middle: a colour map cut short",
          [](const Tree& t) {
              ManyImages(t, ".", 30);
-             t.Write("112a.tga", TgaBuilder().Type(1).ColourMap(1, 256, 24).Size(4, 4).Depth(8)
+             t.Write("112a.tga", TgaBuilder()
+                                     .Type(1)
+                                     .ColourMap(1, 256, 24)
+                                     .Size(4, 4)
+                                     .Depth(8)
                                      .TruncateTo(100)
                                      .Bytes());
          },

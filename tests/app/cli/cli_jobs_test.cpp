@@ -37,9 +37,8 @@ struct InProcessRun {
 
 InProcessRun RunIn(const std::string& programFolder, const std::vector<std::string>& params) {
     std::ostringstream out, err;
-    const int status =
-        RunCli(params, fixtures::Joined(programFolder, "pixanote-cli"), out, err, false, false,
-               false);
+    const int status = RunCli(params, fixtures::Joined(programFolder, "pixanote-cli"), out, err,
+                              false, false, false);
     return {status, out.str(), err.str()};
 }
 
@@ -88,7 +87,8 @@ TEST(CliJobsTest, ComesFirstOrAmongTheChecksOptions) {
         {{"--jobs", "03", "-bmp", "-onefolder", folder}, kCliDone, a + "\n"},
         {{"--jobs", "2", "--check", "--verbose", folder}, kCliDone, descriptor + ": ok\n"},
         {{"--check", "--jobs", "2", "--verbose", folder}, kCliDone, descriptor + ": ok\n"},
-        {{"--check", "--verbose", "--strict", "--jobs", "5", folder}, kCliDone,
+        {{"--check", "--verbose", "--strict", "--jobs", "5", folder},
+         kCliDone,
          descriptor + ": ok\n"},
         // Once only: a second is a word of the form, here a switch it refuses.
         {{"--jobs", "2", "--check", "--jobs", "3", folder}, kCliRefused, ""},
