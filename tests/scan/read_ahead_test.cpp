@@ -7,10 +7,13 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -41,11 +44,25 @@ struct Tree {
     const TempFolder& dir;
 
     std::string At(const std::string& relative) const { return dir / relative; }
+    // Windows refuses to write or remove a file while a reader holds it open (a reader ahead
+    // of the walk, say): a program doing so would try again, and so does this.
     void Write(const std::string& relative, const std::string& bytes) const {
-        WriteBytes(At(relative), bytes);
+        for (int attempt = 0;; ++attempt) {
+            try {
+                WriteBytes(At(relative), bytes);
+                return;
+            } catch (const std::runtime_error&) {
+                if (attempt == 1000)
+                    throw;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
     void Folder(const std::string& relative) const { MakeFolder(At(relative)); }
-    void Remove(const std::string& relative) const { std::remove(At(relative).c_str()); }
+    void Remove(const std::string& relative) const {
+        for (int attempt = 0; std::remove(At(relative).c_str()) != 0 && attempt < 1000; ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 };
 
 // A UI that lets a case change the tree when a line is logged, as a person or another program
