@@ -4,13 +4,15 @@
 // and system, which other work on the machine disturbs less) and its peak resident memory (the
 // largest ru_maxrss over its runs, the figure /usr/bin/time reports).
 //
-//   pixanote_bench_pairs [--warmup N] [--ok-status S] ROUNDS LABEL CMD ARGS... [::: LABEL CMD
-//   ARGS...]...
+//   pixanote_bench_pairs [--warmup N] [--ok-status S] [--drop-caches] ROUNDS LABEL CMD ARGS...
+//   [::: LABEL CMD ARGS...]...
 //
 // Each round runs every command once, in the next of their orderings. Standard output and
 // standard error of the commands are discarded (the script runs each once beforehand); a command
 // that exits with anything but 0 (or S, for a check that reports findings) stops the measurement.
 // The last lines, one per command, are "result LABEL MEDIAN_SECONDS RATIO PEAK_KIB" for scripts.
+// With --drop-caches (as root), every run, warm-up included, starts from a cold page cache: the
+// file system is synced and the kernel's caches dropped before it, outside the time measured.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -45,8 +47,23 @@ double Now() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+bool gDropCaches = false;
+
+// sync, then `echo 3 > /proc/sys/vm/drop_caches`.
+void DropCaches() {
+    sync();
+    int fd = open("/proc/sys/vm/drop_caches", O_WRONLY);
+    if (fd < 0 || write(fd, "3", 1) != 1) {
+        std::perror("pixanote_bench_pairs: /proc/sys/vm/drop_caches");
+        std::exit(1);
+    }
+    close(fd);
+}
+
 // Runs the command once; returns its wall time in seconds and raises its peak memory.
 double RunOnce(Command& command, int okStatus) {
+    if (gDropCaches)
+        DropCaches();
     std::vector<char*> argv;
     for (std::string& arg : command.argv)
         argv.push_back(arg.data());
@@ -87,7 +104,8 @@ double Median(std::vector<double> values) {
 int Usage() {
     std::fprintf(
         stderr,
-        "usage: pixanote_bench_pairs [--warmup N] [--ok-status S] ROUNDS LABEL CMD ARGS... "
+        "usage: pixanote_bench_pairs [--warmup N] [--ok-status S] [--drop-caches] ROUNDS LABEL "
+        "CMD ARGS... "
         "[::: LABEL CMD ARGS...]...\n");
     return 2;
 }
@@ -99,9 +117,17 @@ int main(int argc, char** argv) {
     size_t next = 0;
     int warmup = 1;
     int okStatus = 0;
-    while (args.size() > next + 2 && (args[next] == "--warmup" || args[next] == "--ok-status")) {
-        (args[next] == "--warmup" ? warmup : okStatus) = std::atoi(args[next + 1].c_str());
-        next += 2;
+    for (;;) {
+        if (args.size() > next && args[next] == "--drop-caches") {
+            gDropCaches = true;
+            ++next;
+        } else if (args.size() > next + 2 &&
+                   (args[next] == "--warmup" || args[next] == "--ok-status")) {
+            (args[next] == "--warmup" ? warmup : okStatus) = std::atoi(args[next + 1].c_str());
+            next += 2;
+        } else {
+            break;
+        }
     }
     if (args.size() < next + 3)
         return Usage();

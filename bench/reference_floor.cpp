@@ -1,7 +1,8 @@
 // The floor, for comparison: reads only what each answer needs. A TGA's completeness comes from
 // its size; only a 32-bit TGA has pixels read, in 256 KiB pieces up to its first alpha byte from
 // 1 to 254. A JPG is read 4 KiB at a time until libjpeg has its header. A BMP is never opened.
-// Each folder is listed once. Writes the same descriptors and log as pixanote-cli.
+// Each folder is listed once. Writes the same descriptors and log as pixanote-cli. With
+// --threads N, the parallel floor: the same reads on N threads (see reference::Main).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +22,8 @@ using pixanote::reference::Fd;
 using pixanote::reference::TgaOutcome;
 
 constexpr size_t kPiece = 256 * 1024;
-alignas(64) unsigned char gPiece[kPiece];
+// One piece a thread, for the parallel floor.
+alignas(64) thread_local unsigned char gPiece[kPiece];
 
 size_t ReadAt(int fd, uint64_t offset, unsigned char* buffer, size_t count) {
     size_t total = 0;
@@ -178,7 +180,7 @@ bool AcceptJpg(const std::string& path) {
         return false;
     if (size == 0)
         return true;  // loaded without a header: 0 x 0 pixels
-    static Feed feed;
+    thread_local Feed feed;
     feed.fd = file.get();
     feed.next = 0;
     unsigned width = 0, height = 0;
@@ -190,5 +192,5 @@ bool AcceptJpg(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return pixanote::reference::Main(argc, argv, {InspectTga, AcceptJpg, false});
+    return pixanote::reference::Main(argc, argv, {InspectTga, AcceptJpg, false, true});
 }

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace pixanote::reference {
@@ -26,6 +28,12 @@ public:
             if (buffer_[i] == '\r' || buffer_[i] == '\n')
                 buffer_[i] = '?';
         buffer_ += '\n';
+        if (buffer_.size() >= 64 * 1024)
+            Flush();
+    }
+    // Lines another log gathered, already shown as lines.
+    void Take(const Log& other) {
+        buffer_ += other.buffer_;
         if (buffer_.size() >= 64 * 1024)
             Flush();
     }
@@ -115,9 +123,9 @@ void WriteDescriptor(const std::string& path, std::string_view text) {
         Fatal("Stream write error");
 }
 
-void Describe(const std::string& path, std::string_view name, bool tga, Alpha alpha) {
+void Describe(Log& log, const std::string& path, std::string_view name, bool tga, Alpha alpha) {
     if (name.find_first_of("\r\n") != std::string_view::npos) {
-        gLog.Line("Couldn't describe \"" + std::string(name) + "\". Its name holds a line break.");
+        log.Line("Couldn't describe \"" + std::string(name) + "\". Its name holds a line break.");
         return;
     }
     std::string text = "Primary=" + std::string(name) + "\r\n";
@@ -132,7 +140,8 @@ void Describe(const std::string& path, std::string_view name, bool tga, Alpha al
     WriteDescriptor(descriptor + ".texture.txt", text);
 }
 
-void HandOn(const Inspector& inspector, const std::string& folder, std::string_view name) {
+void HandOn(Log& log, const Inspector& inspector, const std::string& folder,
+            std::string_view name) {
     size_t dot = name.rfind('.');
     std::string extension(dot == std::string_view::npos ? std::string_view() : name.substr(dot));
     for (char& c : extension)
@@ -143,24 +152,24 @@ void HandOn(const Inspector& inspector, const std::string& folder, std::string_v
     if (extension == ".jpg") {
         if (!inspector.acceptJpg(path))
             return;
-        gLog.Line(path);
-        Describe(path, name, false, Alpha::None);
+        log.Line(path);
+        Describe(log, path, name, false, Alpha::None);
     } else if (extension == ".bmp") {
-        gLog.Line(path);
-        Describe(path, name, false, Alpha::None);
+        log.Line(path);
+        Describe(log, path, name, false, Alpha::None);
     } else if (extension == ".tga") {
-        gLog.Line(path);
+        log.Line(path);
         TgaOutcome outcome = inspector.inspectTga(path, name);
         if (!outcome.passed) {
-            gLog.Line(outcome.refusal);
+            log.Line(outcome.refusal);
             return;
         }
         if (outcome.sixteenBit) {
-            gLog.Line("");
-            gLog.Line(" *** 16 bit colour TGA auto-converted to 24 bit ***");
-            gLog.Line(" *** Save file if possible to make 24 bit version ***");
+            log.Line("");
+            log.Line(" *** 16 bit colour TGA auto-converted to 24 bit ***");
+            log.Line(" *** Save file if possible to make 24 bit version ***");
         }
-        Describe(path, name, true, outcome.alpha);
+        Describe(log, path, name, true, outcome.alpha);
     }
 }
 
@@ -175,7 +184,46 @@ void Scan(const Inspector& inspector, const std::string& folder, bool subFolders
             listing = List(folder);
     }
     for (const Listing::Entry& entry : listing.entries)
-        HandOn(inspector, folder, listing.Name(entry));
+        HandOn(gLog, inspector, folder, listing.Name(entry));
+}
+
+// One image of the walk, for the parallel floor.
+struct Image {
+    std::string folder;  // ends in '/'
+    std::string name;
+};
+
+// The images of the walk, in its order: sub-folders first, then the folder's own entries.
+void Collect(const std::string& folder, bool subFolders, std::vector<Image>& images) {
+    Listing listing = List(folder);
+    if (subFolders)
+        for (const Listing::Entry& entry : listing.entries)
+            if (entry.enter)
+                Collect(folder + std::string(listing.Name(entry)) + "/", true, images);
+    for (const Listing::Entry& entry : listing.entries)
+        images.push_back({folder, std::string(listing.Name(entry))});
+}
+
+// The whole walk first, then `threads` threads take the images in turn, each reading its image
+// and writing its descriptor at once, in whatever order they finish; the log is put together in
+// the walk's order at the end.
+void ScanInParallel(const Inspector& inspector, const std::string& folder, bool subFolders,
+                    unsigned threads) {
+    std::vector<Image> images;
+    Collect(folder, subFolders, images);
+    std::vector<Log> logs(images.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < images.size();)
+            HandOn(logs[i], inspector, images[i].folder, images[i].name);
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t)
+        pool.emplace_back(work);
+    for (std::thread& thread : pool)
+        thread.join();
+    for (const Log& log : logs)
+        gLog.Take(log);
 }
 
 std::string Quoted(std::string_view fileName) {
@@ -257,9 +305,16 @@ void Fatal(std::string_view message) {
 }
 
 int Main(int argc, char** argv, const Inspector& inspector) {
+    unsigned threads = 0;
+    if (inspector.parallel && argc == 5 && std::string_view(argv[1]) == "--threads") {
+        threads = static_cast<unsigned>(std::atoi(argv[2]));
+        argc -= 2;
+        argv += 2;
+    }
     std::string mode = argc == 3 ? argv[1] : "";
     if (mode != "-subfolders" && mode != "-onefolder") {
-        std::fprintf(stderr, "usage: %s -subfolders|-onefolder FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s %s-subfolders|-onefolder FOLDER\n", argv[0],
+                     inspector.parallel ? "[--threads N] " : "");
         return 2;
     }
     std::string folder = argv[2];
@@ -268,7 +323,10 @@ int Main(int argc, char** argv, const Inspector& inspector) {
         std::fprintf(stderr, "Folder %s NOT found\n", folder.c_str());
         return 2;
     }
-    Scan(inspector, folder + "/", mode == "-subfolders");
+    if (threads > 0)
+        ScanInParallel(inspector, folder + "/", mode == "-subfolders", threads);
+    else
+        Scan(inspector, folder + "/", mode == "-subfolders");
     gLog.Flush();
     return 0;
 }

@@ -69,10 +69,15 @@ struct Inspector {
     TgaOutcome (*inspectTga)(const std::string& path, std::string_view fileName);
     bool (*acceptJpg)(const std::string& path);  // false passes the JPG over
     bool listTwice;  // list each folder again for its files, as the literal design does
+    // Takes --threads N: inspectTga and acceptJpg may then run on several threads at once.
+    bool parallel = false;
 };
 
 // The reference's whole program: `-subfolders FOLDER` or `-onefolder FOLDER` with every image
-// kind on and Overwrite on; the log goes to standard output, as pixanote-cli writes it.
+// kind on and Overwrite on; the log goes to standard output, as pixanote-cli writes it. With
+// `--threads N` first (a parallel inspector only), the walk is made first, then N threads
+// read the images and write their descriptors in any order, and the log comes out in the walk's
+// order at the end: the parallel floor, reading the same bytes as with one thread.
 int Main(int argc, char** argv, const Inspector& inspector);
 
 }  // namespace pixanote::reference

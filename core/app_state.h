@@ -14,6 +14,10 @@ struct AppState {
     std::string lastFile;                 // "lastfile" of the settings, written back unchanged
     std::string programFolder;            // the executable's folder, ending in a separator
     std::string programVersion;           // "Version" of the settings, at most 255 bytes
+    // Threads that read a scan's images ahead of their turn (pixanote-cli --jobs): 0 for one per
+    // processor the process may use, 1 for none (the command's thread reads each at its turn).
+    // Never saved.
+    unsigned readingJobs = 0;
 };
 
 }  // namespace pixanote

@@ -34,11 +34,13 @@ bool JpegHeaderAccepted(ByteSource& source) {
     return !(size.width == kJpegThumbnailWidth && size.height == kJpegThumbnailHeight);
 }
 
-bool TestJPG(UserInterface& ui, const fs::Place& image) {
+bool JpegFileAccepted(const fs::Place& image) {
     std::optional<fs::InputFile> file = fs::InputFile::Open(image).file;
-    if (!file)
-        return false;
-    if (!JpegHeaderAccepted(*file))
+    return file && JpegHeaderAccepted(*file);
+}
+
+bool TestJPG(UserInterface& ui, const fs::Place& image) {
+    if (!JpegFileAccepted(image))
         return false;
     ui.AppendLog(image.path);
     return true;

@@ -18,6 +18,11 @@ inline constexpr unsigned kJpegThumbnailHeight = 180;
 // path is logged and the answer is true. An empty file is accepted without reading a header.
 bool TestJPG(UserInterface& ui, const fs::Place& image);
 
+// TestJPG's answer without the log line: opens the file, checks its header and closes it,
+// touching nothing else, so a thread other than the command's may run it while the image's
+// folder is held.
+bool JpegFileAccepted(const fs::Place& image);
+
 // The header check alone, over any byte source (the file, or memory for tests and fuzzers):
 // true when the bytes are empty or hold a readable JPEG header of a size other than 240x180.
 bool JpegHeaderAccepted(ByteSource& source);

@@ -4,33 +4,73 @@
 #include <string>
 #include <string_view>
 
+#include "core/operation_failure.h"
 #include "platform/path_rules.h"
 
 namespace pixanote {
 
-TgaVerdict LoadTGATexture(UserInterface& ui, const fs::Place& image, bool tellAllZeroAlpha) {
-    const std::string& imagePath = image.path;
-    // Every image handed over is listed before its file is touched, refused or not.
-    ui.AppendLog(imagePath);
+namespace {
 
-    const std::string_view fileName = path::FileNamePart(imagePath);
-    TgaVerdict verdict;
-    {
+// A file whose reading ends early once the reader is no longer wanted.
+class AbandonableSource final : public ByteSource {
+public:
+    AbandonableSource(ByteSource& source, const std::atomic<bool>& abandon)
+        : source_(source), abandon_(abandon) {}
+
+    uint64_t Size() const override { return source_.Size(); }
+    size_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
+        if (abandon_.load(std::memory_order_relaxed))
+            throw OperationFailure("Reading abandoned");
+        return source_.ReadAt(offset, buffer, size);
+    }
+
+private:
+    ByteSource& source_;
+    const std::atomic<bool>& abandon_;
+};
+
+}  // namespace
+
+TgaReading ReadTga(const fs::Place& image, bool tellAllZeroAlpha,
+                   const std::atomic<bool>* abandon) {
+    const std::string_view fileName = path::FileNamePart(image.path);
+    TgaReading reading;
+    try {
         // Missing files, folders, FIFOs and devices all fail to open here.
         std::optional<fs::InputFile> file = fs::InputFile::Open(image).file;
-        if (!file)
-            return TgaVerdict::Refuse("File not found : \"" + std::string(fileName) + "\"");
-        verdict = InspectTga(*file, fileName, tellAllZeroAlpha);
+        if (!file) {
+            reading.verdict =
+                TgaVerdict::Refuse("File not found : \"" + std::string(fileName) + "\"");
+        } else if (abandon) {
+            AbandonableSource source(*file, *abandon);
+            reading.verdict = InspectTga(source, fileName, tellAllZeroAlpha);
+        } else {
+            reading.verdict = InspectTga(*file, fileName, tellAllZeroAlpha);
+        }
+    } catch (...) {
+        reading.failure = std::current_exception();
     }  // the file is closed before anything is reported
+    return reading;
+}
 
-    if (verdict.passed && verdict.is16Bit) {
+TgaVerdict LoadTGATexture(UserInterface& ui, const fs::Place& image, const TgaReader& read) {
+    // Every image handed over is listed before its file is touched, refused or not.
+    ui.AppendLog(image.path);
+    TgaReading reading = read();
+    if (reading.failure)
+        std::rethrow_exception(reading.failure);
+    if (reading.verdict.passed && reading.verdict.is16Bit) {
         // Only a notice: nothing is converted, on disk or in memory.
         ui.AppendLog("");
         ui.AppendLog(" *** 16 bit colour TGA auto-converted to 24 bit ***");
         ui.AppendLog(" *** Save file if possible to make 24 bit version ***");
         ui.Beep();
     }
-    return verdict;
+    return std::move(reading.verdict);
+}
+
+TgaVerdict LoadTGATexture(UserInterface& ui, const fs::Place& image, bool tellAllZeroAlpha) {
+    return LoadTGATexture(ui, image, [&] { return ReadTga(image, tellAllZeroAlpha); });
 }
 
 }  // namespace pixanote

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <exception>
+#include <functional>
+
 #include "core/user_interface.h"
 #include "descriptor/tga_inspection.h"
 #include "platform/file_system.h"
@@ -13,5 +17,28 @@ namespace pixanote {
 // file cannot be opened). Throws OperationFailure for input/output failures after the header
 // ("Read beyond end of file" for a colour map cut short).
 TgaVerdict LoadTGATexture(UserInterface& ui, const fs::Place& image, bool tellAllZeroAlpha = false);
+
+// What reading one TGA found, before anything of it is shown.
+struct TgaReading {
+    TgaVerdict verdict;
+    // What the reading raised (an OperationFailure, or anything else), for the image's turn.
+    std::exception_ptr failure;
+};
+
+// The reading half of LoadTGATexture: opens the file, inspects it and closes it, and shows
+// nothing; whatever it raises is kept in the reading. It touches nothing but the file and its
+// own memory, so a thread other than the command's may run it, while the image's folder is held.
+// When `abandon` is set meanwhile, the reading ends at its next read, with a failure of its own:
+// the caller has dropped it.
+TgaReading ReadTga(const fs::Place& image, bool tellAllZeroAlpha,
+                   const std::atomic<bool>* abandon = nullptr);
+
+// Where LoadTGATexture's reading comes from: ReadTga there and then, or a reading done ahead.
+using TgaReader = std::function<TgaReading()>;
+
+// LoadTGATexture with its reading taken from `read`, which is called right after the path is
+// logged, as LoadTGATexture reads the file: then the reading's failure is raised, a 16-bit image
+// announced, and the verdict returned. On the command's thread, at the image's turn.
+TgaVerdict LoadTGATexture(UserInterface& ui, const fs::Place& image, const TgaReader& read);
 
 }  // namespace pixanote

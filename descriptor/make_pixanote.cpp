@@ -31,15 +31,9 @@ std::string DescriptorText(std::string_view imageName, AlphaKind alphaKind) {
     return text;
 }
 
-}  // namespace
-
-void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, bool isTga) {
-    DescriptorWriter writer;
-    MakePixanote(state, ui, image, isTga, writer);
-}
-
-void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, bool isTga,
-                  DescriptorOutlet& outlet) {
+// The steps of MakePixanote; a TGA's reading comes from `read`, any other image has none.
+void Describe(AppState& state, UserInterface& ui, const fs::Place& image, const TgaReader* read,
+              DescriptorOutlet& outlet) {
     const std::string& imagePath = image.path;
     // No length limit on either: Linux paths and names may be longer than 255 bytes.
     const std::string_view imageName = path::FileNamePart(imagePath);
@@ -48,8 +42,8 @@ void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, bo
     // A TGA is inspected (and its path logged) whether or not its descriptor gets written.
     // Any other image is described without being opened: no alpha.
     TgaVerdict inspection = TgaVerdict::Pass(AlphaKind::None);
-    if (isTga) {
-        inspection = LoadTGATexture(ui, image, outlet.WantsAlphaAllZero());
+    if (read) {
+        inspection = LoadTGATexture(ui, image, *read);
         if (!inspection.passed) {
             ui.AppendLog(inspection.refusal);
             outlet.Refuse(descriptorPath, inspection.refusal);
@@ -68,6 +62,29 @@ void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, bo
     const std::string text = DescriptorText(imageName, inspection.alphaKind);
     outlet.Take(state.conversionOptions,
                 {descriptorPath, imagePath, text, inspection.alphaAllZero, image.folder});
+}
+
+}  // namespace
+
+void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, bool isTga) {
+    DescriptorWriter writer;
+    MakePixanote(state, ui, image, isTga, writer);
+}
+
+void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, bool isTga,
+                  DescriptorOutlet& outlet) {
+    if (!isTga) {
+        Describe(state, ui, image, nullptr, outlet);
+        return;
+    }
+    const bool tellAllZeroAlpha = outlet.WantsAlphaAllZero();
+    const TgaReader read = [&] { return ReadTga(image, tellAllZeroAlpha); };
+    Describe(state, ui, image, &read, outlet);
+}
+
+void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, const TgaReader& read,
+                  DescriptorOutlet& outlet) {
+    Describe(state, ui, image, &read, outlet);
 }
 
 }  // namespace pixanote

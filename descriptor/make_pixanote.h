@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/user_interface.h"
 #include "descriptor/descriptor_outlet.h"
+#include "descriptor/load_tga_texture.h"
 #include "platform/file_system.h"
 
 namespace pixanote {
@@ -27,6 +28,11 @@ void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, bo
 // that cannot be described) handed to `outlet` instead of being saved. Overwrite is left to
 // the outlet.
 void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, bool isTga,
+                  DescriptorOutlet& outlet);
+
+// The same steps for a TGA whose reading comes from `read` (a reading done ahead of the image's
+// turn, see LoadTGATexture): the same log, the same descriptor, the same failures.
+void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, const TgaReader& read,
                   DescriptorOutlet& outlet);
 
 }  // namespace pixanote

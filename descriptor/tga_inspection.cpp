@@ -77,7 +77,17 @@ uint64_t BytesFrom(const ByteSource& source, uint64_t offset) {
 
 // Built twice on x86-64, once for AVX2 and once for any processor; the loader picks the copy
 // that the processor runs. It stays internal: a caller in another file needs a plain symbol.
-#if defined(__x86_64__) && defined(__ELF__)
+// Not under ThreadSanitizer: the loader calls the resolver that picks the copy before the
+// sanitizer's runtime is set up, and the resolver's instrumentation then crashes.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PIXANOTE_THREAD_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define PIXANOTE_THREAD_SANITIZER
+#endif
+#if defined(__x86_64__) && defined(__ELF__) && !defined(PIXANOTE_THREAD_SANITIZER)
 #define PIXANOTE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define PIXANOTE_VECTOR_CLONES

@@ -181,6 +181,25 @@ struct OpenFailure {
 
 struct OpenedFile;
 
+// Which file a place held and how it stood: equal stamps mean the same file (not another put in
+// its place), of the same size, not written since, as far as the file system's clock tells (a
+// rewrite of the same size within one tick of it goes unseen). A read done ahead of its turn is
+// trusted only while the file's stamp stays the same.
+struct FileStamp {
+    uint64_t volume = 0;   // the device on Linux, the volume's serial number on Windows
+    uint64_t file = 0;     // the inode, or the file index
+    uint64_t size = 0;     // bytes
+    int64_t modified = 0;  // the last write, in the system's own units
+    int64_t changed = 0;   // the last change of its status (Linux); its creation (Windows)
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the regular file at `place`, reached as InputFile::Open reaches it (a link is
+// followed); nothing when no regular file stands there or it cannot be looked at. Opens nothing
+// on Linux; on Windows the file is opened for its attributes alone, never a device. Taken before
+// a read and again at the image's turn: a change in between shows, whenever it came.
+std::optional<FileStamp> StampOf(const Place& place);
+
 // An open, regular file for reading, closed by the destructor. Others may read the file
 // meanwhile. On Linux they may also write it; on Windows a file that another program holds
 // open for writing is refused, and nobody can open it for writing while we read.

@@ -306,6 +306,25 @@ OpenedFile InputFile::Open(const Place& place) {
     return {InputFile(closer.release(), static_cast<uint64_t>(st.st_size)), {}};
 }
 
+namespace {
+
+FileStamp StampFrom(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+            static_cast<uint64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+}  // namespace
+
+std::optional<FileStamp> StampOf(const Place& place) {
+    const At at = Where(place);
+    struct stat st;
+    if (fstatat(at.folder, at.name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return StampFrom(st);
+}
+
 void InputFile::Close() {
     if (handle_ != kNoHandle)
         close(static_cast<int>(std::exchange(handle_, kNoHandle)));

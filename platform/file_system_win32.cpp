@@ -381,6 +381,37 @@ OpenedFile InputFile::Open(const Place& place) {
             {}};
 }
 
+namespace {
+
+std::optional<FileStamp> StampOfHandle(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    auto wide = [](DWORD high, DWORD low) { return (static_cast<uint64_t>(high) << 32) | low; };
+    return FileStamp{info.dwVolumeSerialNumber, wide(info.nFileIndexHigh, info.nFileIndexLow),
+                     wide(info.nFileSizeHigh, info.nFileSizeLow),
+                     static_cast<int64_t>(wide(info.ftLastWriteTime.dwHighDateTime,
+                                               info.ftLastWriteTime.dwLowDateTime)),
+                     static_cast<int64_t>(wide(info.ftCreationTime.dwHighDateTime,
+                                               info.ftCreationTime.dwLowDateTime))};
+}
+
+}  // namespace
+
+std::optional<FileStamp> StampOf(const Place& place) {
+    if (NamesADevice(place.path))
+        return std::nullopt;
+    // Opened for its attributes only, sharing everything: no reader or writer is disturbed.
+    HANDLE handle = CreateFileW(AccessPath(place).c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    HandleCloser closer(handle);
+    return StampOfHandle(handle);
+}
+
 void InputFile::Close() {
     if (handle_ != kNoHandle)
         CloseHandle(reinterpret_cast<HANDLE>(std::exchange(handle_, kNoHandle)));

@@ -25,6 +25,10 @@ void PrepareConsoleOutput();
 // The full path of the running executable; empty if it cannot be found out.
 std::string ExecutablePath();
 
+// How many processors this process may run on: its affinity (sched_getaffinity on Linux, the
+// process's affinity mask on Windows), else every active processor; at least 1.
+unsigned UsableProcessorCount();
+
 // Stops a file-size limit from killing the process: a write past it then fails with EFBIG,
 // which the writers report as "Stream write error". Each front end calls it once at start.
 // Windows has no such signal.

@@ -1,6 +1,8 @@
+#include <sched.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <thread>
 
 #include "platform/process.h"
 
@@ -29,6 +31,19 @@ std::string ExecutablePath() {
         return {};
     buffer.resize(static_cast<size_t>(length));
     return buffer;
+}
+
+unsigned UsableProcessorCount() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0)
+            return static_cast<unsigned>(count);
+    }
+    // More processors than the set holds, or no answer: every one the system has.
+    const unsigned all = std::thread::hardware_concurrency();
+    return all > 0 ? all : 1;
 }
 
 void IgnoreFileSizeSignal() {

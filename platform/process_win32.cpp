@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <bit>
 #include <cstdlib>
 
 #include "platform/process.h"
@@ -75,6 +76,15 @@ std::string ExecutablePath() {
             return {};
         buffer.resize(buffer.size() * 2);
     }
+}
+
+unsigned UsableProcessorCount() {
+    DWORD_PTR process = 0, system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0)
+        return static_cast<unsigned>(std::popcount(static_cast<uint64_t>(process)));
+    // A process spread over several processor groups has no one mask: count them all.
+    const DWORD active = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
+    return active > 0 ? static_cast<unsigned>(active) : 1;
 }
 
 void IgnoreFileSizeSignal() {}

@@ -1,38 +1,86 @@
 #include "scan/find_images.h"
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/ascii_case.h"
 #include "descriptor/jpeg_check.h"
 #include "descriptor/make_pixanote.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
+#include "scan/read_ahead.h"
 
 namespace pixanote {
 
 namespace {
 
-// Hands one folder entry to the descriptor writer when its extension names an enabled kind.
-// Entries are judged by name alone, so a folder called x.bmp is described like a file.
-void DescribeIfEnabled(AppState& state, UserInterface& ui, const fs::Place& image,
-                       DescriptorOutlet& outlet) {
-    const ConversionOptions& options = state.conversionOptions;
-    std::string extension = ascii::Lowered(path::ExtensionOf(image.name));
-    if (options.DoJPGs && extension == ".jpg") {
-        // TestJPG logs the path itself, and only when it accepts the file.
-        if (TestJPG(ui, image))
+// What an entry is handed to the descriptor writer as, judged by its name alone: a folder
+// called x.bmp is described like a file.
+enum class ImageKind { None, Jpg, Bmp, Tga };
+
+ImageKind KindToDescribe(const ConversionOptions& options, std::string_view name) {
+    const std::string extension = ascii::Lowered(path::ExtensionOf(name));
+    if (options.DoJPGs && extension == ".jpg")
+        return ImageKind::Jpg;
+    if (options.DoBMPs && extension == ".bmp")
+        return ImageKind::Bmp;
+    if (options.DoTGAs && extension == ".tga")
+        return ImageKind::Tga;
+    return ImageKind::None;
+}
+
+// Hands one folder entry of the given kind to the descriptor writer, reading it at its turn.
+void Describe(AppState& state, UserInterface& ui, ImageKind kind, const fs::Place& image,
+              DescriptorOutlet& outlet) {
+    switch (kind) {
+        case ImageKind::Jpg:
+            // TestJPG logs the path itself, and only when it accepts the file.
+            if (TestJPG(ui, image))
+                MakePixanote(state, ui, image, false, outlet);
+            return;
+        case ImageKind::Bmp:
+            ui.AppendLog(image.path);
             MakePixanote(state, ui, image, false, outlet);
+            return;
+        case ImageKind::Tga:
+            // The TGA inspection logs the path before it opens the file.
+            MakePixanote(state, ui, image, true, outlet);
+            return;
+        case ImageKind::None:
+            return;
+    }
+}
+
+// The same for a JPG or a TGA read ahead. The reading counts only when the file still has the
+// stamp it had when it was read (taken after the TGA's path is logged, when a one-thread scan
+// would open it); otherwise the file changed in between (removed, replaced, grown, rewritten)
+// and is read now, as a one-thread scan reads it.
+void DescribeRead(AppState& state, UserInterface& ui, ImageKind kind, const fs::Place& image,
+                  ReadAheadResult& read, DescriptorOutlet& outlet) {
+    auto unchanged = [&] { return !read.unstamped && fs::StampOf(image) == read.stamp; };
+    if (kind == ImageKind::Tga) {
+        const bool tellAllZeroAlpha = outlet.WantsAlphaAllZero();
+        const TgaReader reading = [&] {
+            if (unchanged())
+                return std::move(read.tga);
+            return ReadTga(image, tellAllZeroAlpha);
+        };
+        MakePixanote(state, ui, image, reading, outlet);
         return;
     }
-    if (options.DoBMPs && extension == ".bmp") {
-        ui.AppendLog(image.path);
-        MakePixanote(state, ui, image, false, outlet);
+    bool accepted = false;
+    if (!unchanged()) {
+        accepted = JpegFileAccepted(image);
+    } else {
+        if (read.failure)
+            std::rethrow_exception(read.failure);
+        accepted = read.jpegAccepted;
+    }
+    if (!accepted)
         return;
-    }
-    if (options.DoTGAs && extension == ".tga") {
-        // The TGA inspection logs the path before it opens the file.
-        MakePixanote(state, ui, image, true, outlet);
-    }
+    ui.AppendLog(image.path);
+    MakePixanote(state, ui, image, false, outlet);
 }
 
 // One folder of the walk: held open while its own entries are handled, parked while the walk
@@ -69,6 +117,50 @@ bool ReturnToLast(std::vector<Level>& walk, const fs::Folder& below) {
     return level.folder.ReturnFrom(walk.front().folder, names);
 }
 
+// The entries of one folder, each handed to the descriptor writer in listing order. With a
+// pool, the JPGs and TGAs among the next entries are read ahead while earlier ones are
+// described; every reading queued is taken before this returns, unless a failure ends the scan.
+void DescribeEntries(AppState& state, UserInterface& ui, const Level& level, ReadAhead* ahead,
+                     DescriptorOutlet& outlet) {
+    const ConversionOptions& options = state.conversionOptions;
+    const size_t count = level.entries.size();
+    if (!ahead) {
+        for (size_t i = 0; i < count; ++i) {
+            const std::string_view name = level.entries[i].name;
+            const ImageKind kind = KindToDescribe(options, name);
+            if (kind == ImageKind::None)
+                continue;
+            const std::string imagePath = level.folderString + std::string(name);
+            Describe(state, ui, kind, fs::Place(imagePath, level.folder, name), outlet);
+        }
+        return;
+    }
+    // Each entry is judged once, when the window reaches it, which is never after its turn.
+    std::vector<ImageKind> kinds(count, ImageKind::None);
+    size_t judged = 0;
+    for (size_t i = 0; i < count; ++i) {
+        for (; judged < count && ahead->Room() > 0; ++judged) {
+            const std::string_view name = level.entries[judged].name;
+            kinds[judged] = KindToDescribe(options, name);
+            if (kinds[judged] == ImageKind::Jpg || kinds[judged] == ImageKind::Tga)
+                ahead->Queue(
+                    kinds[judged] == ImageKind::Jpg ? ImageReading::Jpg : ImageReading::Tga,
+                    level.folderString + std::string(name), level.folder, name);
+        }
+        const ImageKind kind = kinds[i];
+        if (kind == ImageKind::None)
+            continue;
+        const std::string_view name = level.entries[i].name;
+        if (kind == ImageKind::Bmp) {
+            const std::string imagePath = level.folderString + std::string(name);
+            Describe(state, ui, kind, fs::Place(imagePath, level.folder, name), outlet);
+            continue;
+        }
+        ReadAheadResult read = ahead->Take();
+        DescribeRead(state, ui, kind, fs::Place(read.path, level.folder, name), read, outlet);
+    }
+}
+
 }  // namespace
 
 ScanOutcome FindImages(AppState& state, UserInterface& ui, const std::string& folder) {
@@ -92,6 +184,11 @@ ScanOutcome FindImages(AppState& state, UserInterface& ui, const std::string& fo
     // sub-folder pass writes only inside the sub-folders, so listing this folder again for its
     // files would find the same entries.
     std::vector<Level> walk;
+    // The readers, when there are more than one: declared after the walk, so that a failure
+    // that ends the scan stops and joins them before any folder they read in is closed.
+    std::unique_ptr<ReadAhead> ahead;
+    if (const unsigned jobs = ReadingJobsFor(state.readingJobs); jobs > 1)
+        ahead = std::make_unique<ReadAhead>(jobs, outlet.WantsAlphaAllZero());
     std::optional<fs::Folder> top = fs::Folder::Open(folder);
     if (!top)
         return ScanOutcome::Walked;  // a folder that cannot be listed yields nothing
@@ -114,11 +211,7 @@ ScanOutcome FindImages(AppState& state, UserInterface& ui, const std::string& fo
             continue;
         }
 
-        for (size_t i = 0; i < level.entries.size(); ++i) {
-            const std::string_view name = level.entries[i].name;
-            const std::string imagePath = level.folderString + std::string(name);
-            DescribeIfEnabled(state, ui, fs::Place(imagePath, level.folder, name), outlet);
-        }
+        DescribeEntries(state, ui, level, ahead.get(), outlet);
         fs::Folder done = std::move(level.folder);
         walk.pop_back();
         // A folder that cannot be taken back is left with the rest of its entries, as one that

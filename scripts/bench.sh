@@ -12,7 +12,11 @@
 # `pixanote-cli --check -subfolders` and `--check --lint -subfolders` beside a normal run and
 # `--check --lint` against `--check` over BMPs of one colour, measures peak memory on the large
 # cases, times the window's unattended run (offscreen) against pixanote-cli on the largest
-# folder and runs the microbenchmarks. The tables go to standard output and to
+# folder and runs the microbenchmarks. The reading threads: the default (one per processor)
+# against --jobs 1, and 1, 2 and 4 jobs, beside the parallel floor (the floor reference reading
+# on as many threads); when run as root with the corpus on a real disk (PIXANOTE_BENCH_DIR
+# outside tmpfs), the same with the page cache dropped before every run. The tables go to
+# standard output and to
 # build/bench/results.md. The exit status is 1 when the outputs differ or a program fails; the
 # timing targets are reported, not enforced. With --baseline, REV's pixanote-cli (built from
 # `git archive REV` in build/bench/baseline) runs beside today's on the corpus and on the large
@@ -93,6 +97,15 @@ echo "bmps: $("$make_corpus" bmps "$many" "$root/bmps-$many")"
 echo "huge: $("$make_corpus" huge-tga "$root/huge")"
 echo "uniform bmps: $("$make_corpus" uniform-bmps "$profile" "$root/uniform-bmps")"
 
+# The processors pixanote-cli reads with by default, and the parallel floor with as many.
+processors=$(nproc)
+[ "$processors" -le 16 ] || processors=16
+# Cold runs need root (to drop the page cache) and a corpus the page cache can drop: not tmpfs.
+cold=0
+if [ "$(id -u)" -eq 0 ] && [ "$(stat -f -c %T "$root")" != tmpfs ]; then
+  cold=1
+fi
+
 # Runs one program over the corpus from a corpus without descriptors; keeps its log and the
 # digest of every descriptor it wrote.
 outputs() {
@@ -103,11 +116,14 @@ outputs() {
   (cd "$corpus" && find . -name '*.texture.txt' -type f | LC_ALL=C sort |
     xargs -d '\n' sha256sum) >"$root/$name.descriptors"
 }
-echo "== checking that the three programs agree"
+echo "== checking that the programs agree, and pixanote-cli with every number of jobs"
 outputs pixanote "$cli"
 outputs floor "$floor"
 outputs literal "$literal"
-for name in floor literal; do
+outputs parallel-floor "$floor" --threads "$processors"
+outputs jobs-1 "$cli" --jobs 1
+outputs jobs-4 "$cli" --jobs 4
+for name in floor literal parallel-floor jobs-1 jobs-4; do
   if ! cmp -s "$root/pixanote.log" "$root/$name.log" ||
     ! cmp -s "$root/pixanote.descriptors" "$root/$name.descriptors"; then
     echo "bench: pixanote-cli and the $name reference disagree:" >&2
@@ -172,6 +188,31 @@ load_before=$(load)
       "baseline/$many-bmps" "$baseline_cli" -subfolders "$root/bmps-$many"
     echo
   fi
+  echo "### Reading threads: \`-subfolders\` over the $profile corpus, warm page cache ($rounds rounds; $processors processors)"
+  echo
+  "$pairs" --warmup 2 "$rounds" jobs/1 "$cli" --jobs 1 -subfolders "$corpus" ::: \
+    jobs/default "$cli" -subfolders "$corpus" ::: \
+    jobs/2 "$cli" --jobs 2 -subfolders "$corpus" ::: \
+    jobs/4 "$cli" --jobs 4 -subfolders "$corpus" ::: \
+    parallel-floor "$floor" --threads "$processors" -subfolders "$corpus"
+  echo
+  if [ "$cold" -eq 1 ]; then
+    echo "### Reading threads, cold page cache: synced and dropped before every run ($rounds rounds)"
+    echo
+    "$pairs" --drop-caches --warmup 1 "$rounds" cold/jobs-1 "$cli" --jobs 1 -subfolders "$corpus" ::: \
+      cold/default "$cli" -subfolders "$corpus" ::: \
+      cold/floor "$floor" -subfolders "$corpus" ::: \
+      cold/parallel-floor "$floor" --threads "$processors" -subfolders "$corpus"
+    echo
+  else
+    echo "(No cold-cache runs: they need root and PIXANOTE_BENCH_DIR on a real disk, not tmpfs.)"
+    echo
+  fi
+  echo "### $many BMPs in one folder: the default against --jobs 1 (3 rounds)"
+  echo
+  "$pairs" 3 "bmps/jobs-1" "$cli" --jobs 1 -subfolders "$root/bmps-$many" ::: \
+    "bmps/default" "$cli" -subfolders "$root/bmps-$many"
+  echo
   echo "### Peak memory and cost per file"
   echo
   "$pairs" 3 "pixanote/huge-tga" "$cli" -subfolders "$root/huge" ::: \
@@ -222,7 +263,7 @@ load_before=$(load)
 } | tee "$results.tmp"
 
 # The targets, from the "result" lines of the tables.
-awk -v few="$few" -v many="$many" -v small="$small" '
+awk -v few="$few" -v many="$many" -v small="$small" -v procs="$processors" '
   $1 == "result" { time[$2] = $3; ratio[$2] = $4; rss[$2] = $5 / 1024 }
   /^\| ratio \|/ { gsub(/[x|]/, " "); cache = $2; memory = $3 }
   function check(ok, text) { printf "%s  %s\n", ok ? "met   " : "MISSED", text }
@@ -251,6 +292,14 @@ awk -v few="$few" -v many="$many" -v small="$small" '
       b = "baseline/" many "-bmps"
       check(1 / ratio[b] <= 1.05, sprintf("%d BMPs <= 1.05x the baseline: %.3fx", many, 1 / ratio[b]))
     }
+    check(1 / ratio["jobs/default"] >= 1.6, sprintf("warm: the default (%s jobs) >= 1.6x faster than --jobs 1: %.2fx", procs, 1 / ratio["jobs/default"]))
+    if ("cold/default" in ratio) {
+      check(1 / ratio["cold/default"] >= 1.5, sprintf("cold: the default >= 1.5x faster than --jobs 1: %.2fx", 1 / ratio["cold/default"]))
+      pf = time["cold/default"] / time["cold/parallel-floor"]
+      check(pf <= 1.15, sprintf("cold: the default <= 1.15x the parallel floor: %.2fx", pf))
+    }
+    check(ratio["bmps/default"] <= 1.05, sprintf("%d BMPs: the default <= 1.05x --jobs 1: %.3fx", many, ratio["bmps/default"]))
+    check(rss["jobs/default"] <= 16, sprintf("peak RSS with the default jobs on the corpus <= 16 MiB: %.1f MiB", rss["jobs/default"]))
     windowScan = (time["window/" many "-bmps"] - 1) / time["cli/" many "-bmps"]
     check(windowScan <= 1.5, sprintf("the window'"'"'s scan of %d BMPs (its run less the 1 s before it closes) <= 1.5x pixanote-cli: %.2fx", many, windowScan))
   }' "$results.tmp" >"$root/targets"

@@ -2,7 +2,8 @@
 # Runs every test of Pixanote, installing what is missing first (see setup.sh):
 #   0. every C++ file checked against .clang-format (scripts/check-format.sh);
 #   1. the whole suite in the normal debug build;
-#   2. the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   2. the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and the scan's
+#      and pixanote-cli's tests under ThreadSanitizer (the scan's readers);
 #   3. a short run of every fuzz target (scripts/fuzz.sh; the long runs are documented there);
 #   4. the Windows programs cross-built with MinGW-w64 and their suite run under Wine
 #      (scripts/windows-deps.sh builds libjpeg and GoogleTest for it once; scripts/with-wine.sh),
@@ -17,7 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-stages=${PIXANOTE_TEST_STAGES:-format unit sanitize fuzz windows install bench}
+stages=${PIXANOTE_TEST_STAGES:-format unit sanitize tsan fuzz windows install bench}
 wants() { [[ " $stages " == *" $1 "* ]]; }
 step() { printf '\n===== %s\n' "$*"; }
 
@@ -66,6 +67,13 @@ if wants sanitize; then
   cmake --preset sanitize
   cmake --build --preset sanitize
   run_ctest ctest --preset sanitize
+fi
+
+if wants tsan; then
+  step "tsan: the scan's and pixanote-cli's tests under ThreadSanitizer"
+  cmake --preset tsan
+  cmake --build --preset tsan
+  run_ctest ctest --preset tsan
 fi
 
 if wants fuzz; then

@@ -1,5 +1,7 @@
 #include "app/cli/cli.h"
 
+#include <optional>
+
 #include "app/commands/batch_mode.h"
 #include "core/app_state.h"
 #include "core/operation_failure.h"
@@ -9,6 +11,7 @@
 #include "descriptor/descriptor_outlet.h"
 #include "descriptor/texture_lint.h"
 #include "platform/path_rules.h"
+#include "scan/read_ahead.h"
 #include "settings/settings_session.h"
 
 namespace pixanote {
@@ -22,8 +25,12 @@ constexpr const char* kUsage =
     "       pixanote-cli -subfolders|-onefolder -bmp|-jpg|-tga FOLDER\n"
     "       pixanote-cli -bmp|-jpg|-tga -subfolders|-onefolder FOLDER\n"
     "       pixanote-cli --check [--verbose] [--strict] [--lint] ANY OF THE FORMS ABOVE\n"
+    "       pixanote-cli --jobs N ANY OF THE FORMS ABOVE, --check included\n"
     "       pixanote-cli --help|--version\n"
     "Writes a Trainz .texture.txt descriptor beside each image.\n"
+    "--jobs N reads images with N threads, 1 to 16 (also among --check's options); the default\n"
+    "is one per processor the program may use; 1 reads each image at its turn. The output is\n"
+    "the same whatever N is.\n"
     "With --check, writes nothing: prints a line for each descriptor that is missing or differs\n"
     "from what a run would write, for each image that cannot be described, and a warning for\n"
     "each 32-bit TGA whose alpha bytes are all 0; --verbose adds a line for each right one.\n"
@@ -79,26 +86,64 @@ private:
     const LineWriter& err_;
 };
 
-// What follows "--check" on the command line.
-struct CheckRequest {
+// The value of "--jobs": a number of reading threads from 1 to kMostReadingJobs, in decimal
+// digits alone; nothing for any other text.
+std::optional<unsigned> JobsOf(const std::string& text) {
+    if (text.empty() || text.size() > 2 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const unsigned jobs = static_cast<unsigned>(std::stoul(text));
+    if (jobs < 1 || jobs > kMostReadingJobs)
+        return std::nullopt;
+    return jobs;
+}
+
+// The leading options and the command-line form after them.
+struct CliRequest {
+    bool valid = true;  // false: "--jobs" without a value it takes
+    bool check = false;
     bool verbose = false;
     bool strict = false;
     bool lint = false;
-    std::vector<std::string> form;  // the command-line form to check
+    unsigned jobs = 0;              // 0: the default, one reading thread per processor
+    std::vector<std::string> form;  // the command-line form to run or check
 };
 
-CheckRequest ParseCheck(const std::vector<std::string>& params) {
-    CheckRequest request;
-    size_t next = 1;  // past "--check"
-    for (; next < params.size(); ++next) {
-        if (params[next] == "--verbose" && !request.verbose)
-            request.verbose = true;
-        else if (params[next] == "--strict" && !request.strict)
-            request.strict = true;
-        else if (params[next] == "--lint" && !request.lint)
-            request.lint = true;
-        else
-            break;
+// "--jobs N" may come first, and then "--check"; after "--check", its options in any order,
+// "--jobs N" among them when it did not come first. Each option counts once: a second of the
+// same, like any other word, starts the form.
+CliRequest ParseRequest(const std::vector<std::string>& params) {
+    CliRequest request;
+    size_t next = 0;
+    bool jobsGiven = false;
+    auto takeJobs = [&] {
+        jobsGiven = true;
+        const std::optional<unsigned> jobs =
+            next + 1 < params.size() ? JobsOf(params[next + 1]) : std::nullopt;
+        request.valid = jobs.has_value();
+        request.jobs = jobs.value_or(0);
+        next += 2;
+        return request.valid;
+    };
+    if (next < params.size() && params[next] == "--jobs" && !takeJobs())
+        return request;
+    if (next < params.size() && params[next] == "--check") {
+        request.check = true;
+        for (++next; next < params.size();) {
+            if (params[next] == "--verbose" && !request.verbose)
+                request.verbose = true;
+            else if (params[next] == "--strict" && !request.strict)
+                request.strict = true;
+            else if (params[next] == "--lint" && !request.lint)
+                request.lint = true;
+            else if (params[next] == "--jobs" && !jobsGiven) {
+                if (!takeJobs())
+                    return request;
+                continue;
+            } else
+                break;
+            ++next;
+        }
     }
     request.form.assign(params.begin() + static_cast<std::ptrdiff_t>(next), params.end());
     return request;
@@ -120,9 +165,9 @@ void LoadSettings(AppState& state, UserInterface& ui, const std::string& executa
 // `outlet`; log lines go to `log` (none when null). Returns kCliDone when the work was done, or
 // the status that ends the program: parameters that are none of the forms (the usage is shown),
 // a message refused the run, or a failure ended it.
-int RunForm(const std::vector<std::string>& form, const LineWriter* log, DescriptorOutlet& outlet,
-            const std::string& executablePath, std::ostream& out, std::ostream& err,
-            bool errIsTerminal, bool xdgSettings) {
+int RunForm(const std::vector<std::string>& form, unsigned jobs, const LineWriter* log,
+            DescriptorOutlet& outlet, const std::string& executablePath, std::ostream& out,
+            std::ostream& err, bool errIsTerminal, bool xdgSettings) {
     // Where the window would wait for the user, nobody is there: the usage, before any file is
     // read.
     if (!IsOneOfTheForms(form)) {
@@ -132,6 +177,7 @@ int RunForm(const std::vector<std::string>& form, const LineWriter* log, Descrip
     const LineWriter errorLines(err, errIsTerminal);
     StreamUserInterface ui(log, errorLines);
     AppState state;
+    state.readingJobs = jobs;
     LoadSettings(state, ui, executablePath, xdgSettings);
 
     BatchOutcome outcome = BatchOutcome::Stopped;
@@ -149,12 +195,12 @@ int RunForm(const std::vector<std::string>& form, const LineWriter* log, Descrip
     return kCliRefused;
 }
 
-int RunCheck(const CheckRequest& request, const std::string& executablePath, std::ostream& out,
+int RunCheck(const CliRequest& request, const std::string& executablePath, std::ostream& out,
              std::ostream& err, bool outIsTerminal, bool errIsTerminal, bool xdgSettings) {
     DescriptorCheck check(LineWriter(out, outIsTerminal), request.verbose,
                           request.lint ? DescriptorCheck::Lint(LintTexture) : nullptr);
-    const int status =
-        RunForm(request.form, nullptr, check, executablePath, out, err, errIsTerminal, xdgSettings);
+    const int status = RunForm(request.form, request.jobs, nullptr, check, executablePath, out, err,
+                               errIsTerminal, xdgSettings);
     if (status != kCliDone)
         return status;
     const CheckTally& tally = check.tally();
@@ -174,13 +220,20 @@ int RunCli(const std::vector<std::string>& params, const std::string& executable
         out.flush();
         return kCliDone;
     }
-    // Only as the first word: "--check" anywhere else is a folder or a switch, as before.
-    if (!params.empty() && params[0] == "--check")
-        return RunCheck(ParseCheck(params), executablePath, out, err, outIsTerminal, errIsTerminal,
+    // Only as the first words: "--jobs" and "--check" anywhere else are folders or switches, as
+    // before.
+    const CliRequest request = ParseRequest(params);
+    if (!request.valid) {
+        err << kUsage;
+        return kCliRefused;
+    }
+    if (request.check)
+        return RunCheck(request, executablePath, out, err, outIsTerminal, errIsTerminal,
                         xdgSettings);
     const LineWriter log(out, outIsTerminal);
     DescriptorWriter writer;
-    return RunForm(params, &log, writer, executablePath, out, err, errIsTerminal, xdgSettings);
+    return RunForm(request.form, request.jobs, &log, writer, executablePath, out, err,
+                   errIsTerminal, xdgSettings);
 }
 
 }  // namespace pixanote

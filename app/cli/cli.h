@@ -28,8 +28,11 @@ enum CliStatus : int {
 // "--verbose", "--strict" and "--lint" in any order, then one of those forms: the same images
 // are walked and inspected as by the form alone, but no log is shown and nothing is written;
 // `out` gets one line per finding (see DescriptorCheck) and `err` a last line that sums them
-// up; "--lint" adds the lint's warnings of each described image (see LintTexture). The single
-// parameters "--help" and "--version" print the usage or the version to `out`.
+// up; "--lint" adds the lint's warnings of each described image (see LintTexture). "--jobs N"
+// (N from 1 to kMostReadingJobs) first, or among --check's options, sets how many threads read
+// the images (AppState::readingJobs); any other value is refused with the usage. The output is
+// the same for every N. The single parameters "--help" and "--version" print the usage or the
+// version to `out`.
 //
 // Returns
 //   kCliDone      the work is done; with "--check", every descriptor is right; "--help" and

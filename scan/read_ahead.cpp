@@ -1,0 +1,115 @@
+#include "scan/read_ahead.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "descriptor/jpeg_check.h"
+#include "platform/process.h"
+
+namespace pixanote {
+
+namespace {
+
+// Readings queued per thread: enough that each thread has the next one at hand while the
+// command's thread still describes those already done.
+constexpr size_t kWindowPerThread = 4;
+
+}  // namespace
+
+unsigned ReadingJobsFor(unsigned jobs) {
+    if (jobs == 0)
+        jobs = process::UsableProcessorCount();
+    return std::clamp(jobs, 1u, kMostReadingJobs);
+}
+
+ReadAhead::ReadAhead(unsigned threads, bool tellAllZeroAlpha)
+    : threadCount_(threads),
+      window_(kWindowPerThread * threads),
+      tellAllZeroAlpha_(tellAllZeroAlpha) {}
+
+ReadAhead::~ReadAhead() {
+    Drop();
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    workWaiting_.notify_all();
+    for (std::thread& thread : threads_)
+        thread.join();
+}
+
+void ReadAhead::Queue(ImageReading kind, std::string path, const fs::Folder& folder,
+                      std::string_view name) {
+    auto job = std::make_unique<Job>(Job{kind, std::string(name), &folder, {}});
+    job->result.path = std::move(path);
+    {
+        std::lock_guard lock(mutex_);
+        waiting_.push_back(job.get());
+    }
+    inOrder_.push_back(std::move(job));
+    workWaiting_.notify_one();
+    // A scan of BMPs alone never starts a thread.
+    while (threads_.size() < threadCount_)
+        threads_.emplace_back([this] { Work(); });
+}
+
+ReadAheadResult ReadAhead::Take() {
+    Job& job = *inOrder_.front();
+    {
+        std::unique_lock lock(mutex_);
+        jobDone_.wait(lock, [&] { return job.done; });
+    }
+    ReadAheadResult result = std::move(job.result);
+    inOrder_.pop_front();
+    return result;
+}
+
+void ReadAhead::Drop() {
+    std::unique_lock lock(mutex_);
+    waiting_.clear();
+    abandon_ = true;
+    jobDone_.wait(lock, [&] { return running_ == 0; });
+    abandon_ = false;
+    inOrder_.clear();
+}
+
+void ReadAhead::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        workWaiting_.wait(lock, [&] { return ending_ || !waiting_.empty(); });
+        if (ending_)
+            return;
+        Job* job = waiting_.front();
+        waiting_.pop_front();
+        ++running_;
+        lock.unlock();
+        Run(*job);
+        lock.lock();
+        job->done = true;
+        --running_;
+        jobDone_.notify_all();
+    }
+}
+
+void ReadAhead::Run(Job& job) const {
+    const fs::Place image(job.result.path, *job.folder, job.name);
+    ReadAheadResult& result = job.result;
+    // Before the reading: a change that comes while it runs shows in the stamp at the turn.
+    try {
+        result.stamp = fs::StampOf(image);
+    } catch (...) {
+        result.unstamped = true;
+        return;
+    }
+    if (job.kind == ImageReading::Tga) {
+        result.tga = ReadTga(image, tellAllZeroAlpha_, &abandon_);
+        return;
+    }
+    try {
+        result.jpegAccepted = JpegFileAccepted(image);
+    } catch (...) {
+        result.failure = std::current_exception();
+    }
+}
+
+}  // namespace pixanote

@@ -1,0 +1,250 @@
+// pixanote-cli --jobs: where it may stand, which values it takes, and the real program's output,
+// byte for byte the same with one reading thread and with several.
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/cli/cli.h"
+#include "platform/file_system.h"
+#include "tests/fixtures/jpeg_writer.h"
+#include "tests/fixtures/tga_builder.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
+
+namespace pixanote {
+namespace {
+
+using fixtures::MakeFolder;
+using fixtures::MakeJpeg;
+using fixtures::ReadBytes;
+using fixtures::TempFolder;
+using fixtures::TgaBuilder;
+using fixtures::WriteBytes;
+
+struct InProcessRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+InProcessRun RunIn(const std::string& programFolder, const std::vector<std::string>& params) {
+    std::ostringstream out, err;
+    const int status = RunCli(params, fixtures::Joined(programFolder, "pixanote-cli"), out, err,
+                              false, false, false);
+    return {status, out.str(), err.str()};
+}
+
+TEST(CliJobsTest, AValueOutsideOneToSixteenGetsTheUsage) {
+    TempFolder program, images;
+    WriteBytes(images / "a.bmp", "BM");
+    const std::vector<std::vector<std::string>> refused = {
+        {"--jobs"},
+        {"--jobs", images.path()},
+        {"--jobs", "0", images.path()},
+        {"--jobs", "17", images.path()},
+        {"--jobs", "-1", images.path()},
+        {"--jobs", "+2", images.path()},
+        {"--jobs", "2x", images.path()},
+        {"--jobs", "", images.path()},
+        {"--jobs", "100", images.path()},
+        {"--check", "--jobs", "0", images.path()},
+        {"--check", "--verbose", "--jobs", images.path()},
+        {"--jobs", "2"},
+    };
+    for (const std::vector<std::string>& params : refused) {
+        SCOPED_TRACE(params.size() > 1 ? params[1] : params[0]);
+        const InProcessRun run = RunIn(program.path(), params);
+        EXPECT_EQ(run.status, kCliRefused);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("usage: pixanote-cli", 0), 0u);
+        EXPECT_NE(run.err.find("--jobs N"), std::string::npos);
+    }
+    EXPECT_EQ(ReadBytes(images / "a.texture.txt"), "");
+}
+
+TEST(CliJobsTest, ComesFirstOrAmongTheChecksOptions) {
+    TempFolder program, images;
+    WriteBytes(images / "a.bmp", "BM");
+    struct Case {
+        std::vector<std::string> params;
+        int status;
+        std::string out;
+    };
+    const std::string folder = images.path();
+    const std::string a = images / "a.bmp";
+    const std::string descriptor = images / "a.texture.txt";
+    const std::vector<Case> cases = {
+        {{"--jobs", "1", folder}, kCliDone, a + "\n"},
+        {{"--jobs", "16", "-onefolder", folder}, kCliDone, a + "\n"},
+        {{"--jobs", "03", "-bmp", "-onefolder", folder}, kCliDone, a + "\n"},
+        {{"--jobs", "2", "--check", "--verbose", folder}, kCliDone, descriptor + ": ok\n"},
+        {{"--check", "--jobs", "2", "--verbose", folder}, kCliDone, descriptor + ": ok\n"},
+        {{"--check", "--verbose", "--strict", "--jobs", "5", folder},
+         kCliDone,
+         descriptor + ": ok\n"},
+        // Once only: a second is a word of the form, here a switch it refuses.
+        {{"--jobs", "2", "--check", "--jobs", "3", folder}, kCliRefused, ""},
+        // Only first, or after --check: elsewhere it is a switch of the form.
+        {{"-onefolder", "--jobs", folder}, kCliRefused, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.params[0] + " " + c.params[1] + " " + c.params[2]);
+        const InProcessRun run = RunIn(program.path(), c.params);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        if (c.status == kCliRefused) {
+            EXPECT_EQ(run.err.find("usage:"), std::string::npos) << run.err;
+        }
+    }
+}
+
+// The real program, copied into a folder of its own with settings that enable every kind and
+// replace every descriptor.
+class RealProgram {
+public:
+    RealProgram() {
+        WriteBytes(path_, ReadBytes(PIXANOTE_CLI_PATH));
+#ifndef _WIN32
+        chmod(path_.c_str(), 0755);
+#endif
+        WriteBytes(folder_ / "pixanote.ini",
+                   "[Options]\r\nDoBMPs=1\r\nDoJPGs=1\r\nDoTGAs=1\r\nOverwrite=1\r\n"
+                   "ScanSubFolders=0\r\n");
+    }
+    fixtures::ProgramRun Run(const std::vector<std::string>& params) const {
+        return fixtures::RunProgram(path_, params, folder_.path());
+    }
+
+private:
+    TempFolder folder_;
+#ifdef _WIN32
+    std::string path_ = folder_ / "pixanote-cli.exe";
+#else
+    std::string path_ = folder_ / "pixanote-cli";
+#endif
+};
+
+std::string Rooted(std::string text, const std::string& root) {
+    for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
+        text.replace(at, root.size(), "<root>");
+    return text;
+}
+
+void Collect(const std::string& folder, const std::string& root,
+             std::map<std::string, std::string>& files) {
+    const fs::FolderSnapshot entries = fs::FolderSnapshot::Take(folder);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string path = fixtures::Joined(folder, entries[i].name);
+        if (entries[i].isFolder && !entries[i].isSymlink) {
+            files[Rooted(path, root)] = "(folder)";
+            Collect(path, root, files);
+        } else {
+            files[Rooted(path, root)] = ReadBytes(path);
+        }
+    }
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::map<std::string, std::string> files;
+};
+
+// A tree of every kind of image, some refused, some passed over, some announced, nested.
+void BuildTree(const TempFolder& dir) {
+    MakeFolder(dir / "sub");
+    MakeFolder(dir / "sub/deep");
+    int n = 0;
+    for (const char* folder : {"", "sub/", "sub/deep/"}) {
+        for (int i = 0; i < 14; ++i, ++n) {
+            const std::string stem = dir / (std::string(folder) + "i" + std::to_string(10 + i));
+            switch (n % 7) {
+                case 0:
+                    WriteBytes(stem + ".tga", TgaBuilder().Size(64, 64).Depth(32).Bytes());
+                    break;
+                case 1:
+                    WriteBytes(stem + ".tga",
+                               TgaBuilder().Size(64, 64).Depth(32).SetAlpha(100, 9).Bytes());
+                    break;
+                case 2:
+                    WriteBytes(stem + ".jpg", n % 2 ? MakeJpeg(240, 180) : MakeJpeg(20, 20));
+                    break;
+                case 3:
+                    WriteBytes(stem + ".bmp", "BM");
+                    break;
+                case 4:
+                    WriteBytes(stem + ".tga", TgaBuilder().Size(4, 4).Depth(16).Bytes());
+                    break;
+                case 5:
+                    WriteBytes(stem + ".tga", TgaBuilder().Type(10).Size(4, 4).Bytes());
+                    break;
+                case 6:
+                    WriteBytes(stem + ".jpg", "no JPEG");
+                    break;
+            }
+        }
+    }
+    WriteBytes(dir / "i10.texture.txt", "Primary=i10.tga\r\nTile=st\r\n");
+    WriteBytes(dir / "sub/i11.texture.txt", "stale");
+}
+
+struct RealCase {
+    const char* name;
+    std::vector<std::string> params;  // the folder is appended
+    void (*extra)(const TempFolder&) = nullptr;
+};
+
+Outcome RunReal(const RealProgram& program, const RealCase& c,
+                const std::vector<std::string>& jobs) {
+    TempFolder dir;
+    BuildTree(dir);
+    if (c.extra)
+        c.extra(dir);
+    std::vector<std::string> params = jobs;
+    params.insert(params.end(), c.params.begin(), c.params.end());
+    params.push_back(dir.path());
+    const fixtures::ProgramRun run = program.Run(params);
+    Outcome outcome{run.status, Rooted(run.out, dir.path()), Rooted(run.err, dir.path()), {}};
+    Collect(dir.path(), dir.path(), outcome.files);
+    return outcome;
+}
+
+TEST(CliJobsTest, TheRealProgramWritesTheSameWithOneJobAndWithSeveral) {
+    const RealProgram program;
+    const std::vector<RealCase> cases = {
+        {"a run", {"-subfolders"}},
+        {"one kind", {"-tga", "-subfolders"}},
+        {"a check", {"--check", "--verbose", "-subfolders"}},
+        {"a check with the lint", {"--check", "--lint", "--strict", "-subfolders"}},
+        {"a failure in the middle",
+         {"-subfolders"},
+         [](const TempFolder& dir) { MakeFolder(dir / "sub/i17.texture.txt"); }},
+    };
+    for (const RealCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome alone = RunReal(program, c, {"--jobs", "1"});
+        EXPECT_NE(alone.status, -1);
+        EXPECT_FALSE(alone.out.empty());
+        for (const std::vector<std::string>& jobs :
+             {std::vector<std::string>{"--jobs", "4"}, std::vector<std::string>{}}) {
+            SCOPED_TRACE(jobs.empty() ? "by default" : "--jobs 4");
+            const Outcome together = RunReal(program, c, jobs);
+            EXPECT_EQ(together.status, alone.status);
+            EXPECT_EQ(together.out, alone.out);
+            EXPECT_EQ(together.err, alone.err);
+            EXPECT_EQ(together.files, alone.files);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pixanote

@@ -1,0 +1,389 @@
+// Scans with readers ahead of the walk against the one-thread scan: every case is run in fresh
+// copies of the same tree with one job and with several, and the log, the messages, the
+// failure, the beeps, the check's findings and every byte of the tree must be the same.
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/app_state.h"
+#include "core/operation_failure.h"
+#include "descriptor/descriptor_check.h"
+#include "platform/file_system.h"
+#include "scan/find_images.h"
+#include "scan/read_ahead.h"
+#include "tests/fixtures/jpeg_writer.h"
+#include "tests/fixtures/tga_builder.h"
+#include "tests/support/fake_ui.h"
+#include "tests/support/temp_folder.h"
+
+namespace pixanote {
+namespace {
+
+using fixtures::MakeFolder;
+using fixtures::MakeJpeg;
+using fixtures::ReadBytes;
+using fixtures::TempFolder;
+using fixtures::TgaBuilder;
+using fixtures::WriteBytes;
+
+// A tree being built or changed, rooted in a temporary folder; paths relative to it use "/".
+struct Tree {
+    const TempFolder& dir;
+
+    std::string At(const std::string& relative) const { return dir / relative; }
+    // Windows refuses to write or remove a file while a reader holds it open (a reader ahead
+    // of the walk, say): a program doing so would try again, and so does this.
+    void Write(const std::string& relative, const std::string& bytes) const {
+        for (int attempt = 0;; ++attempt) {
+            try {
+                WriteBytes(At(relative), bytes);
+                return;
+            } catch (const std::runtime_error&) {
+                if (attempt == 1000)
+                    throw;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    void Folder(const std::string& relative) const { MakeFolder(At(relative)); }
+    void Remove(const std::string& relative) const {
+        for (int attempt = 0; std::remove(At(relative).c_str()) != 0 && attempt < 1000; ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+};
+
+// A UI that lets a case change the tree when a line is logged, as a person or another program
+// might between the listing and an image's turn.
+class HookedUserInterface final : public fixtures::FakeUserInterface {
+public:
+    std::function<void(const std::string& line)> onLog;
+
+    void AppendLog(std::string_view line) override {
+        FakeUserInterface::AppendLog(line);
+        if (onLog)
+            onLog(std::string(line));
+    }
+};
+
+// Everything a scan showed and left behind, with the tree's own folder written as "<root>".
+struct ScanRecord {
+    std::vector<std::string> log;
+    std::vector<std::string> messages;
+    std::string failure;  // what ended the scan, if anything
+    int beeps = 0;
+    std::vector<std::string> findings;         // the check's lines
+    std::map<std::string, std::string> files;  // every file below the root, by path
+    bool operator==(const ScanRecord&) const = default;
+};
+
+std::string Rooted(std::string text, const std::string& root) {
+    for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
+        text.replace(at, root.size(), "<root>");
+    return text;
+}
+
+void Collect(const std::string& folder, const std::string& root,
+             std::map<std::string, std::string>& files) {
+    const fs::FolderSnapshot entries = fs::FolderSnapshot::Take(folder);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string path = fixtures::Joined(folder, entries[i].name);
+        if (entries[i].isFolder && !entries[i].isSymlink) {
+            files[Rooted(path, root)] = "(folder)";
+            Collect(path, root, files);
+        } else {
+            files[Rooted(path, root)] = ReadBytes(path);
+        }
+    }
+}
+
+struct Case {
+    const char* name;
+    std::function<void(const Tree&)> build;
+    // Run at each log line, in the tree being scanned.
+    std::function<void(const Tree&, const std::string& line)> onLog = nullptr;
+    bool check = false;  // compare with DescriptorCheck as the outlet instead of writing
+    bool subFolders = true;
+    // What the one-thread scan's log must hold, so that the case tests what it says it does.
+    const char* logHolds = nullptr;
+};
+
+ScanRecord RunCase(const Case& c, unsigned jobs) {
+    TempFolder dir;
+    const Tree tree{dir};
+    c.build(tree);
+    AppState state;
+    state.readingJobs = jobs;
+    state.conversionOptions.ScanSubFolders = c.subFolders;
+    HookedUserInterface ui;
+    if (c.onLog)
+        ui.onLog = [&](const std::string& line) { c.onLog(tree, line); };
+    ScanRecord record;
+    DescriptorCheck check([&](std::string_view line) { record.findings.emplace_back(line); }, true);
+    DescriptorWriter writer;
+    DescriptorOutlet& outlet = c.check ? static_cast<DescriptorOutlet&>(check) : writer;
+    try {
+        FindImages(state, ui, dir.folderString(), outlet);
+    } catch (const OperationFailure& failure) {
+        record.failure = failure.what();
+    }
+    const std::string& root = dir.path();
+    for (const std::string& line : ui.log)
+        record.log.push_back(Rooted(line, root));
+    for (const std::string& message : ui.messages)
+        record.messages.push_back(Rooted(message, root));
+    record.failure = Rooted(record.failure, root);
+    record.beeps = ui.beeps;
+    for (std::string& finding : record.findings)
+        finding = Rooted(finding, root);
+    Collect(root, root, record.files);
+    return record;
+}
+
+// The one comparison: the case with one job, then with each number of readers.
+void ExpectTheSameWithEveryJobCount(const Case& c) {
+    SCOPED_TRACE(c.name);
+    const ScanRecord alone = RunCase(c, 1);
+    if (c.logHolds) {
+        bool found = false;
+        for (const std::string& line : alone.log)
+            found = found || line.find(c.logHolds) != std::string::npos;
+        for (const std::string& line : alone.findings)
+            found = found || line.find(c.logHolds) != std::string::npos;
+        found = found || alone.failure.find(c.logHolds) != std::string::npos;
+        EXPECT_TRUE(found) << "the case does not show \"" << c.logHolds << "\"";
+    }
+    for (unsigned jobs : {2u, 3u, 8u}) {
+        SCOPED_TRACE("jobs " + std::to_string(jobs));
+        const ScanRecord together = RunCase(c, jobs);
+        EXPECT_EQ(together.log, alone.log);
+        EXPECT_EQ(together.messages, alone.messages);
+        EXPECT_EQ(together.failure, alone.failure);
+        EXPECT_EQ(together.beeps, alone.beeps);
+        EXPECT_EQ(together.findings, alone.findings);
+        EXPECT_EQ(together.files, alone.files);
+    }
+}
+
+std::string Tga24() {
+    return TgaBuilder().Size(4, 4).Depth(24).Bytes();
+}
+std::string Tga32(uint8_t alpha) {
+    return TgaBuilder().Size(64, 64).Depth(32).FillAlpha(alpha).Bytes();
+}
+std::string Tga32Semi() {
+    return TgaBuilder().Size(64, 64).Depth(32).SetAlpha(4000, 128).Bytes();
+}
+std::string Tga16() {
+    return TgaBuilder().Size(4, 4).Depth(16).Bytes();
+}
+std::string TgaCut() {
+    return TgaBuilder().Size(8, 8).Depth(24).DropLast(1).Bytes();
+}
+
+// Many images of every kind in one folder: more than any window holds.
+void ManyImages(const Tree& tree, const std::string& folder, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::string stem = folder + "/" + std::to_string(100 + i);
+        switch (i % 6) {
+            case 0:
+                tree.Write(stem + ".tga", Tga32(i % 12 == 0 ? 0 : 255));
+                break;
+            case 1:
+                tree.Write(stem + ".jpg", MakeJpeg(16 + i, 8));
+                break;
+            case 2:
+                tree.Write(stem + ".bmp", "BM");
+                break;
+            case 3:
+                tree.Write(stem + ".tga", Tga32Semi());
+                break;
+            case 4:
+                tree.Write(stem + ".TGA", i % 4 == 0 ? TgaCut() : Tga24());
+                break;
+            case 5:
+                tree.Write(stem + ".jpg", i % 5 == 0 ? MakeJpeg(240, 180) : "not a jpeg");
+                break;
+        }
+    }
+}
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {"mixed kinds in nested folders",
+         [](const Tree& t) {
+             t.Folder("a");
+             t.Folder("a/deep");
+             t.Folder("b");
+             t.Folder(".hidden");
+             ManyImages(t, "a", 40);
+             ManyImages(t, "a/deep", 13);
+             ManyImages(t, "b", 7);
+             ManyImages(t, ".hidden", 6);
+             ManyImages(t, ".", 30);
+             t.Write("notes.txt", "text");
+         },
+         nullptr, false, true, "Couldn't read file"},
+        {"one folder, sub-folders off",
+         [](const Tree& t) {
+             t.Folder("a");
+             ManyImages(t, "a", 10);
+             ManyImages(t, ".", 25);
+         },
+         nullptr, false, false, nullptr},
+        {"refused TGAs",
+         [](const Tree& t) {
+             for (int i = 0; i < 3; ++i) {
+                 const std::string n = std::to_string(i);
+                 t.Write("c" + n + ".tga", TgaBuilder().Type(10).Size(4, 4).Bytes());
+                 t.Write("k" + n + ".tga", TgaCut());
+                 t.Write("m" + n + ".tga", TgaBuilder().Size(4, 4).Depth(15).Bytes());
+                 t.Write("s" + n + ".tga", "short");
+                 t.Write("u" + n + ".tga", TgaBuilder().Type(3).Size(4, 4).Depth(8).Bytes());
+                 t.Write("x" + n + ".tga",
+                         TgaBuilder().Type(1).ColourMap(1, 4, 24).Size(4, 4).Depth(16).Bytes());
+                 t.Folder("z" + n + ".tga");
+                 t.Write("ok" + n + ".tga", Tga24());
+             }
+         },
+         nullptr, false, false, "Compressed TGAs not supported"},
+        {"16-bit notices and their beeps",
+         [](const Tree& t) {
+             for (int i = 0; i < 12; ++i)
+                 t.Write("p" + std::to_string(10 + i) + ".tga", i % 3 ? Tga16() : Tga24());
+         },
+         nullptr, false, false, "16 bit colour TGA"},
+        {"JPEG thumbnails and files that are no JPEG",
+         [](const Tree& t) {
+             for (int i = 0; i < 10; ++i) {
+                 const std::string n = std::to_string(10 + i);
+                 t.Write("j" + n + ".jpg", i % 2 ? MakeJpeg(240, 180) : MakeJpeg(241, 180));
+                 t.Write("n" + n + ".jpg", i % 3 ? "GIF89a" : "");
+                 t.Write("p" + n + ".jpg",
+                         MakeJpeg(32, 32,
+                                  {.seed = static_cast<uint64_t>(i),
+                                   .paddingBytes = 4096u * static_cast<size_t>(i)}));
+             }
+             t.Folder("f.jpg");
+         },
+         nullptr, false, false, "j10.jpg"},
+        {"a failure in the middle: a folder named like a descriptor",
+         [](const Tree& t) {
+             ManyImages(t, ".", 40);
+             t.Folder("115.texture.txt");  // the descriptor of 115.tga, a semitransparent TGA
+         },
+         nullptr, false, false, "Cannot create file"},
+        {"a failure in the middle: a colour map cut short",
+         [](const Tree& t) {
+             ManyImages(t, ".", 30);
+             t.Write("112a.tga", TgaBuilder()
+                                     .Type(1)
+                                     .ColourMap(1, 256, 24)
+                                     .Size(4, 4)
+                                     .Depth(8)
+                                     .TruncateTo(100)
+                                     .Bytes());
+         },
+         nullptr, false, false, "Read beyond end of file"},
+        {"images removed and grown after the listing, before their turn",
+         [](const Tree& t) {
+             ManyImages(t, ".", 36);
+             t.Write("120x.tga", TgaCut());
+         },
+         [](const Tree& t, const std::string& line) {
+             if (line != t.At("100.tga"))
+                 return;
+             t.Remove("103.tga");
+             t.Remove("107.jpg");
+             t.Write("104.TGA", TgaCut());
+             t.Write("120x.tga", TgaBuilder().Size(8, 8).Depth(24).Bytes());
+             t.Write("105.jpg", MakeJpeg(240, 180));
+         },
+         false, false, "120x.tga"},
+        {"a TGA changed right after its path is logged",
+         [](const Tree& t) { ManyImages(t, ".", 24); },
+         [](const Tree& t, const std::string& line) {
+             if (line == t.At("109.tga"))
+                 t.Write("109.tga", TgaCut());
+             if (line == t.At("112.tga"))
+                 t.Remove("112.tga");
+         },
+         false, false, "File not found : \"112.tga\""},
+        {"the check's findings in order",
+         [](const Tree& t) {
+             t.Folder("sub");
+             ManyImages(t, "sub", 18);
+             ManyImages(t, ".", 30);
+             t.Write("100.texture.txt", "Primary=100.tga\r\nTile=st\r\n");
+             t.Write("102.texture.txt", "Primary=102.bmp\r\nTile=st\r\n");
+             t.Write("103.texture.txt", "Primary=103.tga\nTile=st\n");
+             t.Folder("109.texture.txt");
+         },
+         nullptr, true, true, ": differs: "},
+#ifndef _WIN32
+        {"an image that is a link to an earlier image's descriptor",
+         [](const Tree& t) {
+             ManyImages(t, ".", 12);
+             // a.texture.txt holds a TGA until a.bmp's descriptor replaces it.
+             t.Write("a.bmp", "BM");
+             t.Write("a.texture.txt", Tga24());
+             ASSERT_EQ(symlink("a.texture.txt", t.At("b.tga").c_str()), 0);
+         },
+         nullptr, false, false, "b.tga"},
+#endif
+    };
+    return cases;
+}
+
+TEST(ReadAheadTest, ScansGiveTheSameOutputWithOneJobAndWithSeveral) {
+    for (const Case& c : Cases())
+        ExpectTheSameWithEveryJobCount(c);
+}
+
+TEST(ReadAheadTest, JobCountsStayWithinTheirBounds) {
+    EXPECT_EQ(ReadingJobsFor(1), 1u);
+    EXPECT_EQ(ReadingJobsFor(5), 5u);
+    EXPECT_EQ(ReadingJobsFor(kMostReadingJobs + 1), kMostReadingJobs);
+    const unsigned byDefault = ReadingJobsFor(0);
+    EXPECT_GE(byDefault, 1u);
+    EXPECT_LE(byDefault, kMostReadingJobs);
+}
+
+// A reader that is dropped while it reads a large TGA stops at its next piece: the scan's
+// failure comes without waiting for the whole file, and no thread is left behind.
+TEST(ReadAheadTest, AFailureDropsTheReadingsQueuedAfterIt) {
+    TempFolder dir;
+    WriteBytes(dir / "a.bmp", "BM");
+    MakeFolder(dir / "a.texture.txt");
+    for (int i = 0; i < 6; ++i)
+        WriteBytes(dir / ("b" + std::to_string(i) + ".tga"),
+                   TgaBuilder().Size(1024, 1024).Depth(32).Bytes());
+    AppState state;
+    state.readingJobs = 4;
+    fixtures::FakeUserInterface ui;
+    std::string failure;
+    try {
+        FindImages(state, ui, dir.folderString());
+    } catch (const OperationFailure& f) {
+        failure = f.what();
+    }
+    EXPECT_NE(failure.find("Cannot create file"), std::string::npos);
+    EXPECT_EQ(ui.log, std::vector<std::string>{dir / "a.bmp"});
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ReadBytes(dir / ("b" + std::to_string(i) + ".texture.txt")), "");
+}
+
+}  // namespace
+}  // namespace pixanote
