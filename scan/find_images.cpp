@@ -1,5 +1,6 @@
 #include "scan/find_images.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -83,8 +84,7 @@ void DescribeRead(AppState& state, UserInterface& ui, ImageKind kind, const fs::
     MakePixanote(state, ui, image, false, outlet);
 }
 
-// One folder of the walk: held open while its own entries are handled, parked while the walk
-// is below it.
+// One folder of the walk: held open while the walk is in it, parked while the walk is below it.
 struct Level {
     fs::Folder folder;
     std::string folderString;  // as the log shows it, ending in a separator
@@ -117,47 +117,180 @@ bool ReturnToLast(std::vector<Level>& walk, const fs::Folder& below) {
     return level.folder.ReturnFrom(walk.front().folder, names);
 }
 
-// The entries of one folder, each handed to the descriptor writer in listing order. With a
-// pool, the JPGs and TGAs among the next entries are read ahead while earlier ones are
-// described; every reading queued is taken before this returns, unless a failure ends the scan.
-void DescribeEntries(AppState& state, UserInterface& ui, const Level& level, ReadAhead* ahead,
+// A folder whose sub-folders are all walked: its own entries are next to be described, from
+// the listing the walk took when it entered it, through the folder held open until then.
+struct FolderToDescribe {
+    fs::Folder folder;
+    std::string folderString;  // as the log shows it, ending in a separator
+    fs::FolderSnapshot entries;
+    std::vector<ImageKind> kinds;  // each entry's, once judged (read ahead)
+};
+
+// The walk, as a source of folders to describe in order. Sub-folders come first, depth first in
+// listing order, then the folder's own entries: a folder is ready once the walk is done below
+// it. With one job the walk goes on only once the folder before is described; with readers, it
+// may run a few folders ahead, each held open until it is described.
+class Walk {
+public:
+    Walk(fs::Folder top, const std::string& folderString, bool subFolders)
+        : subFolders_(subFolders) {
+        fs::FolderSnapshot entries = top.List();
+        levels_.push_back({std::move(top), folderString, {}, std::move(entries)});
+    }
+
+    // The folders ready and not yet described, oldest first. They do not move in memory until
+    // each is done: readers may hold them meanwhile.
+    size_t ReadyCount() const { return ready_.size(); }
+    FolderToDescribe& Ready(size_t index) { return ready_[index]; }
+
+    // Walks on to the next folder to describe, and adds it to those ready: false at the walk's
+    // end.
+    bool Next() {
+        if (returnPending_) {
+            returnPending_ = false;
+            ReturnBelow(ready_.back().folder);
+        }
+        while (!levels_.empty()) {
+            Level& level = levels_.back();
+            const size_t sub = subFolders_ ? NextSubFolder(level) : level.entries.size();
+            if (sub == level.entries.size()) {
+                ready_.push_back({std::move(level.folder),
+                                  std::move(level.folderString),
+                                  std::move(level.entries),
+                                  {}});
+                levels_.pop_back();
+                // Taking the folder above back waits for the walk to go on: with one job, that
+                // comes once this folder is described, as it always has.
+                returnPending_ = !levels_.empty();
+                return true;
+            }
+            level.nextEntry = sub + 1;
+            const std::string_view name = level.entries[sub].name;
+            std::optional<fs::Folder> below = level.folder.OpenSubFolder(name);
+            if (!below)
+                continue;  // gone, or no longer a folder: nothing to list
+            fs::FolderSnapshot entries = below->List();
+            std::string folderString = level.folderString + std::string(name) + path::kSeparator;
+            if (levels_.size() > 1)  // the top stays held: the way back when ".." fails
+                level.folder.Park();
+            levels_.push_back(
+                {std::move(*below), std::move(folderString), name, std::move(entries)});
+        }
+        return false;
+    }
+
+    // The oldest ready folder is described: it is closed, once the walk has taken the folder
+    // above it back through it if it has not gone on yet.
+    void DoneWithOldest() {
+        if (returnPending_ && ready_.size() == 1) {
+            returnPending_ = false;
+            ReturnBelow(ready_.front().folder);
+        }
+        ready_.pop_front();
+    }
+
+private:
+    // A folder that cannot be taken back is left with the rest of its entries, as one that
+    // cannot be listed is; the walk goes on with the folder above it.
+    void ReturnBelow(const fs::Folder& done) {
+        while (levels_.size() > 1 && !ReturnToLast(levels_, done))
+            levels_.pop_back();
+    }
+
+    const bool subFolders_;
+    // The folders from the top down to the one being walked, with a loop instead of a call for
+    // each level, so a deep tree costs heap, not stack.
+    std::vector<Level> levels_;
+    std::deque<FolderToDescribe> ready_;
+    bool returnPending_ = false;  // the folder above ready_.back() is still to be taken back
+};
+
+// The most folders the walk runs ahead of the one being described, for the readers to read in:
+// each is held open meanwhile (a descriptor on Linux, a handle on Windows).
+constexpr size_t kMostFoldersAhead = 16;
+
+// The entries of one folder, each handed to the descriptor writer in listing order, on the
+// command's thread alone.
+void DescribeEntries(AppState& state, UserInterface& ui, const FolderToDescribe& folder,
                      DescriptorOutlet& outlet) {
     const ConversionOptions& options = state.conversionOptions;
-    const size_t count = level.entries.size();
-    if (!ahead) {
-        for (size_t i = 0; i < count; ++i) {
-            const std::string_view name = level.entries[i].name;
-            const ImageKind kind = KindToDescribe(options, name);
-            if (kind == ImageKind::None)
-                continue;
-            const std::string imagePath = level.folderString + std::string(name);
-            Describe(state, ui, kind, fs::Place(imagePath, level.folder, name), outlet);
-        }
-        return;
-    }
-    // Each entry is judged once, when the window reaches it, which is never after its turn.
-    std::vector<ImageKind> kinds(count, ImageKind::None);
-    size_t judged = 0;
-    for (size_t i = 0; i < count; ++i) {
-        for (; judged < count && ahead->Room() > 0; ++judged) {
-            const std::string_view name = level.entries[judged].name;
-            kinds[judged] = KindToDescribe(options, name);
-            if (kinds[judged] == ImageKind::Jpg || kinds[judged] == ImageKind::Tga)
-                ahead->Queue(
-                    kinds[judged] == ImageKind::Jpg ? ImageReading::Jpg : ImageReading::Tga,
-                    level.folderString + std::string(name), level.folder, name);
-        }
-        const ImageKind kind = kinds[i];
+    for (size_t i = 0; i < folder.entries.size(); ++i) {
+        const std::string_view name = folder.entries[i].name;
+        const ImageKind kind = KindToDescribe(options, name);
         if (kind == ImageKind::None)
             continue;
-        const std::string_view name = level.entries[i].name;
+        const std::string imagePath = folder.folderString + std::string(name);
+        Describe(state, ui, kind, fs::Place(imagePath, folder.folder, name), outlet);
+    }
+}
+
+// Queues the readings of the JPGs and TGAs that come next in the walk, from the oldest ready
+// folder on, as far as the window has room; walks ahead to the next folders when those ready are
+// all queued. Each entry is judged once, when the window reaches it, which is never after its
+// turn: an entry not yet judged has no reading queued before it still to be taken.
+class Feeder {
+public:
+    Feeder(const ConversionOptions& options, Walk& walk, ReadAhead& ahead)
+        : options_(options), walk_(walk), ahead_(ahead) {}
+
+    void Feed() {
+        while (ahead_.Room() > 0) {
+            if (folder_ == walk_.ReadyCount() &&
+                (walk_.ReadyCount() > kMostFoldersAhead || !walk_.Next()))
+                return;
+            FolderToDescribe& ready = walk_.Ready(folder_);
+            if (entry_ == 0)
+                ready.kinds.assign(ready.entries.size(), ImageKind::None);
+            if (entry_ == ready.entries.size()) {
+                ++folder_;
+                entry_ = 0;
+                continue;
+            }
+            const std::string_view name = ready.entries[entry_].name;
+            const ImageKind kind = KindToDescribe(options_, name);
+            ready.kinds[entry_++] = kind;
+            if (kind == ImageKind::Jpg || kind == ImageKind::Tga)
+                ahead_.Queue(kind == ImageKind::Jpg ? ImageReading::Jpg : ImageReading::Tga,
+                             ready.folderString + std::string(name), ready.folder, name);
+        }
+    }
+
+    // The oldest ready folder is described and goes.
+    void DoneWithOldest() {
+        if (folder_ > 0)
+            --folder_;
+        else
+            entry_ = 0;
+        walk_.DoneWithOldest();
+    }
+
+private:
+    const ConversionOptions& options_;
+    Walk& walk_;
+    ReadAhead& ahead_;
+    size_t folder_ = 0;  // the next entry to judge: in the ready folder of this index
+    size_t entry_ = 0;
+};
+
+// The same with readers: the oldest ready folder's entries, with the JPGs and TGAs among the
+// next entries of the walk (in this folder and in those after it) read ahead meanwhile.
+void DescribeEntriesRead(AppState& state, UserInterface& ui, Feeder& feeder,
+                         FolderToDescribe& folder, ReadAhead& ahead, DescriptorOutlet& outlet) {
+    for (size_t i = 0; i < folder.entries.size(); ++i) {
+        feeder.Feed();
+        const ImageKind kind = folder.kinds[i];
+        if (kind == ImageKind::None)
+            continue;
+        const std::string_view name = folder.entries[i].name;
         if (kind == ImageKind::Bmp) {
-            const std::string imagePath = level.folderString + std::string(name);
-            Describe(state, ui, kind, fs::Place(imagePath, level.folder, name), outlet);
+            const std::string imagePath = folder.folderString + std::string(name);
+            Describe(state, ui, kind, fs::Place(imagePath, folder.folder, name), outlet);
             continue;
         }
-        ReadAheadResult read = ahead->Take();
-        DescribeRead(state, ui, kind, fs::Place(read.path, level.folder, name), read, outlet);
+        ReadAheadResult read = ahead.Take();
+        // The slot just freed is filled before this image is described, not after.
+        feeder.Feed();
+        DescribeRead(state, ui, kind, fs::Place(read.path, folder.folder, name), read, outlet);
     }
 }
 
@@ -176,48 +309,32 @@ ScanOutcome FindImages(AppState& state, UserInterface& ui, const std::string& fo
         return ScanOutcome::NoKindEnabled;
     }
 
-    // The folders from the top down to the one being walked, with a loop instead of a call for
-    // each level, so a deep tree costs heap, not stack. Each folder is entered through the open
-    // folder above it, never through a path again, and its files are reached through it: a
-    // folder swapped for a link meanwhile leads nowhere. Sub-folders come first, depth first in
-    // listing order, then the folder's own entries. One listing serves both passes: the
-    // sub-folder pass writes only inside the sub-folders, so listing this folder again for its
-    // files would find the same entries.
-    std::vector<Level> walk;
-    // The readers, when there are more than one: declared after the walk, so that a failure
-    // that ends the scan stops and joins them before any folder they read in is closed.
-    std::unique_ptr<ReadAhead> ahead;
-    if (const unsigned jobs = ReadingJobsFor(state.readingJobs); jobs > 1)
-        ahead = std::make_unique<ReadAhead>(jobs, outlet.WantsAlphaAllZero());
+    // Each folder is entered through the open folder above it, never through a path again, and
+    // its files are reached through it: a folder swapped for a link meanwhile leads nowhere. One
+    // listing serves both passes: the sub-folder pass writes only inside the sub-folders, so
+    // listing this folder again for its files would find the same entries.
     std::optional<fs::Folder> top = fs::Folder::Open(folder);
     if (!top)
         return ScanOutcome::Walked;  // a folder that cannot be listed yields nothing
-    fs::FolderSnapshot topEntries = top->List();
-    walk.push_back({std::move(*top), folder, {}, std::move(topEntries)});
-    while (!walk.empty()) {
-        Level& level = walk.back();
-        const size_t sub = options.ScanSubFolders ? NextSubFolder(level) : level.entries.size();
-        if (sub < level.entries.size()) {
-            level.nextEntry = sub + 1;
-            const std::string_view name = level.entries[sub].name;
-            std::optional<fs::Folder> below = level.folder.OpenSubFolder(name);
-            if (!below)
-                continue;  // gone, or no longer a folder: nothing to list
-            fs::FolderSnapshot entries = below->List();
-            std::string folderString = level.folderString + std::string(name) + path::kSeparator;
-            if (walk.size() > 1)  // the top stays held: the way back when ".." fails
-                level.folder.Park();
-            walk.push_back({std::move(*below), std::move(folderString), name, std::move(entries)});
-            continue;
+    Walk walk(std::move(*top), folder, options.ScanSubFolders);
+    const unsigned jobs = ReadingJobsFor(state.readingJobs);
+    if (jobs == 1) {
+        while (walk.Next()) {
+            DescribeEntries(state, ui, walk.Ready(0), outlet);
+            walk.DoneWithOldest();
         }
-
-        DescribeEntries(state, ui, level, ahead.get(), outlet);
-        fs::Folder done = std::move(level.folder);
-        walk.pop_back();
-        // A folder that cannot be taken back is left with the rest of its entries, as one that
-        // cannot be listed is; the walk goes on with the folder above it.
-        while (walk.size() > 1 && !ReturnToLast(walk, done))
-            walk.pop_back();
+        return ScanOutcome::Walked;
+    }
+    // The readers: made after the walk, so that a failure that ends the scan stops and joins
+    // them before any folder they read in is closed.
+    ReadAhead ahead(jobs, outlet.WantsAlphaAllZero());
+    Feeder feeder(options, walk, ahead);
+    for (;;) {
+        feeder.Feed();
+        if (walk.ReadyCount() == 0 && !walk.Next())
+            break;
+        DescribeEntriesRead(state, ui, feeder, walk.Ready(0), ahead, outlet);
+        feeder.DoneWithOldest();
     }
     return ScanOutcome::Walked;
 }

@@ -193,9 +193,10 @@ std::string TgaCut() {
     return TgaBuilder().Size(8, 8).Depth(24).DropLast(1).Bytes();
 }
 
-// Many images of every kind in one folder: more than any window holds.
-void ManyImages(const Tree& tree, const std::string& folder, int count) {
-    for (int i = 0; i < count; ++i) {
+// Many images of every kind in one folder: more than any window holds. Their kinds take turns
+// from `first` on.
+void ManyImages(const Tree& tree, const std::string& folder, int count, int first = 0) {
+    for (int i = first; i < first + count; ++i) {
         const std::string stem = folder + "/" + std::to_string(100 + i);
         switch (i % 6) {
             case 0:
@@ -220,6 +221,21 @@ void ManyImages(const Tree& tree, const std::string& folder, int count) {
     }
 }
 
+// Thirty folders of three images, nested three deep, with a few images at the top: the readers
+// run ahead from one folder into the next ones.
+void SmallFolders(const Tree& tree) {
+    std::string chain;
+    for (int k = 0; k < 30; ++k) {
+        const std::string name = "d" + std::to_string(10 + k);
+        chain = k % 3 == 0 ? name : chain + "/" + name;
+        tree.Folder(chain);
+        ManyImages(tree, chain, 3, k);
+        if (k % 7 == 0)
+            tree.Folder(chain + "/empty");
+    }
+    ManyImages(tree, ".", 4);
+}
+
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         {"mixed kinds in nested folders",
@@ -236,6 +252,14 @@ const std::vector<Case>& Cases() {
              t.Write("notes.txt", "text");
          },
          nullptr, false, true, "Couldn't read file"},
+        {"many small folders", SmallFolders, nullptr, false, true, "130.tga"},
+        {"many small folders, a failure in a later one",
+         [](const Tree& t) {
+             SmallFolders(t);
+             // The descriptor of 120.bmp, in the 21st folder, cannot be made.
+             t.Folder("d28/d29/d30/120.texture.txt");
+         },
+         nullptr, false, true, "Cannot create file"},
         {"one folder, sub-folders off",
          [](const Tree& t) {
              t.Folder("a");

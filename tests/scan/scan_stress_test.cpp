@@ -234,6 +234,9 @@ TEST_F(ScanStressTest, NeitherHangsOnNorFollowsLinksPipesAndSockets) {
 
 TEST_F(ScanStressTest, PassesOverAFolderThatVanishesBeforeItIsListed) {
     state.conversionOptions.ScanSubFolders = true;
+    // With one job the walk lists b only once a is described; readers let it list a few
+    // folders ahead, before b vanishes.
+    state.readingJobs = 1;
     MakeFolder(At("a"));
     WriteBytes(At("a/1.bmp"), "");
     MakeFolder(At("b"));
@@ -255,45 +258,49 @@ TEST_F(ScanStressTest, PassesOverAFolderThatVanishesBeforeItIsListed) {
 // it is inside: the walk never lists or writes outside. Each folder is entered through the open
 // folder above it, never through a link, and its files are reached through it.
 TEST(ScanSwaps, AFolderSwappedForALinkMidWalkLeadsNowhereOutsideTheTree) {
-    for (const char* swapAt : {"a/1.bmp", "b/2.bmp"}) {
-        SCOPED_TRACE(std::string("swapped when the log reaches ") + swapAt);
-        TempFolder tree, outside;
-        const std::string root = tree.folderString();
-        auto at = [&](const std::string& relative) { return root + relative; };
-        MakeFolder(at("a"));
-        MakeFolder(at("b"));
-        for (const char* name : {"a/1.bmp", "b/2.bmp", "b/3.bmp"})
-            WriteBytes(at(name), "");
-        for (const char* name : {"2.bmp", "3.bmp", "victim.bmp"})
-            WriteBytes(outside / name, "");
-        WriteBytes(outside / "victim.texture.txt", "old");
-        const auto outsideBefore = fixtures::FilesIn(outside.path());
+    for (const unsigned jobs : {1u, 3u})
+        for (const char* swapAt : {"a/1.bmp", "b/2.bmp"}) {
+            SCOPED_TRACE(std::string("swapped when the log reaches ") + swapAt + " with " +
+                         std::to_string(jobs) + " jobs");
+            TempFolder tree, outside;
+            const std::string root = tree.folderString();
+            auto at = [&](const std::string& relative) { return root + relative; };
+            MakeFolder(at("a"));
+            MakeFolder(at("b"));
+            for (const char* name : {"a/1.bmp", "b/2.bmp", "b/3.bmp"})
+                WriteBytes(at(name), "");
+            for (const char* name : {"2.bmp", "3.bmp", "victim.bmp"})
+                WriteBytes(outside / name, "");
+            WriteBytes(outside / "victim.texture.txt", "old");
+            const auto outsideBefore = fixtures::FilesIn(outside.path());
 
-        AppState state;
-        state.conversionOptions.ScanSubFolders = true;
-        WatchingUserInterface ui;
-        ui.onLog = [&](const std::string& line) {
-            if (line != at(swapAt))
-                return;
-            ASSERT_EQ(rename(at("b").c_str(), at("b.real").c_str()), 0);
-            ASSERT_EQ(symlink(outside.path().c_str(), at("b").c_str()), 0);
-        };
-        const int descriptorsBefore = OpenDescriptorCount();
-        FindImages(state, ui, root);
-        EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+            AppState state;
+            state.conversionOptions.ScanSubFolders = true;
+            state.readingJobs = jobs;
+            WatchingUserInterface ui;
+            ui.onLog = [&](const std::string& line) {
+                if (line != at(swapAt))
+                    return;
+                ASSERT_EQ(rename(at("b").c_str(), at("b.real").c_str()), 0);
+                ASSERT_EQ(symlink(outside.path().c_str(), at("b").c_str()), 0);
+            };
+            const int descriptorsBefore = OpenDescriptorCount();
+            FindImages(state, ui, root);
+            EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
 
-        EXPECT_EQ(fixtures::FilesIn(outside.path()), outsideBefore);
-        if (std::string(swapAt) == "a/1.bmp") {
-            // Swapped before it was entered: not entered at all.
-            EXPECT_EQ(ui.log, Lines{at("a/1.bmp")});
-            EXPECT_FALSE(Exists(at("b.real/2.texture.txt")));
-        } else {
-            // Swapped while the walk was inside: the rest is written where the walk was.
-            EXPECT_EQ(ui.log, (Lines{at("a/1.bmp"), at("b/2.bmp"), at("b/3.bmp")}));
-            EXPECT_EQ(ReadBytes(at("b.real/2.texture.txt")), PlainDescriptor("2.bmp"));
-            EXPECT_EQ(ReadBytes(at("b.real/3.texture.txt")), PlainDescriptor("3.bmp"));
+            EXPECT_EQ(fixtures::FilesIn(outside.path()), outsideBefore);
+            // With readers the walk has entered b before a is described: as if swapped inside.
+            if (std::string(swapAt) == "a/1.bmp" && jobs == 1) {
+                // Swapped before it was entered: not entered at all.
+                EXPECT_EQ(ui.log, Lines{at("a/1.bmp")});
+                EXPECT_FALSE(Exists(at("b.real/2.texture.txt")));
+            } else {
+                // Swapped while the walk was inside: the rest is written where the walk was.
+                EXPECT_EQ(ui.log, (Lines{at("a/1.bmp"), at("b/2.bmp"), at("b/3.bmp")}));
+                EXPECT_EQ(ReadBytes(at("b.real/2.texture.txt")), PlainDescriptor("2.bmp"));
+                EXPECT_EQ(ReadBytes(at("b.real/3.texture.txt")), PlainDescriptor("3.bmp"));
+            }
         }
-    }
 }
 
 // The walk gives up each folder's descriptor while it is below it, and comes back through
