@@ -11,8 +11,11 @@ namespace pixanote {
 namespace {
 
 // Readings queued per thread: enough that each thread has the next one at hand while the
-// command's thread still describes those already done.
-constexpr size_t kWindowPerThread = 4;
+// command's thread still describes those already done, and that a thread left free while
+// another reads a large TGA goes on with the small images after it instead of waiting. A
+// reading done and not yet taken keeps a verdict and a stamp, not its buffer: the window costs
+// little memory.
+constexpr size_t kWindowPerThread = 16;
 
 }  // namespace
 

@@ -193,8 +193,8 @@ std::string TgaCut() {
     return TgaBuilder().Size(8, 8).Depth(24).DropLast(1).Bytes();
 }
 
-// Many images of every kind in one folder: more than any window holds. Their kinds take turns
-// from `first` on.
+// Many images of every kind in one folder: 40 are more than the window of two readers holds. Their
+// kinds take turns from `first` on.
 void ManyImages(const Tree& tree, const std::string& folder, int count, int first = 0) {
     for (int i = first; i < first + count; ++i) {
         const std::string stem = folder + "/" + std::to_string(100 + i);
