@@ -33,12 +33,20 @@ struct Place {
     std::string_view name;  // in `folder`: no separator in it
 };
 
-// True when the path names something that exists and is not a folder (a file, but also a
-// FIFO or a device: the test must not open it). A symbolic link counts as what it leads to: a
-// dangling one, or one to a folder, is no existing file.
-bool IsExistingFile(const Place& place);
+// What stands at a place, in one look: nothing, a folder, or anything else (a file, but also a
+// FIFO or a device: the look must not open it). A symbolic link counts as what it leads to: a
+// dangling one is nothing.
+enum class Standing { Nothing, Folder, File };
+Standing WhatStandsAt(const Place& place);
+
+// True when the path names something that exists and is not a folder.
+inline bool IsExistingFile(const Place& place) {
+    return WhatStandsAt(place) == Standing::File;
+}
 // True when the path names an existing folder (a symbolic link to one counts).
-bool IsExistingFolder(const Place& place);
+inline bool IsExistingFolder(const Place& place) {
+    return WhatStandsAt(place) == Standing::Folder;
+}
 
 // The Linux listing order; exposed for tests.
 bool ListsBefore(std::string_view a, std::string_view b);

@@ -121,16 +121,12 @@ std::string SystemReason(int error) {
     return shared::TrimmedReason(strerror(error));
 }
 
-bool IsExistingFile(const Place& place) {
+Standing WhatStandsAt(const Place& place) {
     const At at = Where(place);
     struct stat st;
-    return fstatat(at.folder, at.name.c_str(), &st, 0) == 0 && !S_ISDIR(st.st_mode);
-}
-
-bool IsExistingFolder(const Place& place) {
-    const At at = Where(place);
-    struct stat st;
-    return fstatat(at.folder, at.name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
+    if (fstatat(at.folder, at.name.c_str(), &st, 0) != 0)
+        return Standing::Nothing;
+    return S_ISDIR(st.st_mode) ? Standing::Folder : Standing::File;
 }
 
 namespace {

@@ -184,14 +184,11 @@ DWORD FollowedAttributes(const Place& place) {
 
 }  // namespace
 
-bool IsExistingFile(const Place& place) {
+Standing WhatStandsAt(const Place& place) {
     DWORD attributes = FollowedAttributes(place);
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool IsExistingFolder(const Place& place) {
-    DWORD attributes = FollowedAttributes(place);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return Standing::Nothing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Standing::Folder : Standing::File;
 }
 
 namespace {

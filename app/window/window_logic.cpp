@@ -55,11 +55,12 @@ void HandleDroppedItem(AppState& state, UserInterface& ui, const DroppedItem& it
         ui.AppendLog(LeftAlone("Not a local file", path));
         return;
     }
-    if (fs::IsExistingFolder(path)) {
+    const fs::Standing standing = fs::WhatStandsAt(path);
+    if (standing == fs::Standing::Folder) {
         ScanChosenFolder(state, ui, path);
         return;
     }
-    if (!fs::IsExistingFile(path)) {
+    if (standing == fs::Standing::Nothing) {
         ui.AppendLog(LeftAlone("Not found", path));
         return;
     }

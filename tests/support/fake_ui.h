@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/user_interface.h"
+#include "tests/support/queued_answers.h"
 
 namespace pixanote::fixtures {
 
@@ -29,24 +30,15 @@ public:
     void ReportFailure(std::string_view text) override { failures.emplace_back(text); }
     std::optional<std::string> ChooseFile(const std::string& initialFolder) override {
         fileDialogFolders.push_back(initialFolder);
-        return Next(fileAnswers);
+        return NextAnswer(fileAnswers);
     }
     std::optional<std::string> ChooseFolder(std::string_view title,
                                             const std::string& startFolder) override {
         folderDialogTitles.emplace_back(title);
         folderDialogStarts.push_back(startFolder);
-        return Next(folderAnswers);
+        return NextAnswer(folderAnswers);
     }
     void Beep() override { ++beeps; }
-
-private:
-    static std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers) {
-        if (answers.empty())
-            return std::nullopt;
-        std::optional<std::string> answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
 };
 
 }  // namespace pixanote::fixtures

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/qt/qt_dialogs.h"
+#include "tests/support/queued_answers.h"
 
 namespace pixanote::fixtures {
 
@@ -61,11 +62,7 @@ private:
     }
     std::optional<QString> Answer(std::deque<std::optional<QString>>& answers) {
         RunWhileOpen();
-        if (answers.empty())
-            return std::nullopt;
-        std::optional<QString> answer = answers.front();
-        answers.pop_front();
-        return answer;
+        return NextAnswer(answers);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/win32/dialogs.h"
+#include "tests/support/queued_answers.h"
 
 namespace pixanote::win32::fixtures {
 
@@ -57,11 +58,7 @@ private:
     }
     std::optional<std::wstring> Answer(std::deque<std::optional<std::wstring>>& answers) {
         RunWhileOpen();
-        if (answers.empty())
-            return std::nullopt;
-        std::optional<std::wstring> answer = answers.front();
-        answers.pop_front();
-        return answer;
+        return NextAnswer(answers);
     }
 };
 

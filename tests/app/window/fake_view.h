@@ -12,6 +12,7 @@
 
 #include "app/window/window_logic.h"
 #include "app/window/window_view.h"
+#include "tests/support/queued_answers.h"
 
 namespace pixanote::fixtures {
 
@@ -114,11 +115,7 @@ private:
     }
     std::optional<std::string> Answer(std::deque<std::optional<std::string>>& answers) {
         RunWhileOpen();
-        if (answers.empty())
-            return std::nullopt;
-        std::optional<std::string> answer = answers.front();
-        answers.pop_front();
-        return answer;
+        return NextAnswer(answers);
     }
 };
 
