@@ -58,7 +58,7 @@ private:
     }
     std::optional<std::wstring> Answer(std::deque<std::optional<std::wstring>>& answers) {
         RunWhileOpen();
-        return NextAnswer(answers);
+        return pixanote::fixtures::NextAnswer(answers);
     }
 };
 
