@@ -50,6 +50,7 @@ public:
     void Take(const ConversionOptions& options, const ComposedDescriptor& descriptor) override;
     void Refuse(const std::string& descriptorPath, std::string_view message) override;
     bool WantsAlphaAllZero() const override { return true; }
+    bool ReadsExistingDescriptors(const ConversionOptions&) const override { return true; }
 
     const CheckTally& tally() const { return tally_; }
 

@@ -48,6 +48,9 @@ public:
     // Whether ComposedDescriptor::alphaAllZero is wanted; testing for it costs a normal run
     // time it has no use for.
     virtual bool WantsAlphaAllZero() const { return false; }
+    // Whether Take reads the descriptor already beside the image, with these options: then a
+    // scan that reads ahead may start reading it in early.
+    virtual bool ReadsExistingDescriptors(const ConversionOptions& options) const = 0;
 };
 
 // The normal run: saves each descriptor when Overwrite is set or no file of its name exists.
@@ -56,6 +59,10 @@ class DescriptorWriter final : public DescriptorOutlet {
 public:
     void Take(const ConversionOptions& options, const ComposedDescriptor& descriptor) override;
     void Refuse(const std::string&, std::string_view) override {}
+    // Overwrite compares a descriptor of the new text's size with it before rewriting it.
+    bool ReadsExistingDescriptors(const ConversionOptions& options) const override {
+        return options.Overwrite;
+    }
 };
 
 }  // namespace pixanote

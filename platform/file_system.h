@@ -208,6 +208,13 @@ struct FileStamp {
 // a read and again at the image's turn: a change in between shows, whenever it came.
 std::optional<FileStamp> StampOf(const Place& place);
 
+// Asks the system to start reading the first bytes of the regular file at `place` into its
+// cache, and returns without waiting for them, so that a read of them soon finds them there.
+// Nothing else changes and nothing is reported: a place where no regular file stands (nothing,
+// a link, a folder, a FIFO, a device) is left alone. On Windows it does nothing: the system has
+// no such request, and a second handle could stand in the way of a rewrite of the same file.
+void StartReadingIn(const Place& place);
+
 // An open, regular file for reading, closed by the destructor. Others may read the file
 // meanwhile. On Linux they may also write it; on Windows a file that another program holds
 // open for writing is refused, and nobody can open it for writing while we read.

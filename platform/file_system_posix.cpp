@@ -321,6 +321,25 @@ std::optional<FileStamp> StampOf(const Place& place) {
     return StampFrom(st);
 }
 
+void StartReadingIn(const Place& place) {
+    // A descriptor is a few hundred bytes: a larger file is read in no further than this.
+    constexpr off_t kBytesToStart = 64 * 1024;
+    const At at = Where(place);
+    struct stat st;
+    // Looked at first, so that a FIFO is never opened: that would wake a writer waiting for
+    // a reader. O_NOFOLLOW and O_NONBLOCK keep whatever took the file's place since from
+    // being followed or waited on.
+    if (fstatat(at.folder, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const int fd = openat(at.folder, at.name.c_str(),
+                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return;
+    FdCloser closer(fd);
+    // A hint: whatever the answer, the reads to come are the same.
+    posix_fadvise(fd, 0, kBytesToStart, POSIX_FADV_WILLNEED);
+}
+
 void InputFile::Close() {
     if (handle_ != kNoHandle)
         close(static_cast<int>(std::exchange(handle_, kNoHandle)));

@@ -396,6 +396,8 @@ std::optional<FileStamp> StampOfHandle(HANDLE handle) {
 
 }  // namespace
 
+void StartReadingIn(const Place&) {}
+
 std::optional<FileStamp> StampOf(const Place& place) {
     if (NamesADevice(place.path))
         return std::nullopt;

@@ -327,7 +327,7 @@ ScanOutcome FindImages(AppState& state, UserInterface& ui, const std::string& fo
     }
     // The readers: made after the walk, so that a failure that ends the scan stops and joins
     // them before any folder they read in is closed.
-    ReadAhead ahead(jobs, outlet.WantsAlphaAllZero());
+    ReadAhead ahead(jobs, outlet.WantsAlphaAllZero(), outlet.ReadsExistingDescriptors(options));
     Feeder feeder(options, walk, ahead);
     for (;;) {
         feeder.Feed();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "descriptor/jpeg_check.h"
+#include "platform/path_rules.h"
 #include "platform/process.h"
 
 namespace pixanote {
@@ -25,10 +26,11 @@ unsigned ReadingJobsFor(unsigned jobs) {
     return std::clamp(jobs, 1u, kMostReadingJobs);
 }
 
-ReadAhead::ReadAhead(unsigned threads, bool tellAllZeroAlpha)
+ReadAhead::ReadAhead(unsigned threads, bool tellAllZeroAlpha, bool startDescriptors)
     : threadCount_(threads),
       window_(kWindowPerThread * threads),
-      tellAllZeroAlpha_(tellAllZeroAlpha) {}
+      tellAllZeroAlpha_(tellAllZeroAlpha),
+      startDescriptors_(startDescriptors) {}
 
 ReadAhead::~ReadAhead() {
     Drop();
@@ -97,6 +99,9 @@ void ReadAhead::Work() {
 void ReadAhead::Run(Job& job) const {
     const fs::Place image(job.result.path, *job.folder, job.name);
     ReadAheadResult& result = job.result;
+    // Started first, so that it is on its way while the image is read.
+    if (startDescriptors_)
+        StartDescriptor(job);
     // Before the reading: a change that comes while it runs shows in the stamp at the turn.
     try {
         result.stamp = fs::StampOf(image);
@@ -113,6 +118,13 @@ void ReadAhead::Run(Job& job) const {
     } catch (...) {
         result.failure = std::current_exception();
     }
+}
+
+void ReadAhead::StartDescriptor(const Job& job) const {
+    // The image's name ends in a four-byte extension (.jpg, .tga): the descriptor's name is
+    // the image's less those, and it lies in the same folder.
+    const std::string descriptorPath = path::DescriptorPathFor(job.result.path);
+    fs::StartReadingIn(fs::Place(descriptorPath, *job.folder, path::FileNamePart(descriptorPath)));
 }
 
 }  // namespace pixanote

@@ -43,14 +43,18 @@ struct ReadAheadResult {
 
 // Reads the next images of a walk on a few threads of its own while the command's thread
 // describes them in order: the TGA inspection (ReadTga) and the JPEG header check
-// (JpegFileAccepted), which touch nothing but the file. Nothing is shown from these threads;
+// (JpegFileAccepted), which touch nothing but the file, and, when the descriptor beside each
+// image will be read at its turn, the start of that read (fs::StartReadingIn: into the cache
+// and nowhere else), so that cold the command's thread does not wait for each descriptor in
+// turn, one small read at a time. Nothing is shown from these threads;
 // the command's thread takes each result at the image's turn, in the order they were queued.
 // At most `window` images are queued and not yet taken, and at most one reading a thread runs
 // at once. The threads start with the first image queued, and end with the object.
 class ReadAhead {
 public:
-    // `threads` at least 2: a scan with one job reads on its own thread, with no pool.
-    ReadAhead(unsigned threads, bool tellAllZeroAlpha);
+    // `threads` at least 2: a scan with one job reads on its own thread, with no pool. With
+    // `startDescriptors`, each reading also starts reading in the descriptor beside its image.
+    ReadAhead(unsigned threads, bool tellAllZeroAlpha, bool startDescriptors);
     ~ReadAhead();  // drops what is left (see Drop) and joins the threads
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -78,10 +82,12 @@ private:
 
     void Work();
     void Run(Job& job) const;
+    void StartDescriptor(const Job& job) const;
 
     const unsigned threadCount_;
     const size_t window_;
     const bool tellAllZeroAlpha_;
+    const bool startDescriptors_;
     // The command's thread alone queues, takes and drops.
     std::deque<std::unique_ptr<Job>> inOrder_;  // queued and not yet taken, oldest first
 

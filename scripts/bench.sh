@@ -76,8 +76,12 @@ done
 root=${PIXANOTE_BENCH_DIR:-/dev/shm}/pixanote-bench
 if [ "$small" -eq 1 ]; then
   profile=small rounds=6 few=1000 many=10000 min_time=0.05 needed_mb=200 window_rounds=2
+  cold_rounds=3
 else
   profile=medium rounds=18 few=10000 many=100000 min_time=0.5 needed_mb=2700 window_rounds=6
+  # A cold run waits on the disk, whose speed varies by half from run to run on a shared host:
+  # more rounds for a steady median.
+  cold_rounds=30
 fi
 rm -rf "$root"
 mkdir -p "$root"
@@ -197,9 +201,9 @@ load_before=$(load)
     parallel-floor "$floor" --threads "$processors" -subfolders "$corpus"
   echo
   if [ "$cold" -eq 1 ]; then
-    echo "### Reading threads, cold page cache: synced and dropped before every run ($rounds rounds)"
+    echo "### Reading threads, cold page cache: synced and dropped before every run ($cold_rounds rounds)"
     echo
-    "$pairs" --drop-caches --warmup 1 "$rounds" cold/jobs-1 "$cli" --jobs 1 -subfolders "$corpus" ::: \
+    "$pairs" --drop-caches --warmup 1 "$cold_rounds" cold/jobs-1 "$cli" --jobs 1 -subfolders "$corpus" ::: \
       cold/default "$cli" -subfolders "$corpus" ::: \
       cold/floor "$floor" -subfolders "$corpus" ::: \
       cold/parallel-floor "$floor" --threads "$processors" -subfolders "$corpus"

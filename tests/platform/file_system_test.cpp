@@ -1,6 +1,8 @@
 #include "platform/file_system.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -86,6 +88,43 @@ TEST(FileTests, TellFilesFromFolders) {
     EXPECT_TRUE(IsExistingFolder(dir / "d"));
     EXPECT_FALSE(IsExistingFolder(dir / "f"));
 }
+// Whether the first page of the file at `path` is in the page cache.
+bool FirstPageCached(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const long page = sysconf(_SC_PAGESIZE);
+    void* mapped = mmap(nullptr, static_cast<size_t>(page), PROT_READ, MAP_SHARED, fd, 0);
+    close(fd);
+    if (mapped == MAP_FAILED)
+        return false;
+    unsigned char resident = 0;
+    const bool asked = mincore(mapped, static_cast<size_t>(page), &resident) == 0;
+    munmap(mapped, static_cast<size_t>(page));
+    return asked && (resident & 1) != 0;
+}
+
+TEST(StartReadingIn, BringsAFileIntoTheCacheWithoutReadingIt) {
+    TempFolder dir;
+    const std::string path = dir / "a.texture.txt";
+    WriteBytes(path, std::string(3000, 'x'));
+    // Written out first: only clean pages leave the cache when told to.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    fsync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+    if (FirstPageCached(path))
+        GTEST_SKIP() << "this file system keeps its files in memory";
+
+    StartReadingIn(path);
+    // The read was started, not waited for: it lands soon after.
+    for (int wait = 0; wait < 10000 && !FirstPageCached(path); ++wait)
+        usleep(1000);
+    EXPECT_TRUE(FirstPageCached(path));
+    EXPECT_EQ(ReadBytes(path), std::string(3000, 'x'));
+}
+
 TEST(InputFile, ReadsRegularFilesAndRefusesEverythingElseWithoutBlocking) {
     TempFolder dir;
     WriteBytes(dir / "f", "hello");

@@ -356,6 +356,31 @@ const std::vector<Case>& Cases() {
              t.Folder("109.texture.txt");
          },
          nullptr, true, true, ": differs: "},
+        {"descriptors already there: rewritten alike, stale, or changed before their turn",
+         [](const Tree& t) {
+             t.Folder("sub");
+             ManyImages(t, "sub", 20);
+             ManyImages(t, ".", 36);
+             // A scan with one job writes them all; a few are then made stale.
+             AppState state;
+             state.readingJobs = 1;
+             state.conversionOptions.ScanSubFolders = true;
+             fixtures::FakeUserInterface ui;
+             FindImages(state, ui, t.dir.folderString());
+             t.Write("101.texture.txt", "Primary=stale.jpg\r\nTile=st\r\n");
+             t.Write("sub/103.texture.txt", "x");
+             t.Remove("109.texture.txt");
+#ifndef _WIN32
+             // Replaced by the new descriptor: never opened, not even to start its reading.
+             t.Remove("sub/106.texture.txt");
+             ASSERT_EQ(mkfifo(t.At("sub/106.texture.txt").c_str(), 0644), 0);
+#endif
+         },
+         [](const Tree& t, const std::string& line) {
+             if (line == t.At("100.tga"))
+                 t.Write("112.texture.txt", "Primary=changed.tga\r\nTile=st\r\n");
+         },
+         false, true, "112.tga"},
 #ifndef _WIN32
         {"an image that is a link to an earlier image's descriptor",
          [](const Tree& t) {
