@@ -322,7 +322,8 @@ std::optional<FileStamp> StampOf(const Place& place) {
 }
 
 void StartReadingIn(const Place& place) {
-    // A descriptor is a few hundred bytes: a larger file is read in no further than this.
+    // A descriptor whole, a TGA's header and first pixels, most JPEGs' headers: the reading
+    // itself has the system read on ahead as it goes.
     constexpr off_t kBytesToStart = 64 * 1024;
     const At at = Where(place);
     struct stat st;

@@ -1,6 +1,7 @@
 #include "scan/read_ahead.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "descriptor/jpeg_check.h"
@@ -17,6 +18,11 @@ namespace {
 // reading done and not yet taken keeps a verdict and a stamp, not its buffer: the window costs
 // little memory.
 constexpr size_t kWindowPerThread = 16;
+
+// How many of the images waiting a thread asks the system for as it begins a reading: their
+// first bytes and their descriptors then stand in the disk's queue beside its own reads, which
+// cold pays by about a tenth with two threads; more measured no better.
+constexpr size_t kStartsAhead = 4;
 
 }  // namespace
 
@@ -62,7 +68,7 @@ ReadAheadResult ReadAhead::Take() {
     Job& job = *inOrder_.front();
     {
         std::unique_lock lock(mutex_);
-        jobDone_.wait(lock, [&] { return job.done; });
+        jobDone_.wait(lock, [&] { return job.done && job.heldBy == 0; });
     }
     ReadAheadResult result = std::move(job.result);
     inOrder_.pop_front();
@@ -87,20 +93,45 @@ void ReadAhead::Work() {
         Job* job = waiting_.front();
         waiting_.pop_front();
         ++running_;
+        // The next images waiting, not yet asked for, are asked for now. A job so held is not
+        // taken before the asking is over, so its folder stays open until then.
+        std::array<Job*, kStartsAhead> next{};
+        size_t nextCount = 0;
+        for (Job* waiting : waiting_) {
+            if (nextCount == kStartsAhead)
+                break;
+            if (waiting->headStarted)
+                continue;
+            waiting->headStarted = true;
+            ++waiting->heldBy;
+            next[nextCount++] = waiting;
+        }
+        const bool ownHeadStarted = job->headStarted;
         lock.unlock();
-        Run(*job);
+        for (size_t i = 0; i < nextCount; ++i)
+            StartHead(*next[i]);
+        Run(*job, ownHeadStarted);
         lock.lock();
+        for (size_t i = 0; i < nextCount; ++i)
+            --next[i]->heldBy;
         job->done = true;
         --running_;
         jobDone_.notify_all();
     }
 }
 
-void ReadAhead::Run(Job& job) const {
+void ReadAhead::StartHead(const Job& job) const {
+    fs::StartReadingIn(fs::Place(job.result.path, *job.folder, job.name));
+    if (startDescriptors_)
+        StartDescriptor(job);
+}
+
+void ReadAhead::Run(Job& job, bool headStarted) const {
     const fs::Place image(job.result.path, *job.folder, job.name);
     ReadAheadResult& result = job.result;
-    // Started first, so that it is on its way while the image is read.
-    if (startDescriptors_)
+    // Started first, so that it is on its way while the image is read, unless another thread
+    // asked for it already.
+    if (startDescriptors_ && !headStarted)
         StartDescriptor(job);
     // Before the reading: a change that comes while it runs shows in the stamp at the turn.
     try {

@@ -43,13 +43,14 @@ struct ReadAheadResult {
 
 // Reads the next images of a walk on a few threads of its own while the command's thread
 // describes them in order: the TGA inspection (ReadTga) and the JPEG header check
-// (JpegFileAccepted), which touch nothing but the file, and, when the descriptor beside each
-// image will be read at its turn, the start of that read (fs::StartReadingIn: into the cache
-// and nowhere else), so that cold the command's thread does not wait for each descriptor in
-// turn, one small read at a time. Nothing is shown from these threads;
-// the command's thread takes each result at the image's turn, in the order they were queued.
-// At most `window` images are queued and not yet taken, and at most one reading a thread runs
-// at once. The threads start with the first image queued, and end with the object.
+// (JpegFileAccepted), which touch nothing but the file. Cold, the reads wait on the disk: so each
+// thread, as it begins a reading, also asks the system to start reading the first bytes of the
+// next few images waiting (fs::StartReadingIn: into the cache and nowhere else), and, when the
+// descriptor beside each image will be read at its turn, that descriptor, so that the command's
+// thread does not wait for each descriptor in turn, one small read at a time. Nothing is shown from
+// these threads; the command's thread takes each result at the image's turn, in the order they were
+// queued. At most `window` images are queued and not yet taken, and at most one reading a thread
+// runs at once. The threads start with the first image queued, and end with the object.
 class ReadAhead {
 public:
     // `threads` at least 2: a scan with one job reads on its own thread, with no pool. With
@@ -78,10 +79,14 @@ private:
         const fs::Folder* folder;
         ReadAheadResult result;
         bool done = false;
+        bool headStarted = false;  // its first bytes and its descriptor are asked for
+        unsigned heldBy = 0;       // threads asking for them now: it is not taken meanwhile
     };
 
     void Work();
-    void Run(Job& job) const;
+    void Run(Job& job, bool headStarted) const;
+    // Asks the system for the image's first bytes and, with startDescriptors, its descriptor.
+    void StartHead(const Job& job) const;
     void StartDescriptor(const Job& job) const;
 
     const unsigned threadCount_;
