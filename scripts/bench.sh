@@ -212,9 +212,9 @@ load_before=$(load)
     echo "(No cold-cache runs: they need root and PIXANOTE_BENCH_DIR on a real disk, not tmpfs.)"
     echo
   fi
-  echo "### $many BMPs in one folder: the default against --jobs 1 (3 rounds)"
+  echo "### $many BMPs in one folder: the default against --jobs 1 (9 rounds)"
   echo
-  "$pairs" 3 "bmps/jobs-1" "$cli" --jobs 1 -subfolders "$root/bmps-$many" ::: \
+  "$pairs" 9 "bmps/jobs-1" "$cli" --jobs 1 -subfolders "$root/bmps-$many" ::: \
     "bmps/default" "$cli" -subfolders "$root/bmps-$many"
   echo
   echo "### Peak memory and cost per file"
