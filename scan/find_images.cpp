@@ -209,18 +209,23 @@ private:
 // each is held open meanwhile (a descriptor on Linux, a handle on Windows).
 constexpr size_t kMostFoldersAhead = 16;
 
+// Describes entry `index` of the folder, of the given kind, reading it at its turn.
+void DescribeEntry(AppState& state, UserInterface& ui, const FolderToDescribe& folder, size_t index,
+                   ImageKind kind, DescriptorOutlet& outlet) {
+    const std::string_view name = folder.entries[index].name;
+    const std::string imagePath = folder.folderString + std::string(name);
+    Describe(state, ui, kind, fs::Place(imagePath, folder.folder, name), outlet);
+}
+
 // The entries of one folder, each handed to the descriptor writer in listing order, on the
 // command's thread alone.
 void DescribeEntries(AppState& state, UserInterface& ui, const FolderToDescribe& folder,
                      DescriptorOutlet& outlet) {
     const ConversionOptions& options = state.conversionOptions;
     for (size_t i = 0; i < folder.entries.size(); ++i) {
-        const std::string_view name = folder.entries[i].name;
-        const ImageKind kind = KindToDescribe(options, name);
-        if (kind == ImageKind::None)
-            continue;
-        const std::string imagePath = folder.folderString + std::string(name);
-        Describe(state, ui, kind, fs::Place(imagePath, folder.folder, name), outlet);
+        const ImageKind kind = KindToDescribe(options, folder.entries[i].name);
+        if (kind != ImageKind::None)
+            DescribeEntry(state, ui, folder, i, kind, outlet);
     }
 }
 
@@ -281,12 +286,11 @@ void DescribeEntriesRead(AppState& state, UserInterface& ui, Feeder& feeder,
         const ImageKind kind = folder.kinds[i];
         if (kind == ImageKind::None)
             continue;
-        const std::string_view name = folder.entries[i].name;
         if (kind == ImageKind::Bmp) {
-            const std::string imagePath = folder.folderString + std::string(name);
-            Describe(state, ui, kind, fs::Place(imagePath, folder.folder, name), outlet);
+            DescribeEntry(state, ui, folder, i, kind, outlet);
             continue;
         }
+        const std::string_view name = folder.entries[i].name;
         ReadAheadResult read = ahead.Take();
         // The slot just freed is filled before this image is described, not after.
         feeder.Feed();
