@@ -88,9 +88,12 @@ if wants windows; then
   cmake --build --preset windows
   # The manual the build compiled: a sound CHM, every page and picture it names inside.
   bash scripts/check-chm.sh build/windows/app/win32/help/Pixanote.chm
-  run_ctest bash scripts/with-wine.sh ctest --preset windows -LE gui
+  # Wine now and then fails to start a test program at all (no output, no time): a failed test
+  # runs once more, and one that fails twice fails the stage.
+  run_ctest bash scripts/with-wine.sh ctest --preset windows -LE gui --repeat until-pass:2
   # The window's tests, on a virtual screen.
-  run_ctest bash scripts/with-wine.sh --display ctest --preset windows -L gui
+  run_ctest bash scripts/with-wine.sh --display ctest --preset windows -L gui \
+    --repeat until-pass:2
   # The real folder browser driven with keys: Enter scans nothing nobody chose. Names Windows
   # reads its own way ("Y:", folders ending in a dot or a blank) through the real programs.
   bash scripts/with-wine.sh --display bash scripts/windows-browser-check.sh
