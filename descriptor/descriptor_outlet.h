@@ -29,7 +29,7 @@ private:
     fs::Place PlaceOf(const std::string& file) const {
         if (!folder)
             return fs::Place(file);
-        return fs::Place(file, *folder, path::FileNamePart(file));
+        return fs::Place(file, *folder);
     }
 };
 

@@ -40,7 +40,11 @@ bool JpegFileAccepted(const fs::Place& image) {
 }
 
 bool TestJPG(UserInterface& ui, const fs::Place& image) {
-    if (!JpegFileAccepted(image))
+    return TestJPG(ui, image, [&] { return JpegFileAccepted(image); });
+}
+
+bool TestJPG(UserInterface& ui, const fs::Place& image, const JpegReader& read) {
+    if (!read())
         return false;
     ui.AppendLog(image.path);
     return true;

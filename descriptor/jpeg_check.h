@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/byte_source.h"
@@ -17,6 +18,13 @@ inline constexpr unsigned kJpegThumbnailHeight = 180;
 // read as a JPEG header, or when the image measures exactly 240 by 180 pixels; otherwise the
 // path is logged and the answer is true. An empty file is accepted without reading a header.
 bool TestJPG(UserInterface& ui, const fs::Place& image);
+
+// Where TestJPG's answer comes from: JpegFileAccepted there and then, or a check done ahead.
+using JpegReader = std::function<bool()>;
+
+// TestJPG with its answer taken from `read` (which may raise what the check raised): the path
+// is logged when it accepts the file.
+bool TestJPG(UserInterface& ui, const fs::Place& image, const JpegReader& read);
 
 // TestJPG's answer without the log line: opens the file, checks its header and closes it,
 // touching nothing else, so a thread other than the command's may run it while the image's

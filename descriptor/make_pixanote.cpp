@@ -66,20 +66,25 @@ void Describe(AppState& state, UserInterface& ui, const fs::Place& image, const 
 
 }  // namespace
 
-void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, bool isTga) {
+void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, ImageKind kind) {
     DescriptorWriter writer;
-    MakePixanote(state, ui, image, isTga, writer);
+    MakePixanote(state, ui, image, kind, writer);
 }
 
-void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, bool isTga,
+void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, ImageKind kind,
                   DescriptorOutlet& outlet) {
-    if (!isTga) {
-        Describe(state, ui, image, nullptr, outlet);
-        return;
+    switch (InfoOf(kind).reading) {
+        case ImageReading::None:
+        case ImageReading::JpegHeader:
+            Describe(state, ui, image, nullptr, outlet);
+            return;
+        case ImageReading::TgaInspection: {
+            const bool tellAllZeroAlpha = outlet.WantsAlphaAllZero();
+            const TgaReader read = [&] { return ReadTga(image, tellAllZeroAlpha); };
+            Describe(state, ui, image, &read, outlet);
+            return;
+        }
     }
-    const bool tellAllZeroAlpha = outlet.WantsAlphaAllZero();
-    const TgaReader read = [&] { return ReadTga(image, tellAllZeroAlpha); };
-    Describe(state, ui, image, &read, outlet);
 }
 
 void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, const TgaReader& read,

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "core/ascii_case.h"
 #include "core/operation_failure.h"
+#include "descriptor/image_kind.h"
 #include "descriptor/image_survey.h"
 #include "descriptor/lint_rules.h"
 #include "platform/file_system.h"
@@ -18,14 +18,18 @@ ImageSurvey Survey(const fs::Place& image) {
     std::optional<fs::InputFile> file = fs::InputFile::Open(image).file;
     if (!file)
         return {};
-    const std::string extension = ascii::Lowered(path::ExtensionOf(imagePath));
+    const std::optional<ImageKind> kind = ImageKindOfName(imagePath);
+    if (!kind)
+        return {};
     try {
-        if (extension == ".tga")
-            return SurveyTga(*file);
-        if (extension == ".jpg")
-            return SurveyJpeg(*file);
-        if (extension == ".bmp")
-            return SurveyBmp(*file);
+        switch (*kind) {
+            case ImageKind::Bmp:
+                return SurveyBmp(*file);
+            case ImageKind::Jpg:
+                return SurveyJpeg(*file);
+            case ImageKind::Tga:
+                return SurveyTga(*file);
+        }
     } catch (const OperationFailure&) {
         // A read that failed leaves the image unjudged; the check goes on.
     }

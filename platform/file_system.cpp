@@ -157,16 +157,6 @@ std::string ReadWholeFile(const std::string& path) {
     return text;
 }
 
-int MakeFolders(const std::string& folder) {
-    if (folder.empty() || IsExistingFolder(folder))
-        return 0;
-    const std::string parent = path::WithoutTrailingSeparators(path::FolderPart(folder));
-    if (!parent.empty() && parent != folder)
-        if (int error = MakeFolders(parent))
-            return error;
-    return MakeFolder(folder);
-}
-
 Folder::Folder(Folder&& other) noexcept
     : handle_(std::exchange(other.handle_, kNoHandle)),
       identity_(other.identity_),
@@ -184,6 +174,45 @@ Folder& Folder::operator=(Folder&& other) noexcept {
 
 Folder::~Folder() {
     Close();
+}
+
+FolderChain::FolderChain(Folder top) {
+    folders_.push_back(std::move(top));
+    names_.emplace_back();
+}
+
+bool FolderChain::Enter(std::string_view name) {
+    std::optional<Folder> below = folders_.back().OpenSubFolder(name);
+    if (!below)
+        return false;         // gone, or no longer a folder
+    if (folders_.size() > 1)  // the top stays held: the way back when ".." fails
+        folders_.back().Park();
+    folders_.push_back(std::move(*below));
+    names_.emplace_back(name);
+    return true;
+}
+
+Folder FolderChain::Leave() {
+    Folder deepest = std::move(folders_.back());
+    folders_.pop_back();
+    names_.pop_back();
+    return deepest;
+}
+
+size_t FolderChain::TakeBack(const Folder& left) {
+    while (folders_.size() > 1 && !TakeBackDeepest(left)) {
+        folders_.pop_back();
+        names_.pop_back();
+    }
+    return folders_.size();
+}
+
+bool FolderChain::TakeBackDeepest(const Folder& left) {
+    Folder& deepest = folders_.back();
+    if (deepest.ReturnFrom(left))
+        return true;
+    std::vector<std::string_view> names(names_.begin() + 1, names_.end());
+    return deepest.ReturnFrom(folders_.front(), names);
 }
 
 }  // namespace pixanote::fs

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/byte_source.h"
+#include "platform/path_rules.h"
 
 // The thin operating-system layer: tests on paths, folder listings, reading and writing files.
 // One header; each platform has its own implementation file beside it.
@@ -18,19 +19,23 @@ namespace pixanote::fs {
 class Folder;
 
 // A file as the program names it: its path as the log and messages show it and, for a file that
-// a walk found, the open folder it lies in and its name there. With a folder, the file is
-// reached through that folder alone, never through the path: a folder above it that is swapped
-// for a link meanwhile cannot lead anywhere else. A path alone (a file the user named) is
-// reached through the path, links and all.
+// a walk found, the open folder it lies in, where its name is the path's last part. With a
+// folder, the file is reached through that folder alone, never through the path: a folder above
+// it that is swapped for a link meanwhile cannot lead anywhere else. A path alone (a file the
+// user named) is reached through the path, links and all. The place owns its path, so one made
+// from a temporary string is as sound as any other.
 struct Place {
     // NOLINTNEXTLINE(google-explicit-constructor): a path alone is a place.
-    Place(const std::string& pathAlone) : path(pathAlone) {}
-    Place(const std::string& shownPath, const Folder& in, std::string_view nameIn)
-        : path(shownPath), folder(&in), name(nameIn) {}
+    Place(std::string pathAlone) : path(std::move(pathAlone)) {}
+    // A file in `in`, which must stay held as long as the place is used; the path's last part
+    // (no separator in it) is its name there.
+    Place(std::string shownPath, const Folder& in) : path(std::move(shownPath)), folder(&in) {}
 
-    const std::string& path;
+    // The file's name in `folder`.
+    std::string_view NameInFolder() const { return path::FileNamePart(path); }
+
+    std::string path;
     const Folder* folder = nullptr;
-    std::string_view name;  // in `folder`: no separator in it
 };
 
 // What stands at a place, in one look: nothing, a folder, or anything else (a file, but also a
@@ -67,7 +72,6 @@ public:
         bool isSymlink = false;  // a symbolic link, or on Windows any reparse point (a junction)
     };
 
-    static FolderSnapshot Take(const std::string& folder);
     // A snapshot of the given entries, sorted into the Linux order: for tests, which cannot
     // make every name a file system may hand out (a name of more than 255 bytes, say).
     static FolderSnapshot Of(const std::vector<Entry>& entries);
@@ -114,13 +118,6 @@ private:
 // by name (see Place). Linux holds a file descriptor; Windows a handle that keeps the folder from
 // being renamed or removed while it is held, and the folder's final path, to which names are
 // appended as they stand.
-//
-// Linux limits the open descriptors of a process (often to 1024), and a walk may go thousands of
-// folders deep. So a walk parks each folder while it is inside a sub-folder: the descriptor is
-// given up, the folder's identity (device and inode) kept, and taken back afterwards through the
-// sub-folder's "..", or, when that no longer leads to the same folder (the sub-folder was moved
-// meanwhile), from an open folder above it, name by name. Windows keeps every handle: its limit
-// is in the millions.
 class Folder {
 public:
     // The folder at `path`, as the user named it: links on the way are followed. Nothing when
@@ -136,19 +133,9 @@ public:
     // The sub-folder `name`, only if it is a folder itself: never through a symbolic link,
     // junction or other reparse point that took its place since it was listed.
     std::optional<Folder> OpenSubFolder(std::string_view name) const;
-    // The entries, in the order FolderSnapshot::Take gives; none when the folder cannot be read.
+    // The entries, in the listing order (see FolderSnapshot); none when the folder cannot be
+    // read.
     FolderSnapshot List() const;
-
-    // Gives up the system's descriptor while the walk is below this folder (Linux); keeps it
-    // on Windows. Only a held folder reaches its files.
-    void Park();
-    // Takes the folder back through the ".." of `child`, one of its sub-folders, when that is
-    // still this very folder. True when held again.
-    bool ReturnFrom(const Folder& child);
-    // Takes the folder back from `above`, an open folder higher up, through the sub-folder
-    // names that led down from it to this one, each checked to be the folder it was. True when
-    // held again.
-    bool ReturnFrom(const Folder& above, const std::vector<std::string_view>& names);
 
     // What tells one folder from another on Linux: its device and inode.
     struct Identity {
@@ -159,6 +146,7 @@ public:
 
 private:
     friend struct FolderAccess;
+    friend class FolderChain;
     using NativeHandle = intptr_t;  // a descriptor on Linux, a HANDLE on Windows
     static constexpr NativeHandle kNoHandle = -1;
 
@@ -166,9 +154,56 @@ private:
         : handle_(handle), identity_(identity), finalPath_(std::move(finalPath)) {}
     void Close();
 
+    // Gives up the system's descriptor while a walk is below this folder (Linux); keeps it on
+    // Windows. Only a held folder reaches its files.
+    void Park();
+    // Takes the folder back through the ".." of `child`, one of its sub-folders, when that is
+    // still this very folder. True when held again.
+    bool ReturnFrom(const Folder& child);
+    // Takes the folder back from `above`, an open folder higher up, through the sub-folder
+    // names that led down from it to this one, each checked to be the folder it was. True when
+    // held again.
+    bool ReturnFrom(const Folder& above, const std::vector<std::string_view>& names);
+
     NativeHandle handle_ = kNoHandle;
     Identity identity_;
     std::wstring finalPath_;  // Windows: "\\?\..." without a trailing separator
+};
+
+// The folders a walk is in, from the one it started at down to the deepest, each entered through
+// the one above it, so depth costs heap, not stack, and open handles stay bounded.
+//
+// Linux limits the open descriptors of a process (often to 1024), and a walk may go thousands of
+// folders deep. So every folder between the top and the deepest gives up its descriptor while
+// the walk is below it, keeping its identity (device and inode), and is taken back when the walk
+// comes up again: through the sub-folder's "..", or, when that no longer leads to the same
+// folder (the sub-folder was moved meanwhile), from the top, name by name. The top stays held:
+// it is the way back. Windows keeps every handle: its limit is in the millions.
+class FolderChain {
+public:
+    explicit FolderChain(Folder top);
+
+    // How many folders the chain holds, the top included; 0 once the top has left.
+    size_t Depth() const { return folders_.size(); }
+    // The deepest folder, held.
+    const Folder& Deepest() const { return folders_.back(); }
+
+    // Goes down into the sub-folder `name` of the deepest folder, only if it is a folder itself
+    // (see Folder::OpenSubFolder). False, with nothing changed, when it is not or is gone.
+    bool Enter(std::string_view name);
+    // Takes the deepest folder out of the chain, still held. The folder above it, if any, is
+    // the deepest now, but it is taken back only by TakeBack.
+    Folder Leave();
+    // Takes the deepest folder back after `left`, the folder that left just below it. A folder
+    // that cannot be taken back (it was moved or replaced meanwhile) leaves the chain, and the
+    // one above it is tried instead. Returns the depth then.
+    size_t TakeBack(const Folder& left);
+
+private:
+    bool TakeBackDeepest(const Folder& left);
+
+    std::vector<Folder> folders_;
+    std::vector<std::string> names_;  // each folder's name in the one above; empty for the top
 };
 
 // Why InputFile::Open opened nothing: what it met there, and the system's code for it.

@@ -112,7 +112,7 @@ struct At {
 At Where(const Place& place) {
     if (!place.folder)
         return {AT_FDCWD, place.path};
-    return {FolderAccess::Fd(*place.folder), std::string(place.name)};
+    return {FolderAccess::Fd(*place.folder), std::string(place.NameInFolder())};
 }
 
 }  // namespace
@@ -169,10 +169,6 @@ FolderSnapshot FolderSnapshot::Read(DIR* dir) {
     }
     snapshot.SortByName();
     return snapshot;
-}
-
-FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
-    return Read(OpenDir(opendir(folder.empty() ? "." : folder.c_str())).get());
 }
 
 namespace {

@@ -163,7 +163,8 @@ namespace {
 std::wstring AccessPath(const Place& place) {
     if (!place.folder)
         return wide::WidePath(place.path);
-    return FolderAccess::FinalPath(*place.folder) + L'\\' + wide::WideFromUtf8(place.name);
+    return FolderAccess::FinalPath(*place.folder) + L'\\' +
+           wide::WideFromUtf8(place.NameInFolder());
 }
 
 // The attributes of what the place leads to: a link counts as its target, and a dangling link
@@ -241,16 +242,6 @@ FolderSnapshot FolderSnapshot::Read(FindListing* listing) {
     } while (FindNextFileW(listing->handle, &listing->found));
     // The file system's own order: NTFS keeps its folders sorted, and the scan takes them so.
     return snapshot;
-}
-
-FolderSnapshot FolderSnapshot::Take(const std::string& folder) {
-    // "*.*" matches every entry, names without a dot included. Folder strings end in a
-    // separator; a folder named without one is listed all the same, never matched as a name.
-    std::string prefix = folder;
-    if (!prefix.empty() && !path::EndsFolderPart(prefix.back()) && prefix.back() != '/')
-        prefix += path::kSeparator;
-    FindListing listing = FindFirst(wide::WidePath(prefix + "*.*"));
-    return Read(&listing);
 }
 
 namespace {

@@ -11,7 +11,7 @@
 #include "descriptor/descriptor_outlet.h"
 #include "descriptor/texture_lint.h"
 #include "platform/path_rules.h"
-#include "scan/read_ahead.h"
+#include "scan/image_queue.h"
 #include "settings/settings_session.h"
 
 namespace pixanote {

@@ -1,8 +1,10 @@
 #include "app/commands/batch_mode.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/ascii_case.h"
+#include "descriptor/image_kind.h"
 #include "descriptor/make_pixanote.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
@@ -23,14 +25,15 @@ std::optional<bool> ScanSubFoldersOf(const std::string& switchText) {
     return std::nullopt;
 }
 
+// A kind's switch ("-bmp", in any letter case) turns that kind on and every other off.
 bool ApplyImageKind(ConversionOptions& options, const std::string& switchText) {
-    std::string lowered = ascii::Lowered(switchText);
-    bool bmp = lowered == "-bmp", jpg = lowered == "-jpg", tga = lowered == "-tga";
-    if (!bmp && !jpg && !tga)
+    const auto named = std::find_if(
+        kImageKinds.begin(), kImageKinds.end(),
+        [&](const ImageKindInfo& info) { return ascii::SameFolded(switchText, info.kindSwitch); });
+    if (named == kImageKinds.end())
         return false;
-    options.DoBMPs = bmp;
-    options.DoJPGs = jpg;
-    options.DoTGAs = tga;
+    for (const ImageKindInfo& info : kImageKinds)
+        options.*info.enabledBy = info.kind == named->kind;
     return true;
 }
 
@@ -55,12 +58,13 @@ BatchOutcome ScanFolderOrDescribeFile(AppState& state, UserInterface& ui,
     if (!fs::IsExistingFile(target))
         return Stop(ui, "File or Folder Not Found");
 
-    std::string extension = ascii::Lowered(path::ExtensionOf(target));
-    if (extension != ".tga" && extension != ".jpg" && extension != ".bmp")
-        return Stop(ui, "File type \"" + extension + "\" not supported");
+    const std::optional<ImageKind> kind = ImageKindOfName(target);
+    if (!kind)
+        return Stop(
+            ui, "File type \"" + ascii::Lowered(path::ExtensionOf(target)) + "\" not supported");
     OptionsGuard restore(state.conversionOptions);
     state.conversionOptions.Overwrite = true;
-    MakePixanote(state, ui, target, extension == ".tga", outlet);
+    MakePixanote(state, ui, target, *kind, outlet);
     return BatchOutcome::CloseArmed;
 }
 

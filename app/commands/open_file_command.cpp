@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/ascii_case.h"
+#include "descriptor/image_kind.h"
 #include "descriptor/make_pixanote.h"
 #include "platform/path_rules.h"
 
@@ -11,11 +11,13 @@ namespace pixanote {
 
 void DescribeImage(AppState& state, UserInterface& ui, const std::string& imagePath) {
     state.lastFolder = std::string(path::FolderPart(imagePath));
-    bool isTga = ascii::Lowered(path::ExtensionOf(imagePath)) == ".tga";
+    // The chooser offers only images; a name of no kind is described as one that needs no
+    // reading.
+    const ImageKind kind = ImageKindOfName(imagePath).value_or(ImageKind::Bmp);
 
     OptionsGuard restore(state.conversionOptions);
     state.conversionOptions.Overwrite = true;
-    MakePixanote(state, ui, imagePath, isTga);
+    MakePixanote(state, ui, imagePath, kind);
 }
 
 void DescribeChosenFile(AppState& state, UserInterface& ui) {

@@ -9,9 +9,9 @@
 #include "app/commands/open_file_command.h"
 #include "app/commands/open_folder_command.h"
 #include "app/window/window_design.h"
-#include "core/ascii_case.h"
 #include "core/operation_failure.h"
 #include "core/scope_exit.h"
+#include "descriptor/image_kind.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
 #include "settings/settings_session.h"
@@ -33,8 +33,7 @@ public:
 
 // The kinds File > Open File offers, whose descriptors a scan writes.
 bool IsImageName(const std::string& path) {
-    const std::string extension = ascii::Lowered(path::ExtensionOf(path));
-    return extension == ".bmp" || extension == ".jpg" || extension == ".tga";
+    return ImageKindOfName(path).has_value();
 }
 
 // The log line of a dropped item left alone: why, then the item as one line. Built by appending

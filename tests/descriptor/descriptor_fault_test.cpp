@@ -109,7 +109,7 @@ TEST(DescriptorOnAFullDisk, FailsWithStreamWriteErrorAndKeepsTheOldDescriptorByt
         std::string message = FailureWithFileLimit(c.limit, [&] {
             AppState state;
             FakeUserInterface ui;
-            MakePixanote(state, ui, dir / "t.tga", true);
+            MakePixanote(state, ui, dir / "t.tga", ImageKind::Tga);
         });
         EXPECT_EQ(message, c.message);
         if (message == "(no failure)") {
@@ -132,7 +132,7 @@ void ExpectCannotCreate(const TempFolder& dir, const std::string& image,
     AppState state;
     state.conversionOptions.Overwrite = true;
     FakeUserInterface ui;
-    EXPECT_EQ(FailureOf([&] { MakePixanote(state, ui, dir / image, false); }),
+    EXPECT_EQ(FailureOf([&] { MakePixanote(state, ui, dir / image, ImageKind::Bmp); }),
               "Cannot create file \"" + dir / descriptor + "\". " + reason);
     EXPECT_TRUE(ui.log.empty());
     EXPECT_EQ(FilesIn(dir.path()), before);
@@ -336,7 +336,7 @@ TEST(NamesWithALineBreak, GetALogLineInsteadOfADescriptor) {
             state.conversionOptions.Overwrite = overwrite;
             FakeUserInterface ui;
 
-            MakePixanote(state, ui, path, c.isTga);
+            MakePixanote(state, ui, path, c.isTga ? ImageKind::Tga : ImageKind::Bmp);
             Lines expected = c.log;
             for (std::string& line : expected)
                 if (line == "PATH")
@@ -354,7 +354,7 @@ TEST(NamesWithALineBreak, InAFolderNameDoNotStopTheDescriptor) {
     MakeFolder(dir / "two\nlines");
     AppState state;
     FakeUserInterface ui;
-    MakePixanote(state, ui, dir / "two\nlines/wall.bmp", false);
+    MakePixanote(state, ui, dir / "two\nlines/wall.bmp", ImageKind::Bmp);
     EXPECT_TRUE(ui.log.empty());
     EXPECT_EQ(ReadBytes(dir / "two\nlines/wall.texture.txt"), "Primary=wall.bmp\r\nTile=st\r\n");
 }

@@ -57,7 +57,7 @@ TEST(MakePixanote, WritesTwoLinesForBmpAndJpgFromThePathAlone) {
         FakeUserInterface ui;
 
         // The image does not even exist: it is never opened.
-        MakePixanote(state, ui, dir / c.image, false);
+        MakePixanote(state, ui, dir / c.image, ImageKind::Bmp);
         EXPECT_EQ(ReadBytes(dir / c.descriptor), c.text);
         EXPECT_TRUE(ui.log.empty());
     }
@@ -89,7 +89,7 @@ TEST(MakePixanote, DescribesATgaByWhatItsInspectionFound) {
         AppState state = StateWithOverwrite(false);
         FakeUserInterface ui;
 
-        MakePixanote(state, ui, dir / "t.Tga", true);
+        MakePixanote(state, ui, dir / "t.Tga", ImageKind::Tga);
         EXPECT_EQ(ReadBytes(dir / "t.texture.txt"), c.text);
         ASSERT_EQ(ui.log.size(), c.logLines);
         EXPECT_EQ(ui.log[0], dir / "t.Tga");
@@ -105,17 +105,17 @@ TEST(MakePixanote, OverwriteOffKeepsAnExistingDescriptorAndOnReplacesItWhole) {
 
     AppState keep = StateWithOverwrite(false);
     FakeUserInterface ui;
-    MakePixanote(keep, ui, dir / "b.bmp", false);
+    MakePixanote(keep, ui, dir / "b.bmp", ImageKind::Bmp);
     EXPECT_EQ(ReadBytes(dir / "b.texture.txt"), old);
     EXPECT_TRUE(ui.log.empty());
     // A TGA is still inspected, and so listed, when its descriptor is kept.
-    MakePixanote(keep, ui, dir / "a.tga", true);
+    MakePixanote(keep, ui, dir / "a.tga", ImageKind::Tga);
     EXPECT_EQ(ReadBytes(dir / "a.texture.txt"), old);
     EXPECT_EQ(ui.log, std::vector<std::string>{dir / "a.tga"});
 
     AppState replace = StateWithOverwrite(true);
-    MakePixanote(replace, ui, dir / "a.tga", true);
-    MakePixanote(replace, ui, dir / "b.bmp", false);
+    MakePixanote(replace, ui, dir / "a.tga", ImageKind::Tga);
+    MakePixanote(replace, ui, dir / "b.bmp", ImageKind::Bmp);
     EXPECT_EQ(ReadBytes(dir / "a.texture.txt"), "Primary=a.tga\r\nTile=st\r\n");
     EXPECT_EQ(ReadBytes(dir / "b.texture.txt"), "Primary=b.bmp\r\nTile=st\r\n");
 }
@@ -142,7 +142,7 @@ TEST(MakePixanote, ReplacesALinkWithTheDescriptorsNameAndNeverWritesThroughIt) {
             AppState state = StateWithOverwrite(overwrite);
             FakeUserInterface ui;
 
-            MakePixanote(state, ui, fixture.pack + "/a.bmp", false);
+            MakePixanote(state, ui, fixture.pack + "/a.bmp", ImageKind::Bmp);
             const std::string descriptor = !overwrite && c.keptWithoutOverwrite
                                                ? std::string("link to ") + c.target
                                                : "file Primary=a.bmp\r\nTile=st\r\n";
@@ -162,8 +162,8 @@ TEST(MakePixanote, ARefusedTgaLogsItsErrorUnderItsPathAndWritesNothing) {
     AppState state = StateWithOverwrite(true);
     FakeUserInterface ui;
 
-    MakePixanote(state, ui, dir / "kept.tga", true);
-    MakePixanote(state, ui, dir / "none.tga", true);
+    MakePixanote(state, ui, dir / "kept.tga", ImageKind::Tga);
+    MakePixanote(state, ui, dir / "none.tga", ImageKind::Tga);
     EXPECT_EQ(ReadBytes(dir / "kept.texture.txt"), "old");
     EXPECT_FALSE(Exists(dir / "none.texture.txt"));
     EXPECT_EQ(ui.log, (std::vector<std::string>{
@@ -183,10 +183,10 @@ TEST(MakePixanote, FailuresEndTheCommandAndWriteNothing) {
         FakeUserInterface ui;
 
         // A folder of the descriptor's name is no existing descriptor: saving is tried and fails.
-        EXPECT_EQ(FailureOf([&] { MakePixanote(state, ui, dir / "wall.bmp", false); }),
+        EXPECT_EQ(FailureOf([&] { MakePixanote(state, ui, dir / "wall.bmp", ImageKind::Bmp); }),
                   "Cannot create file \"" + dir / "wall.texture.txt" + "\". " +
                       fixtures::ReasonFolderInTheWay());
-        EXPECT_EQ(FailureOf([&] { MakePixanote(state, ui, dir / "map.tga", true); }),
+        EXPECT_EQ(FailureOf([&] { MakePixanote(state, ui, dir / "map.tga", ImageKind::Tga); }),
                   "Read beyond end of file");
         EXPECT_FALSE(Exists(dir / "map.texture.txt"));
         EXPECT_EQ(ui.log, std::vector<std::string>{dir / "map.tga"});

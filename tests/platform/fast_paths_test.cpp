@@ -19,6 +19,7 @@
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "tests/support/folder_listing.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote::fs {
@@ -102,7 +103,7 @@ TEST(FolderSnapshot, HoldsNamesOverManyBlocksInListingOrder) {
     MakeFolder(dir / names.back());
     std::sort(names.begin(), names.end(), PlainListsBefore);
 
-    const FolderSnapshot snapshot = FolderSnapshot::Take(dir.folderString());
+    const FolderSnapshot snapshot = fixtures::SnapshotOf(dir.folderString());
     ASSERT_EQ(snapshot.size(), names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(i);
@@ -212,7 +213,7 @@ TEST(ReplaceFile, NeverCutsARewriteOfTheSameSizeShortUnderAFileSizeLimit) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another failure; 2: no failure";
     EXPECT_EQ(ReadBytes(target), old);
-    EXPECT_EQ(FolderSnapshot::Take(dir.path()).size(), 1u) << "a temporary file was left behind";
+    EXPECT_EQ(fixtures::SnapshotOf(dir.path()).size(), 1u) << "a temporary file was left behind";
 }
 #endif  // _WIN32
 

@@ -55,7 +55,7 @@ TEST(FolderSnapshot, ReportsFoldersHiddenNamesAndLinks) {
     MakeFolder(dir / ".hidden");
     WriteBytes(dir / "file.bmp", "");
     ASSERT_EQ(symlink(dir.path().c_str(), (dir / "loop").c_str()), 0);
-    const FolderSnapshot entries = FolderSnapshot::Take(dir.folderString());
+    const FolderSnapshot entries = fixtures::SnapshotOf(dir.folderString());
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].name, ".hidden");
     EXPECT_TRUE(entries[0].isHidden && entries[0].isFolder && !entries[0].isSymlink);
@@ -70,9 +70,9 @@ TEST(FolderSnapshot, ReportsFoldersHiddenNamesAndLinks) {
 
 TEST(FolderSnapshot, YieldsNothingForAFolderThatCannotBeListed) {
     TempFolder dir;
-    EXPECT_TRUE(FolderSnapshot::Take(dir / "missing").empty());
+    EXPECT_TRUE(fixtures::SnapshotOf(dir / "missing").empty());
     WriteBytes(dir / "file", "x");
-    EXPECT_TRUE(FolderSnapshot::Take(dir / "file").empty());
+    EXPECT_TRUE(fixtures::SnapshotOf(dir / "file").empty());
 }
 
 #ifndef _WIN32

@@ -87,7 +87,7 @@ std::vector<Road> Roads() {
         AppState state;
         state.conversionOptions.Overwrite = true;
         FakeUserInterface ui;
-        MakePixanote(state, ui, dir / "wall.bmp", false);
+        MakePixanote(state, ui, dir / "wall.bmp", ImageKind::Bmp);
     };
     auto save = [](const TempFolder& dir) {
         AppState state;

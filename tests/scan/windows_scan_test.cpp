@@ -72,7 +72,7 @@ TEST_F(WindowsScanTest, ADriveRelativeNameIsNamedByWhatFollowsTheColon) {
     ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, saved), 0u);
     ASSERT_TRUE(SetCurrentDirectoryW(wide::WideFromUtf8(dir.path()).c_str()));
     const std::string drive = dir.path().substr(0, 2);  // "C:"
-    MakePixanote(state, ui, drive + "wall.bmp", false);
+    MakePixanote(state, ui, drive + "wall.bmp", ImageKind::Bmp);
     SetCurrentDirectoryW(saved);
     EXPECT_EQ(ReadBytes(dir / "wall.texture.txt"), PlainDescriptor("wall.bmp"));
 }
@@ -377,7 +377,7 @@ TEST(WindowsDevices, DescriptorsNamedLikeDevicesAreNeverOpened) {
         descriptor.resize(descriptor.size() - 4);
         descriptor += ".texture.txt";
         EXPECT_EQ(
-            FailureOf([&] { MakePixanote(state, ui, dir / image, false); }),
+            FailureOf([&] { MakePixanote(state, ui, dir / image, ImageKind::Bmp); }),
             "Cannot create file \"" + descriptor + "\". " + fs::SystemReason(ERROR_INVALID_NAME));
     }
     EXPECT_TRUE(FilesIn(dir.path()).empty());

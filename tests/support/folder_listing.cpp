@@ -1,12 +1,19 @@
 #include "tests/support/folder_listing.h"
 
+#include <optional>
+
 #include "platform/file_system.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote::fixtures {
 
+fs::FolderSnapshot SnapshotOf(const std::string& folder) {
+    const std::optional<fs::Folder> opened = fs::Folder::Open(folder);
+    return opened ? opened->List() : fs::FolderSnapshot{};
+}
+
 std::vector<std::string> NamesIn(const std::string& folder) {
-    const fs::FolderSnapshot snapshot = fs::FolderSnapshot::Take(folder);
+    const fs::FolderSnapshot snapshot = SnapshotOf(folder);
     std::vector<std::string> names;
     names.reserve(snapshot.size());
     for (size_t i = 0; i < snapshot.size(); ++i)

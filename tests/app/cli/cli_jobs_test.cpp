@@ -16,6 +16,7 @@
 #include "platform/file_system.h"
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/fixtures/tga_builder.h"
+#include "tests/support/folder_listing.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -140,7 +141,7 @@ std::string Rooted(std::string text, const std::string& root) {
 
 void Collect(const std::string& folder, const std::string& root,
              std::map<std::string, std::string>& files) {
-    const fs::FolderSnapshot entries = fs::FolderSnapshot::Take(folder);
+    const fs::FolderSnapshot entries = fixtures::SnapshotOf(folder);
     for (size_t i = 0; i < entries.size(); ++i) {
         const std::string path = fixtures::Joined(folder, entries[i].name);
         if (entries[i].isFolder && !entries[i].isSymlink) {

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "core/conversion_options.h"
+
+namespace pixanote {
+
+// The kinds of image a texture may use. Every switch over a kind lists them all, with no
+// default, so that a new kind is pointed out by the compiler wherever it must be handled.
+enum class ImageKind { Bmp, Jpg, Tga };
+
+// What an image of a kind needs read before it is described.
+enum class ImageReading {
+    None,           // described without being opened; its path is logged first
+    JpegHeader,     // the header checked (TestJPG), which logs the path when it accepts it
+    TgaInspection,  // validated and its alpha classified (LoadTGATexture), which logs the path
+};
+
+// What the program knows of one kind, in one place.
+struct ImageKindInfo {
+    ImageKind kind;
+    std::string_view extension;              // with its dot, lower case
+    std::string_view kindSwitch;             // the command line's switch for a run of this kind
+    bool ConversionOptions::*enabledBy;      // the option that has a scan describe it
+    ImageReading reading;                    // what a scan reads of it before describing it
+};
+
+// In the order the command line's switches and the Options are listed.
+inline constexpr std::array<ImageKindInfo, 3> kImageKinds{{
+    {.kind = ImageKind::Bmp,
+     .extension = ".bmp",
+     .kindSwitch = "-bmp",
+     .enabledBy = &ConversionOptions::DoBMPs,
+     .reading = ImageReading::None},
+    {.kind = ImageKind::Jpg,
+     .extension = ".jpg",
+     .kindSwitch = "-jpg",
+     .enabledBy = &ConversionOptions::DoJPGs,
+     .reading = ImageReading::JpegHeader},
+    {.kind = ImageKind::Tga,
+     .extension = ".tga",
+     .kindSwitch = "-tga",
+     .enabledBy = &ConversionOptions::DoTGAs,
+     .reading = ImageReading::TgaInspection},
+}};
+
+const ImageKindInfo& InfoOf(ImageKind kind);
+
+// The kind a file is, judged by its name alone (its extension, in any letter case): a folder
+// called x.bmp is one too. Nothing for any other name.
+std::optional<ImageKind> ImageKindOfName(std::string_view name);
+
+// The same, only when the options have a scan describe that kind.
+std::optional<ImageKind> EnabledImageKindOfName(const ConversionOptions& options,
+                                                std::string_view name);
+
+// True when the options have a scan describe at least one kind.
+bool AnyImageKindEnabled(const ConversionOptions& options);
+
+}  // namespace pixanote

@@ -1,0 +1,191 @@
+#include "scan/image_queue.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+#include "descriptor/jpeg_check.h"
+#include "platform/path_rules.h"
+#include "platform/process.h"
+
+namespace pixanote {
+
+namespace {
+
+// Readings queued per thread: enough that each thread has the next one at hand while the
+// command's thread still describes those already done, and that a thread left free while
+// another reads a large TGA goes on with the small images after it instead of waiting. A
+// reading done and not yet taken keeps a verdict and a stamp, not its buffer: the window costs
+// little memory.
+constexpr size_t kWindowPerThread = 16;
+
+// The most items queued with readers, images that need no reading included: the queue holds a
+// path for each, so a folder of 100,000 BMPs is not queued whole.
+constexpr size_t kMostItemsAhead = 4096;
+
+// The most folders the walk lists ahead of the one being described, for the readers to read in:
+// each is held open meanwhile (a descriptor on Linux, a handle on Windows).
+constexpr size_t kMostFoldersAhead = 16;
+
+// How many of the images waiting a thread asks the system for as it begins a reading: their
+// first bytes and their descriptors then stand in the disk's queue beside its own reads, which
+// cold pays by about a tenth with two threads; more measured no better.
+constexpr size_t kStartsAhead = 4;
+
+}  // namespace
+
+unsigned ReadingJobsFor(unsigned jobs) {
+    if (jobs == 0)
+        jobs = process::UsableProcessorCount();
+    return std::clamp(jobs, 1u, kMostReadingJobs);
+}
+
+ImageQueue::ImageQueue(Walk& walk, const ReadingPlan& plan, Reader reader)
+    : walk_(walk),
+      plan_(plan),
+      reader_(std::move(reader)),
+      mostItems_(plan.threads > 1 ? kMostItemsAhead : 1),
+      mostReadings_(kWindowPerThread * plan.threads),
+      mostFoldersAhead_(plan.threads > 1 ? kMostFoldersAhead : 0) {}
+
+ImageQueue::~ImageQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;  // the readings not started never start
+    }
+    abandon_ = true;  // those running stop at their next read
+    workWaiting_.notify_all();
+    for (std::thread& thread : threads_)
+        thread.join();
+}
+
+QueuedImage* ImageQueue::Next() {
+    if (frontTaken_) {
+        frontTaken_ = false;
+        if (items_.front().job)
+            --readingsQueued_;
+        items_.pop_front();
+    }
+    for (;;) {
+        Fill();
+        if (items_.empty())
+            return nullptr;
+        Item& front = items_.front();
+        if (!front.image) {
+            // A folder's end: every image in it is described, and no reading of one runs.
+            items_.pop_front();
+            walk_.DoneWithOldest();
+            continue;
+        }
+        if (Job* job = front.job.get()) {
+            std::unique_lock lock(mutex_);
+            jobDone_.wait(lock, [&] { return job->done; });
+            front.image->read = &job->read;
+        }
+        frontTaken_ = true;
+        return &*front.image;
+    }
+}
+
+void ImageQueue::Fill() {
+    while (items_.size() < mostItems_ && readingsQueued_ < mostReadings_) {
+        const std::optional<WalkItem> next =
+            walk_.NextItem(walk_.FoldersListed() <= mostFoldersAhead_);
+        if (!next)
+            return;
+        Append(*next);
+    }
+}
+
+void ImageQueue::Append(const WalkItem& walked) {
+    Item& item = items_.emplace_back();
+    if (!walked.kind)
+        return;  // a folder's end
+    const FolderToDescribe& folder = *walked.folder;
+    item.image.emplace(
+        QueuedImage{fs::Place(folder.folderString + std::string(walked.name), folder.folder),
+                    *walked.kind});
+    if (plan_.threads == 1 || InfoOf(*walked.kind).reading == ImageReading::None)
+        return;
+    item.job = std::make_unique<Job>(Job{&*item.image, {}});
+    ++readingsQueued_;
+    {
+        std::lock_guard lock(mutex_);
+        waiting_.push_back(item.job.get());
+    }
+    workWaiting_.notify_one();
+    // A scan of images that need no reading never starts a thread.
+    while (threads_.size() < plan_.threads)
+        threads_.emplace_back([this] { Work(); });
+}
+
+void ImageQueue::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        workWaiting_.wait(lock, [&] { return ending_ || !waiting_.empty(); });
+        if (ending_)
+            return;
+        Job* job = waiting_.front();
+        waiting_.pop_front();
+        // The next images waiting, not yet asked for, are asked for now. They come after this
+        // one in the walk's order, and nothing after it is taken before it is done below, so
+        // their folders stay held meanwhile.
+        std::array<const QueuedImage*, kStartsAhead> next{};
+        size_t nextCount = 0;
+        for (Job* waiting : waiting_) {
+            if (nextCount == kStartsAhead)
+                break;
+            if (waiting->headStarted)
+                continue;
+            waiting->headStarted = true;
+            next[nextCount++] = waiting->image;
+        }
+        const bool ownHeadStarted = job->headStarted;
+        lock.unlock();
+        for (size_t i = 0; i < nextCount; ++i)
+            StartHead(*next[i]);
+        // Started first, so that it is on its way while the image is read, unless another
+        // thread asked for it already.
+        if (plan_.startDescriptors && !ownHeadStarted)
+            StartDescriptor(*job->image);
+        reader_(*job->image, plan_, abandon_, job->read);
+        lock.lock();
+        job->done = true;
+        jobDone_.notify_all();
+    }
+}
+
+void ImageQueue::ReadImage(const QueuedImage& image, const ReadingPlan& plan,
+                           const std::atomic<bool>& abandon, ImageRead& read) {
+    // Before the reading: a change that comes while it runs shows in the stamp at the turn.
+    read.stamp = fs::StampOf(image.place);
+    switch (InfoOf(image.kind).reading) {
+        case ImageReading::None:
+            return;
+        case ImageReading::JpegHeader:
+            try {
+                read.jpegAccepted = JpegFileAccepted(image.place);
+            } catch (...) {
+                read.failure = std::current_exception();
+            }
+            return;
+        case ImageReading::TgaInspection:
+            read.tga = ReadTga(image.place, plan.tellAllZeroAlpha, &abandon);
+            return;
+    }
+}
+
+void ImageQueue::StartHead(const QueuedImage& image) const {
+    fs::StartReadingIn(image.place);
+    if (plan_.startDescriptors)
+        StartDescriptor(image);
+}
+
+void ImageQueue::StartDescriptor(const QueuedImage& image) const {
+    // The descriptor lies in the image's folder: its name is the image's less its four-byte
+    // extension, plus ".texture.txt".
+    fs::StartReadingIn(fs::Place(path::DescriptorPathFor(image.place.path), *image.place.folder));
+}
+
+}  // namespace pixanote
