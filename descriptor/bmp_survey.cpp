@@ -183,10 +183,8 @@ BmpLayout LayoutOf(ByteSource& source, const BmpHeader& header) {
     const bool masksAfterHeader = header.compression == 3 && (info == 40 || info == 56);
     if (pixelsAt != headersEnd + (masksAfterHeader ? 12 : 0))
         return {};
-    if (bits == 24) {
-        layout.format.colourBits = 0xFFFFFF;
+    if (bits == 24)
         return layout;
-    }
     // Pixels of 16 and 32 bits need masks, which a 12-byte header cannot hold.
     if (info == 12)
         return {};
@@ -195,8 +193,9 @@ BmpLayout LayoutOf(ByteSource& source, const BmpHeader& header) {
     unsigned char front[kFileHeaderBytes + 124];
     if (source.ReadAt(0, front, pixelsAt) != pixelsAt)
         return {};
-    // Red, green, blue, alpha.
-    uint32_t masks[4] = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};  // plain 32 bits: BGRA bytes
+    // Red, green, blue, alpha. Plain 32-bit pixels are blue, green, red and a fourth byte that
+    // stb_image takes for alpha (all of them 0: opaque), so every byte counts.
+    uint32_t masks[4] = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
     if (header.compression == 0 && bits == 16) {
         if (info >= 108 && ReadU32Le(front + kFileHeaderBytes + 52) != 0)
             return {Reading::Whole, {}};
