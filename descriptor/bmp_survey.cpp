@@ -1,10 +1,11 @@
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
+#include "core/little_endian.h"
 #include "core/operation_failure.h"
 #include "descriptor/image_survey.h"
 
@@ -19,34 +20,21 @@ constexpr size_t kFileHeaderBytes = 14;
 // The file header and the first 16 bytes of an info header: up to the bits per pixel.
 constexpr size_t kHeaderBytesRead = kFileHeaderBytes + 20;
 
-// What stb_image reads before the pixels (the headers, the bit-field masks, the palette) in a
-// BMP it decodes: at most 256 palette entries of 4 bytes after a header of 124, and, without a
-// palette, nothing past the headers. A BMP whose pixels start later is one it refuses.
-constexpr uint64_t kLargestBmpHeaders = 4096;
+// The largest width and height judged, in pixels: what stb_image is built to decode
+// (stb_image_bmp.h), so that the lint never calls one colour an image it refuses.
+constexpr uint64_t kLargestSide = STBI_MAX_DIMENSIONS;
 
-// The decoded pixels of one band (at 4 bytes a pixel, the most stb_image gives). The first band
-// is small, so that an image whose colour changes early costs a few rows; each band after it
-// doubles, up to the largest, so that a long uniform image costs few calls of the decoder.
-constexpr uint64_t kFirstBandBytes = 4 * 1024;
-constexpr uint64_t kLargestBandBytes = 1024 * 1024;
-// A band's rows, with the opaque row, go into the 16-bit height of the 12-byte header.
-constexpr uint64_t kLargestBandRows = 1 << 14;
-// The band's pixels come from the file in pieces of at most this many bytes.
-constexpr size_t kReadPieceBytes = 64 * 1024;
+// A palette holds at most 256 entries. Its length comes from where the pixels start, so the
+// headers, the palette and the pixels' start take at most this many bytes: a 124-byte info
+// header, 256 entries of 4 bytes and the 3 bytes that make no whole entry.
+constexpr size_t kLargestFrontBytes = kFileHeaderBytes + 124 + 256 * 4 + 3;
 
-uint16_t read_u16le(const unsigned char* p) {
-    return static_cast<uint16_t>(p[0] | static_cast<unsigned>(p[1]) << 8);
-}
-
-uint32_t read_u32le(const unsigned char* p) {
-    return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-void put_le(std::string& bytes, size_t at, uint32_t value, int count) {
-    for (int i = 0; i < count; ++i)
-        bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xFF);
-}
+// The stored rows come from the file in chunks of whole rows. The first chunk is small, so that
+// an image whose colour changes early costs a few rows; each chunk after it doubles, up to the
+// largest, so that a long uniform image costs few reads. A chunk holds one row at least (a row
+// is at most 256 KiB: 65,536 pixels of 4 bytes).
+constexpr uint64_t kFirstChunkBytes = 4 * 1024;
+constexpr uint64_t kLargestChunkBytes = 256 * 1024;
 
 // The header fields the survey uses.
 struct BmpHeader {
@@ -54,7 +42,7 @@ struct BmpHeader {
     uint32_t infoBytes = 0;
     uint32_t width = 0;  // pixels
     uint32_t height = 0;
-    bool topDown = false;  // a negative height: the first row stored is the top one
+    uint16_t planes = 0;
     uint16_t bitsPerPixel = 0;
     uint32_t compression = 0;  // 0 plain, 3 bit fields; 1 and 2 run-length
 };
@@ -68,117 +56,271 @@ std::optional<BmpHeader> ReadHeader(ByteSource& source) {
     if (got < kFileHeaderBytes + 12 || bytes[0] != 'B' || bytes[1] != 'M')
         return std::nullopt;
     BmpHeader header;
-    header.pixelOffset = read_u32le(bytes + 10);
-    const uint32_t infoBytes = read_u32le(bytes + 14);
+    header.pixelOffset = ReadU32Le(bytes + 10);
+    const uint32_t infoBytes = ReadU32Le(bytes + 14);
     header.infoBytes = infoBytes;
     if (infoBytes == 12) {
-        header.width = read_u16le(bytes + 18);
-        header.height = read_u16le(bytes + 20);
-        header.bitsPerPixel = read_u16le(bytes + 24);
+        header.width = ReadU16Le(bytes + 18);
+        header.height = ReadU16Le(bytes + 20);
+        header.planes = ReadU16Le(bytes + 22);
+        header.bitsPerPixel = ReadU16Le(bytes + 24);
         return header;
     }
     if (infoBytes < 16 || got < kFileHeaderBytes + 16)
         return std::nullopt;
-    const auto width = static_cast<int32_t>(read_u32le(bytes + 18));
-    const auto height = static_cast<int32_t>(read_u32le(bytes + 22));
+    const auto width = static_cast<int32_t>(ReadU32Le(bytes + 18));
+    const auto height = static_cast<int32_t>(ReadU32Le(bytes + 22));
     if (width <= 0 || height == INT32_MIN)
         return std::nullopt;
     header.width = static_cast<uint32_t>(width);
     header.height = static_cast<uint32_t>(height < 0 ? -height : height);
-    header.topDown = height < 0;
-    header.bitsPerPixel = read_u16le(bytes + 28);
+    header.planes = ReadU16Le(bytes + 26);
+    header.bitsPerPixel = ReadU16Le(bytes + 28);
     if (infoBytes >= 20 && got >= kFileHeaderBytes + 20)
-        header.compression = read_u32le(bytes + 30);
+        header.compression = ReadU32Le(bytes + 30);
     return header;
 }
 
-// The bytes of one stored row, padded to four bytes, as stb_image reads it.
+// The bytes of one stored row, padded to four bytes.
 uint64_t RowBytes(const BmpHeader& header) {
     return (uint64_t{header.width} * header.bitsPerPixel + 31) / 32 * 4;
 }
 
-// True when the image's uncompressed rows all lie in the file (stb_image would fill a file cut
-// short with zeros), and an image of palette indices has room for every index's entry before its
-// pixels: stb_image takes the palette's length from where the pixels start, and an index past it
-// would read an entry it never set. It does not decode run-length BMPs at all, nor rows wider
-// than STBI_MAX_DIMENSIONS. The pixels start after the info header and within
-// kLargestBmpHeaders, as in every BMP stb_image decodes, so that the band's copy of what comes
-// before them stays small.
-bool WorthDecoding(const BmpHeader& header, uint64_t fileBytes) {
-    if (header.compression != 0 && header.compression != 3)
-        return false;
+// A colour no palette entry has: entries are 24 bits.
+constexpr uint32_t kNoEntry = 0xFFFFFFFF;
+
+// How stored pixels give colours. Two pixels are of one colour exactly when stb_image would
+// decode them to the same bytes.
+struct PixelFormat {
+    uint16_t bits = 0;
+    // At 8 bits or fewer, the colour of each index (blue, green and red in the low three bytes),
+    // kNoEntry past the palette's entries: stb_image would read such an entry from a table it
+    // never filled, so an image that uses one is not judged.
+    std::array<uint32_t, 256> palette{};
+    // At 16 and 32 bits, the bits of a stored pixel that some colour mask (alpha included)
+    // takes: with masks of contiguous bits, no more than 8 each, two pixels that agree in these
+    // bits decode alike and two that differ in one of them do not.
+    uint32_t colourBits = 0;
+};
+
+// How a BMP's colours are judged.
+enum class Reading {
+    None,    // not at all: stb_image refuses it, or would make up the rows missing from a file
+             // cut short
+    Stored,  // from its stored rows, through the palette or the masks
+    Whole,   // by stb_image, the whole image at once (within kLargestSurveyMemory)
+};
+
+struct BmpLayout {
+    Reading reading = Reading::None;
+    PixelFormat format;
+};
+
+// True for a mask of one run of set bits, or none.
+bool Contiguous(uint32_t mask) {
+    if (mask == 0)
+        return true;
+    const uint32_t run = mask >> std::countr_zero(mask);
+    return (run & (run + 1)) == 0;
+}
+
+// The reading for a BMP with pixels, from its headers, masks and palette. The rules are those
+// under which stb_image decodes a BMP, in the order it reads the file; where it takes the
+// colours in its own way (a mask of bits that are not one run, the masks of a 56-byte header,
+// an alpha mask beside plain 16-bit pixels), it decodes the image itself.
+BmpLayout LayoutOf(ByteSource& source, const BmpHeader& header) {
+    const uint32_t info = header.infoBytes;
+    // 12 bytes; 40, 56, 108 and 124 bytes, each the one before with more fields.
+    if (info != 12 && info != 40 && info != 56 && info != 108 && info != 124)
+        return {};
+    if (header.planes != 1)
+        return {};
     const uint16_t bits = header.bitsPerPixel;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return false;
-    if (header.width > STBI_MAX_DIMENSIONS)
-        return false;
-    if (header.pixelOffset < kFileHeaderBytes + uint64_t{header.infoBytes} ||
-        header.pixelOffset > kLargestBmpHeaders)
-        return false;
+        return {};
+    // Run-length (1, 2), JPEG or PNG inside (4, 5) and the rest are not decoded; bit fields
+    // only for pixels of 16 and 32 bits. A 12-byte header has no compression field.
+    if (header.compression != 0 && header.compression != 3)
+        return {};
+    if (header.compression == 3 && bits != 16 && bits != 32)
+        return {};
+    if (header.width > kLargestSide || header.height > kLargestSide)
+        return {};
+    // stb_image would make the rows missing from a file cut short black.
+    const uint64_t fileBytes = source.Size();
+    if (header.pixelOffset > fileBytes ||
+        fileBytes - header.pixelOffset < RowBytes(header) * header.height)
+        return {};
+
+    const uint64_t headersEnd = kFileHeaderBytes + info;
+    const uint64_t pixelsAt = header.pixelOffset;
+    BmpLayout layout{Reading::Stored, {.bits = bits}};
     if (bits <= 8) {
-        const uint64_t entryBytes = header.infoBytes == 12 ? 3 : 4;
-        const uint64_t headers = kFileHeaderBytes + std::max<uint64_t>(header.infoBytes, 24);
-        if (header.pixelOffset < headers + (uint64_t{1} << bits) * entryBytes)
+        // The palette follows the info header, its length taken from where the pixels start
+        // (for a 12-byte header, counted from 12 bytes further on): at least one entry, at most
+        // 256.
+        const uint64_t entryBytes = info == 12 ? 3 : 4;
+        const uint64_t countedFrom = kFileHeaderBytes + std::max<uint32_t>(info, 24);
+        if (pixelsAt < countedFrom + entryBytes)
+            return {};
+        const uint64_t entries = (pixelsAt - countedFrom) / entryBytes;
+        if (entries > 256)
+            return {};
+        unsigned char front[kLargestFrontBytes];
+        if (source.ReadAt(0, front, pixelsAt) != pixelsAt)
+            return {};
+        layout.format.palette.fill(kNoEntry);
+        for (uint64_t i = 0; i < entries; ++i) {
+            const unsigned char* entry = front + headersEnd + i * entryBytes;
+            layout.format.palette[i] =
+                entry[0] | uint32_t{entry[1]} << 8 | uint32_t{entry[2]} << 16;
+        }
+        return layout;
+    }
+
+    // Without a palette the pixels follow the headers at once, or the three masks that follow
+    // a 40- or 56-byte header with bit fields.
+    const bool masksAfterHeader = header.compression == 3 && (info == 40 || info == 56);
+    if (pixelsAt != headersEnd + (masksAfterHeader ? 12 : 0))
+        return {};
+    if (bits == 24)
+        return layout;
+    // Pixels of 16 and 32 bits need masks, which a 12-byte header cannot hold.
+    if (info == 12)
+        return {};
+    if (header.compression == 3 && info == 56)
+        return {Reading::Whole, {}};
+    unsigned char front[kFileHeaderBytes + 124];
+    if (source.ReadAt(0, front, pixelsAt) != pixelsAt)
+        return {};
+    // Red, green, blue, alpha. Plain 32-bit pixels are blue, green, red and a fourth byte that
+    // stb_image takes for alpha (all of them 0: opaque), so every byte counts.
+    uint32_t masks[4] = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+    if (header.compression == 0 && bits == 16) {
+        if (info >= 108 && ReadU32Le(front + kFileHeaderBytes + 52) != 0)
+            return {Reading::Whole, {}};
+        masks[0] = 0x7C00;  // 5 bits each, the top bit unused
+        masks[1] = 0x3E0;
+        masks[2] = 0x1F;
+        masks[3] = 0;
+    }
+    if (masksAfterHeader) {
+        for (int i = 0; i < 3; ++i)
+            masks[i] = ReadU32Le(front + headersEnd + 4 * i);
+        masks[3] = 0;
+        if (masks[0] == masks[1] && masks[1] == masks[2])
+            return {};
+    } else if (header.compression == 3) {
+        for (int i = 0; i < 4; ++i)
+            masks[i] = ReadU32Le(front + kFileHeaderBytes + 40 + 4 * i);
+    }
+    if (masks[0] == 0 || masks[1] == 0 || masks[2] == 0)
+        return {};
+    for (const uint32_t mask : masks) {
+        if (std::popcount(mask) > 8)
+            return {};
+    }
+    for (const uint32_t mask : masks) {
+        if (!Contiguous(mask))
+            return {Reading::Whole, {}};
+        layout.format.colourBits |= mask;
+    }
+    return layout;
+}
+
+// The colour of pixel x of a stored row: a palette entry, or the bits of the pixel that its
+// masks take.
+uint32_t ColourAt(const unsigned char* row, uint32_t x, const PixelFormat& format) {
+    switch (format.bits) {
+        case 1:
+            return format.palette[row[x / 8] >> (7 - x % 8) & 1];
+        case 4:
+            return format.palette[x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0xF];
+        case 8:
+            return format.palette[row[x]];
+        case 16:
+            return ReadU16Le(row + 2 * size_t{x}) & format.colourBits;
+        case 24: {
+            const unsigned char* pixel = row + 3 * size_t{x};
+            return pixel[0] | uint32_t{pixel[1]} << 8 | uint32_t{pixel[2]} << 16;
+        }
+        case 32:
+            return ReadU32Le(row + 4 * size_t{x}) & format.colourBits;
+    }
+    return kNoEntry;
+}
+
+bool RowHasColour(const unsigned char* row, uint32_t width, const PixelFormat& format,
+                  uint32_t colour) {
+    for (uint32_t x = 0; x < width; ++x) {
+        if (ColourAt(row, x, format) != colour)
             return false;
     }
-    const uint64_t pixelBytes = RowBytes(header) * header.height;
-    return header.pixelOffset <= fileBytes && fileBytes - header.pixelOffset >= pixelBytes;
+    return true;
 }
 
-// A plain 32-bit image with an info header of 40 bytes or more: stb_image gives its alpha bytes
-// as stored, except that when every one it decoded is 0 it makes them all 255. A band of alpha 0
-// would then match a band of alpha 255 although the whole image has two colours. One row of
-// 0xFF bytes after each band's own keeps every band's alpha as stored.
-bool NeedsOpaqueRow(const BmpHeader& header) {
-    return header.bitsPerPixel == 32 && header.compression == 0 && header.infoBytes != 12;
-}
-
-// One band of rows as a BMP of its own, read by stb_image through its callbacks: the file's
-// bytes before the pixels (headers, masks, palette) with the height set to the band's, then the
-// band's rows from the file, then the opaque row where one is needed. A failed read, or a file
-// that ends before the rows its header promised, ends the data and is noted, so that whatever
-// stb_image made of it is not judged: no exception may cross its frames.
-class BandReader {
-public:
-    // `headers`: the file's bytes up to its pixels.
-    BandReader(ByteSource& file, const BmpHeader& header, std::string headers)
-        : file_(file),
-          header_(header),
-          headers_(std::move(headers)),
-          rowBytes_(RowBytes(header)),
-          extraRows_(NeedsOpaqueRow(header) ? 1 : 0) {}
-
-    // The rows stb_image gives for a band beyond its own: the opaque row, or none.
-    uint64_t extraRows() const { return extraRows_; }
-
-    // Starts the band of `count` rows from stored row `first` on. The count, with the opaque
-    // row, goes into the header's height, negative for an image stored top down.
-    void StartBand(uint64_t first, uint64_t count) {
-        const auto rows = static_cast<uint32_t>(count + extraRows_);
-        if (header_.infoBytes == 12)
-            put_le(headers_, kFileHeaderBytes + 6, rows, 2);
-        else
-            put_le(headers_, kFileHeaderBytes + 8, header_.topDown ? 0 - rows : rows, 4);
-        bandAt_ = header_.pixelOffset + first * rowBytes_;
-        bandBytes_ = count * rowBytes_;
-        extraBytes_ = extraRows_ * rowBytes_;
-        next_ = 0;
+// Reads the stored rows in chunks and tells whether every pixel has the first one's colour,
+// stopping at the first row that shows another. A row whose pixel bytes equal the first row's
+// has its colours; any other is looked at pixel by pixel. A file that ends before its rows do
+// (it shrank since it was measured) is not judged; a failed read throws.
+bool StoredRowsHaveOneColour(ByteSource& source, const BmpHeader& header,
+                             const PixelFormat& format) {
+    const uint64_t rowBytes = RowBytes(header);
+    // The bytes of a row that hold its pixels: the padding after them is never decoded.
+    const auto pixelBytes = static_cast<size_t>((uint64_t{header.width} * format.bits + 7) / 8);
+    const uint64_t largestRows =
+        std::clamp<uint64_t>(kLargestChunkBytes / rowBytes, 1, header.height);
+    uint64_t rows = std::clamp<uint64_t>(kFirstChunkBytes / rowBytes, 1, largestRows);
+    const auto chunk = std::make_unique_for_overwrite<unsigned char[]>(largestRows * rowBytes);
+    const auto firstRow = std::make_unique_for_overwrite<unsigned char[]>(pixelBytes);
+    uint32_t colour = 0;
+    for (uint64_t start = 0; start < header.height;
+         start += rows, rows = std::min(rows * 2, largestRows)) {
+        rows = std::min<uint64_t>(rows, header.height - start);
+        const auto want = static_cast<size_t>(rows * rowBytes);
+        if (source.ReadAt(header.pixelOffset + start * rowBytes, chunk.get(), want) != want)
+            return false;
+        for (uint64_t y = 0; y < rows; ++y) {
+            const unsigned char* row = chunk.get() + y * rowBytes;
+            if (start + y == 0) {
+                colour = ColourAt(row, 0, format);
+                if ((format.bits <= 8 && colour == kNoEntry) ||
+                    !RowHasColour(row, header.width, format, colour))
+                    return false;
+                std::memcpy(firstRow.get(), row, pixelBytes);
+                continue;
+            }
+            if (std::memcmp(row, firstRow.get(), pixelBytes) != 0 &&
+                !RowHasColour(row, header.width, format, colour))
+                return false;
+        }
     }
+    return true;
+}
+
+// The file from its start, for stb_image through its callbacks. A failed read, or one that
+// finds the file shorter than it was measured, ends the data and is noted, so that whatever
+// stb_image made of it is not judged: no exception may cross its frames.
+class WholeFileReader {
+public:
+    explicit WholeFileReader(ByteSource& file) : file_(file), size_(file.Size()) {}
 
     bool failed() const { return failed_; }
 
     int Read(char* data, int size) {
-        if (size <= 0 || failed_)
+        if (size <= 0 || failed_ || next_ >= size_)
             return 0;
-        size_t done = 0;
-        while (done < static_cast<size_t>(size)) {
-            const size_t got = ReadPart(data + done, static_cast<size_t>(size) - done);
-            if (got == 0)
-                break;
-            done += got;
-            next_ += got;
+        const auto want = static_cast<size_t>(std::min<uint64_t>(size, size_ - next_));
+        size_t got = 0;
+        try {
+            got = file_.ReadAt(next_, data, want);
+        } catch (const OperationFailure&) {
+            failed_ = true;
+            return 0;
         }
-        return static_cast<int>(done);
+        failed_ = got < want;
+        next_ += got;
+        return static_cast<int>(got);
     }
 
     void Skip(int count) {
@@ -186,144 +328,52 @@ public:
             next_ += static_cast<uint64_t>(count);
     }
 
-    bool AtEnd() const { return failed_ || next_ >= headers_.size() + bandBytes_ + extraBytes_; }
+    bool AtEnd() const { return failed_ || next_ >= size_; }
 
 private:
-    // Copies what lies at next_ from the one part of the band it falls in.
-    size_t ReadPart(char* data, size_t size) {
-        uint64_t at = next_;
-        if (at < headers_.size()) {
-            const size_t count = std::min<size_t>(size, headers_.size() - at);
-            std::memcpy(data, headers_.data() + at, count);
-            return count;
-        }
-        at -= headers_.size();
-        if (at < bandBytes_)
-            return ReadPixels(bandAt_ + at, data, std::min<uint64_t>(size, bandBytes_ - at));
-        at -= bandBytes_;
-        if (at < extraBytes_) {
-            const size_t count = static_cast<size_t>(std::min<uint64_t>(size, extraBytes_ - at));
-            std::memset(data, 0xFF, count);
-            return count;
-        }
-        return 0;
-    }
-
-    // Copies `size` bytes of the file from `offset`, through a piece read ahead up to the end of
-    // the band.
-    size_t ReadPixels(uint64_t offset, char* data, uint64_t size) {
-        if (offset < pieceAt_ || offset >= pieceAt_ + pieceBytes_) {
-            const uint64_t bandEnd = bandAt_ + bandBytes_;
-            const size_t want =
-                static_cast<size_t>(std::min<uint64_t>(kReadPieceBytes, bandEnd - offset));
-            if (!piece_)
-                piece_ = std::make_unique_for_overwrite<char[]>(kReadPieceBytes);
-            size_t got = 0;
-            try {
-                got = file_.ReadAt(offset, piece_.get(), want);
-            } catch (const OperationFailure&) {
-                failed_ = true;
-                return 0;
-            }
-            pieceAt_ = offset;
-            pieceBytes_ = got;
-            // The file shrank since it was measured.
-            if (got < want) {
-                failed_ = true;
-                return 0;
-            }
-        }
-        const size_t count =
-            static_cast<size_t>(std::min<uint64_t>(size, pieceAt_ + pieceBytes_ - offset));
-        std::memcpy(data, piece_.get() + (offset - pieceAt_), count);
-        return count;
-    }
-
     ByteSource& file_;
-    const BmpHeader& header_;
-    std::string headers_;
-    const uint64_t rowBytes_;
-    const uint64_t extraRows_;
-    uint64_t bandAt_ = 0;  // where the band's rows start in the file
-    uint64_t bandBytes_ = 0;
-    uint64_t extraBytes_ = 0;
-    uint64_t next_ = 0;  // where the next read starts in the band's BMP
-    std::unique_ptr<char[]> piece_;
-    uint64_t pieceAt_ = 0;
-    uint64_t pieceBytes_ = 0;
+    const uint64_t size_;
+    uint64_t next_ = 0;
     bool failed_ = false;
 };
 
 int ReadCallback(void* user, char* data, int size) {
-    return static_cast<BandReader*>(user)->Read(data, size);
+    return static_cast<WholeFileReader*>(user)->Read(data, size);
 }
 
 void SkipCallback(void* user, int count) {
-    static_cast<BandReader*>(user)->Skip(count);
+    static_cast<WholeFileReader*>(user)->Skip(count);
 }
 
 int EofCallback(void* user) {
-    return static_cast<BandReader*>(user)->AtEnd();
+    return static_cast<WholeFileReader*>(user)->AtEnd();
 }
 
 struct StbFree {
     void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
-// Decodes the image band by band and tells whether every pixel has the first one's colour,
-// stopping at the first band that shows another. stb_image allocates each band's decoded
-// pixels whole: at most kLargestBandBytes and a row (a row is at most STBI_MAX_DIMENSIONS pixels
-// of 4 bytes), whatever the image's size.
+// Decodes the whole image with stb_image and tells whether every pixel has the first one's
+// colour. It allocates the decoded image whole, so an image of more than kLargestSurveyMemory
+// at 4 bytes a pixel is not judged.
 bool DecodesToOneColour(ByteSource& file, const BmpHeader& header) {
-    std::string headers(header.pixelOffset, '\0');
-    try {
-        if (file.ReadAt(0, headers.data(), headers.size()) != headers.size())
-            return false;
-    } catch (const OperationFailure&) {
+    if (uint64_t{header.width} * header.height * 4 > kLargestSurveyMemory)
         return false;
-    }
-    BandReader reader(file, header, std::move(headers));
+    WholeFileReader reader(file);
     const stbi_io_callbacks callbacks{ReadCallback, SkipCallback, EofCallback};
-    // stb_image gives rows top first: it turns a band stored bottom up (every band of a 12-byte
-    // header), so the opaque row, stored last, comes out first.
-    const uint64_t firstRowOut = reader.extraRows() != 0 && !header.topDown ? 1 : 0;
-    const uint64_t largestRowOut = uint64_t{header.width} * 4;
-    const uint64_t largestRows =
-        std::clamp<uint64_t>(kLargestBandBytes / largestRowOut, 1, kLargestBandRows);
-    uint64_t rows = std::clamp<uint64_t>(kFirstBandBytes / largestRowOut, 1, largestRows);
-
-    // The first row decoded, once its pixels are known to have one colour: every row must
-    // equal it.
-    std::vector<stbi_uc> firstRow;
-    for (uint64_t start = 0; start < header.height;
-         start += rows, rows = std::min(rows * 2, largestRows)) {
-        const uint64_t count = std::min<uint64_t>(rows, header.height - start);
-        reader.StartBand(start, count);
-        int width = 0, height = 0, components = 0;
-        const std::unique_ptr<stbi_uc, StbFree> pixels(
-            stbi_load_from_callbacks(&callbacks, &reader, &width, &height, &components, 0));
-        // The decoder must have read the band the header describes, all of it.
-        if (!pixels || reader.failed() || static_cast<uint32_t>(width) != header.width ||
-            static_cast<uint64_t>(height) != count + reader.extraRows() || components <= 0)
+    int width = 0, height = 0, components = 0;
+    const std::unique_ptr<stbi_uc, StbFree> pixels(
+        stbi_load_from_callbacks(&callbacks, &reader, &width, &height, &components, 0));
+    if (!pixels || reader.failed() || static_cast<uint32_t>(width) != header.width ||
+        static_cast<uint32_t>(height) != header.height || components <= 0)
+        return false;
+    const auto pixelBytes = static_cast<size_t>(components);
+    const size_t total = size_t{header.width} * header.height * pixelBytes;
+    for (size_t at = pixelBytes; at < total; at += pixelBytes) {
+        if (std::memcmp(pixels.get() + at, pixels.get(), pixelBytes) != 0)
             return false;
-        const auto pixelBytes = static_cast<size_t>(components);
-        const size_t rowOut = size_t{header.width} * pixelBytes;
-        const stbi_uc* row = pixels.get() + firstRowOut * rowOut;
-        if (firstRow.empty()) {
-            for (size_t at = pixelBytes; at < rowOut; at += pixelBytes) {
-                if (std::memcmp(row + at, row, pixelBytes) != 0)
-                    return false;
-            }
-            firstRow.assign(row, row + rowOut);
-        }
-        if (rowOut != firstRow.size())
-            return false;
-        for (uint64_t y = 0; y < count; ++y, row += rowOut) {
-            if (std::memcmp(row, firstRow.data(), rowOut) != 0)
-                return false;
-        }
     }
-    return !firstRow.empty();
+    return true;
 }
 
 }  // namespace
@@ -333,9 +383,23 @@ ImageSurvey SurveyBmp(ByteSource& source) {
     if (!header)
         return {};
     ImageSurvey survey{true, header->width, header->height, false};
-    if (header->width == 0 || header->height == 0 || !WorthDecoding(*header, source.Size()))
+    if (header->width == 0 || header->height == 0)
         return survey;
-    survey.uniform = DecodesToOneColour(source, *header);
+    try {
+        const BmpLayout layout = LayoutOf(source, *header);
+        switch (layout.reading) {
+            case Reading::None:
+                break;
+            case Reading::Stored:
+                survey.uniform = StoredRowsHaveOneColour(source, *header, layout.format);
+                break;
+            case Reading::Whole:
+                survey.uniform = DecodesToOneColour(source, *header);
+                break;
+        }
+    } catch (const OperationFailure&) {
+        // A read of the masks, the palette or the pixels failed: measured, not judged.
+    }
     return survey;
 }
 

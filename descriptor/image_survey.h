@@ -30,10 +30,12 @@ ImageSurvey SurveyTga(ByteSource& source);
 // measured but never uniform.
 ImageSurvey SurveyJpeg(ByteSource& source);
 
-// A BMP: the size from its info header; the pixels through stb_image, a band of rows at a time
-// (each band handed to it as a BMP of its own, with the file's headers and palette), until a
-// second colour turns up, so that memory stays small whatever the image's size. Only images
-// whose uncompressed rows all lie in the file, and whose palette holds every index, are decoded.
+// A BMP: the size from its info header; the pixels from its stored rows, read in chunks until
+// a second colour turns up, each taken through its palette or its bit-field masks, so that the
+// verdict is the one a whole decoding by stb_image would give and memory stays small whatever
+// the image's size. Only images whose rows all lie in the file are judged, and of palette
+// indices only those whose every index has its entry. The few whose masks stb_image reads in a
+// way of its own are decoded whole by it, up to kLargestSurveyMemory.
 ImageSurvey SurveyBmp(ByteSource& source);
 
 }  // namespace pixanote

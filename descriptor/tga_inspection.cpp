@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/little_endian.h"
 #include "core/operation_failure.h"
 
 namespace pixanote {
@@ -14,11 +15,6 @@ constexpr size_t kHeaderBytes = 18;
 // Every byte count of an image must fit a signed 32-bit number; larger pixel data is refused
 // from the header alone, before anything is read or allocated.
 constexpr uint64_t kLargestPixelData = 2147483647;
-
-// A little-endian 16-bit field.
-uint16_t ReadU16Le(const unsigned char* p) {
-    return static_cast<uint16_t>(p[0] | static_cast<unsigned>(p[1]) << 8);
-}
 
 // The header fields the inspection uses; the origins, the first colour-map index and the image
 // descriptor byte make no difference to the verdict.

@@ -123,10 +123,10 @@ std::string RowsOf(const std::string& pixel, uint16_t bits, uint32_t width, uint
     return rows;
 }
 
-// The pixels are decoded by stb_image a band of rows at a time, each band handed to it as a BMP
-// of its own: every kind must still decode, and a second colour must be found in any band. The
-// images have 100 rows of 255 pixels (padded rows at every depth), which take several bands.
-TEST(ImageSurvey, BmpOfEveryKindIsJudgedInEveryBand) {
+// The stored rows are read a chunk at a time, the first chunk small and each after it larger:
+// every kind must be read, and a second colour must be found in any chunk. The images have 100
+// rows of 255 pixels (padded rows at every depth), which take several chunks.
+TEST(ImageSurvey, BmpOfEveryKindIsJudgedInEveryChunk) {
     constexpr uint32_t kWidth = 255, kHeight = 100;
     const uint32_t k565[4] = {0xF800, 0x07E0, 0x001F, 0};
     const uint32_t kArgb[4] = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
@@ -186,8 +186,8 @@ TEST(ImageSurvey, BmpOfEveryKindIsJudgedInEveryBand) {
 }
 
 // stb_image turns the alpha bytes of a plain 32-bit image to 255 when every one it decoded is 0.
-// Decoded band by band, rows of alpha 0 must still differ from rows of alpha 255, wherever the
-// bands begin and end: every count of rows of alpha 0 is tried, first or last.
+// Read a chunk at a time, rows of alpha 0 must still differ from rows of alpha 255, wherever the
+// chunks begin and end: every count of rows of alpha 0 is tried, first or last.
 TEST(ImageSurvey, BmpAlphaOfZeroIsJudgedOverTheWholeImage) {
     constexpr uint32_t kWidth = 16, kHeight = 300;
     const std::string rowOpaque = RowsOf(std::string("\x10\x20\x30\xFF", 4), 32, kWidth, 1);
@@ -210,6 +210,195 @@ TEST(ImageSurvey, BmpAlphaOfZeroIsJudgedOverTheWholeImage) {
             }
         }
     }
+}
+
+// The 4-byte field at `at` of a BMP, set to `value`.
+void PutU32(std::string& bmp, size_t at, uint32_t value) {
+    for (size_t i = 0; i < 4; ++i)
+        bmp[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// A BMP of MakeBmpOfKind with `count` bytes more (or fewer, when negative) before its pixels,
+// from `at` on, its pixel offset and file size told so.
+std::string Resized(std::string bmp, size_t at, long count) {
+    if (count < 0)
+        bmp.erase(at, static_cast<size_t>(-count));
+    else
+        bmp.insert(at, static_cast<size_t>(count), '\0');
+    const auto pixelsAt = static_cast<uint32_t>(static_cast<long>(bmp[10] & 0xFF) +
+                                                (static_cast<long>(bmp[11] & 0xFF) << 8) + count);
+    PutU32(bmp, 10, pixelsAt);
+    PutU32(bmp, 2, static_cast<uint32_t>(bmp.size()));
+    return bmp;
+}
+
+// An image of palette indices after a 40-byte header, its palette cut to `entries`.
+std::string WithPaletteOf(uint32_t entries, uint16_t bits, uint32_t width, uint32_t height,
+                          const std::string& pixels) {
+    const std::string bmp = MakeBmpOfKind({.bitsPerPixel = bits}, width, height, pixels);
+    return Resized(bmp, 54 + 4 * entries, -4 * ((1L << bits) - entries));
+}
+
+// Stored rows of 16-bit or 32-bit pixels, all `pixel` but the one at `odd` (counted over the
+// stored pixels, padding excluded), which is `other`.
+std::string MaskedRows(uint16_t bits, uint32_t width, uint32_t height, uint32_t pixel, uint32_t odd,
+                       uint32_t other) {
+    const uint64_t rowBytes = BmpRowBytes(width, bits);
+    std::string rows(rowBytes * height, '\0');
+    for (uint32_t i = 0; i < width * height; ++i) {
+        const uint32_t value = i == odd ? other : pixel;
+        for (uint32_t b = 0; b < bits / 8u; ++b)
+            rows[i / width * rowBytes + i % width * (bits / 8) + b] =
+                static_cast<char>(value >> (8 * b) & 0xFF);
+    }
+    return rows;
+}
+
+// "One colour" is judged on the colours the palette and the masks give, as a whole decoding
+// would give them: indices of entries alike are one colour, bits that no mask takes make no
+// difference, padding is never read as pixels, and an index past a short palette is left
+// unjudged (a decoder would read an entry it never set).
+TEST(ImageSurvey, BmpColoursAreThoseOfThePaletteAndTheMasks) {
+    constexpr uint32_t kNone = 0xFFFFFFFF;  // every pixel alike
+    // 8-bit indices 0x5A and 0x5B in turn; the entry of 0x5B made the one of 0x5A.
+    std::string twoIndices(BmpRowBytes(16, 8) * 4, '\x5A');
+    for (size_t at = 1; at < twoIndices.size(); at += 2)
+        twoIndices[at] = '\x5B';
+    std::string alike = MakeBmpOfKind({.bitsPerPixel = 8}, 16, 4, twoIndices);
+    alike.replace(54 + 4 * 0x5B, 3, alike, 54 + 4 * 0x5A, 3);
+    alike[54 + 4 * 0x5B + 3] = '\x77';  // the entry's fourth byte is no colour
+    // 4-bit index 2 in 7 pixels a row: each row's fourth byte holds the last pixel and 4 bits
+    // of padding, here index 15, past the palette.
+    std::string fourBit(BmpRowBytes(7, 4) * 3, '\x22');
+    for (size_t at = 3; at < fourBit.size(); at += 4)
+        fourBit[at] = '\x2F';
+    std::string fourBitPastPalette = fourBit;
+    fourBitPastPalette[1] = '\x2F';
+    // 1-bit index 0 in 3 pixels a row, the padding bits set.
+    std::string oneBit(BmpRowBytes(3, 1) * 2, '\xFF');
+    for (size_t at = 0; at < oneBit.size(); at += 4)
+        oneBit[at] = '\x1F';
+    std::string oneBitPastPalette = oneBit;
+    oneBitPastPalette[4] = '\x9F';
+    // A 12-byte header with all 256 entries and no more: stb_image counts 252 of them.
+    const BmpKind core8{.infoBytes = 12, .bitsPerPixel = 8};
+    const uint32_t k565[4] = {0xF800, 0x07E0, 0x001F, 0};
+    const uint32_t kRgb[4] = {0xFF0000, 0xFF00, 0xFF, 0};
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool uniform;
+    } cases[] = {
+        {"8-bit, two indices of one colour", alike, true},
+        {"8-bit, two indices of two colours", MakeBmpOfKind({.bitsPerPixel = 8}, 16, 4, twoIndices),
+         false},
+        {"8-bit, a palette of 0x5B entries, index 0x5A",
+         WithPaletteOf(0x5B, 8, 16, 4, RowsOf("\x5A", 8, 16, 4)), true},
+        {"8-bit, a palette of 0x5B entries, index 0x5B as well",
+         WithPaletteOf(0x5B, 8, 16, 4, twoIndices), false},
+        {"8-bit, a palette of 0x5A entries, index 0x5A",
+         WithPaletteOf(0x5A, 8, 16, 4, RowsOf("\x5A", 8, 16, 4)), false},
+        {"4-bit, a palette of 3 entries, padding past it", WithPaletteOf(3, 4, 7, 3, fourBit),
+         true},
+        {"4-bit, a palette of 3 entries, a pixel past it",
+         WithPaletteOf(3, 4, 7, 3, fourBitPastPalette), false},
+        {"1-bit, a palette of 1 entry, padding past it", WithPaletteOf(1, 1, 3, 2, oneBit), true},
+        {"1-bit, a palette of 1 entry, a pixel past it",
+         WithPaletteOf(1, 1, 3, 2, oneBitPastPalette), false},
+        {"8-bit, 12-byte header, index 0xFB of 252 counted",
+         MakeBmpOfKind(core8, 16, 4, RowsOf("\xFB", 8, 16, 4)), true},
+        {"8-bit, 12-byte header, index 0xFC of 252 counted",
+         MakeBmpOfKind(core8, 16, 4, RowsOf("\xFC", 8, 16, 4)), false},
+        {"16-bit 5-5-5, the unused top bit differs",
+         MakeBmpOfKind({.bitsPerPixel = 16}, 9, 5, MaskedRows(16, 9, 5, 0x1234, 30, 0x9234)), true},
+        {"16-bit 5-5-5, blue differs",
+         MakeBmpOfKind({.bitsPerPixel = 16}, 9, 5, MaskedRows(16, 9, 5, 0x1234, 30, 0x1235)),
+         false},
+        {"16-bit 5-6-5, green's lowest bit differs",
+         MakeBmpOfKind({.bitsPerPixel = 16, .compression = 3, .masks = {k565[0], k565[1], k565[2]}},
+                       9, 5, MaskedRows(16, 9, 5, 0x1234, 44, 0x1254)),
+         false},
+        {"32-bit, bit fields without alpha, the byte no mask takes differs",
+         MakeBmpOfKind({.bitsPerPixel = 32, .compression = 3, .masks = {kRgb[0], kRgb[1], kRgb[2]}},
+                       5, 5, MaskedRows(32, 5, 5, 0x00123456, 24, 0xFF123456)),
+         true},
+        {"32-bit, bit fields with alpha, alpha differs",
+         MakeBmpOfKind({.infoBytes = 108,
+                        .bitsPerPixel = 32,
+                        .compression = 3,
+                        .masks = {kRgb[0], kRgb[1], kRgb[2], 0xFF000000}},
+                       5, 5, MaskedRows(32, 5, 5, 0x00123456, 24, 0xFF123456)),
+         false},
+        {"24-bit, a photograph's noise", MakeBmp(9, 5), false},
+        {"32-bit, one colour",
+         MakeBmpOfKind({.bitsPerPixel = 32}, 5, 5, MaskedRows(32, 5, 5, 0x80123456, kNone, 0)),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImageSurvey survey = SurveyOf(Bmp, c.bytes);
+        EXPECT_TRUE(survey.measured);
+        EXPECT_EQ(survey.uniform, c.uniform);
+    }
+}
+
+// Images of one colour that stb_image refuses to decode: measured, never called one colour.
+TEST(ImageSurvey, BmpThatStbImageRefusesIsNeverOneColour) {
+    const struct {
+        const char* name;
+        BmpKind kind;
+        uint32_t height = 4;
+        size_t patchAt = 0;  // a byte set to `patch`, where not 0
+        char patch = 0;
+    } cases[] = {
+        {"a 64-byte info header", {.infoBytes = 64}},
+        {"2 planes", {}, 4, 26, 2},
+        {"2 bits per pixel", {.bitsPerPixel = 2}},
+        {"bit fields on 24-bit pixels", {.compression = 3}},
+        {"bit fields on 8-bit pixels", {.bitsPerPixel = 8, .compression = 3}},
+        {"JPEG inside", {.compression = 4}},
+        {"16-bit pixels after a 12-byte header", {.infoBytes = 12, .bitsPerPixel = 16}},
+        {"4 bytes between the headers and 24-bit pixels", {.gapBytes = 4}},
+        {"a palette of 257 entries", {.bitsPerPixel = 8, .gapBytes = 4}},
+        {"no red mask", {.bitsPerPixel = 16, .compression = 3, .masks = {0, 0x3E0, 0x1F}}},
+        {"a mask of 9 bits",
+         {.bitsPerPixel = 32, .compression = 3, .masks = {0xFF800000, 0xFF00, 0xFF}}},
+        {"three masks alike after a 40-byte header",
+         {.bitsPerPixel = 16, .compression = 3, .masks = {0x1F, 0x1F, 0x1F}}},
+        {"65,537 rows, more than stb_image decodes", {}, 65537},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint16_t bits = c.kind.bitsPerPixel;
+        std::string bmp =
+            MakeBmpOfKind(c.kind, 3, c.height, std::string(BmpRowBytes(3, bits) * c.height, '\0'));
+        if (c.patchAt != 0)
+            bmp[c.patchAt] = c.patch;
+        const ImageSurvey survey = SurveyOf(Bmp, bmp);
+        EXPECT_TRUE(survey.measured);
+        EXPECT_EQ(survey.height, c.height);
+        EXPECT_FALSE(survey.uniform);
+    }
+    // The same image, of one colour, without the fault.
+    EXPECT_TRUE(SurveyOf(Bmp, MakeBmpOfKind({}, 3, 4, std::string(12 * 4, '\0'))).uniform);
+}
+
+// Masks whose bits are not one run each are no colour channel the survey reads itself:
+// stb_image decodes such an image whole, so only up to kLargestSurveyMemory at 4 bytes a pixel.
+TEST(ImageSurvey, BmpWithScatteredMaskBitsIsDecodedWholeUpToTheCap) {
+    const BmpKind scattered{.bitsPerPixel = 16, .compression = 3, .masks = {0x7C00, 0x3E0, 0x15}};
+    EXPECT_TRUE(
+        SurveyOf(Bmp, MakeBmpOfKind(scattered, 9, 5, MaskedRows(16, 9, 5, 0x1234, 0, 0x1234)))
+            .uniform);
+    EXPECT_FALSE(
+        SurveyOf(Bmp, MakeBmpOfKind(scattered, 9, 5, MaskedRows(16, 9, 5, 0x1234, 44, 0x1634)))
+            .uniform);
+    constexpr uint32_t kWidth = 2048, kHeight = kLargestSurveyMemory / 4 / kWidth + 1;
+    const ImageSurvey large =
+        SurveyOf(Bmp, MakeBmpOfKind(scattered, kWidth, kHeight,
+                                    std::string(BmpRowBytes(kWidth, 16) * kHeight, '\x10')));
+    EXPECT_TRUE(large.measured);
+    EXPECT_FALSE(large.uniform);
 }
 
 // Counts what a survey pulls out of a memory source.
@@ -255,7 +444,7 @@ TEST(ImageSurvey, PaddingBetweenScansIsReadOnlyToABound) {
 }
 
 // A tall image whose only other colour is its last stored row's last pixel, and the same of one
-// colour: its bands grow to the largest, and the last one is read to its end.
+// colour: its chunks grow to the largest, and the last one is read to its end.
 TEST(ImageSurvey, TallBmpIsJudgedToItsLastRow) {
     constexpr uint32_t kWidth = 64, kHeight = 20000;
     std::string pixels = RowsOf("\x10\x20\x30", 24, kWidth, kHeight);

@@ -1,7 +1,8 @@
 // Arbitrary bytes as a BMP for the lint: the size it measures must be the info header's, read
 // the plain way; one colour must be what stb_image itself decodes from memory, the whole image
-// at once, although the lint hands it the image a band of rows at a time; a disk failure after
-// the header ends the decoding without an exception, and shows no more than memory does.
+// at once, although the lint reads the stored rows itself, a chunk at a time, through the
+// palette or the masks; a disk failure after the header ends the reading without an exception,
+// and shows no more than memory does.
 
 #include <algorithm>
 #include <cstdint>
@@ -80,21 +81,35 @@ int LintBmpOneInput(const uint8_t* data, size_t size) {
 
     if (measured && width * height * 4 <= kLargestReferenceBytes) {
         // What the lint leaves unjudged on purpose, though stb_image decodes it: rows missing
-        // from the file (it would make them black), a palette without an entry for every
-        // index (it would take colours from a table it never filled), and a compression other
-        // than none (0) or bit fields (3) (it takes a negative one for none). It counts the
-        // palette from the end of the info header, or 24 bytes after the file header for a
-        // 12-byte one.
+        // from the file (it would make them black), an index without an entry in the palette
+        // (it would take colours from a table it never filled), and a compression other than
+        // none (0) or bit fields (3) (it takes a negative one for none). It counts the palette
+        // from the end of the info header, or 24 bytes after the file header for a 12-byte
+        // one, up to where the pixels start.
         const uint64_t infoBytes = u32(14);
         const uint32_t bits = infoBytes == 12 ? u16(24) : u16(28);
         const uint32_t compression = infoBytes == 12 ? 0 : u32(30);
         const uint64_t pixelsAt = u32(10);
         const uint64_t rowBytes = (width * bits + 31) / 32 * 4;
         const bool rowsInFile = pixelsAt <= size && size - pixelsAt >= rowBytes * height;
-        const bool paletteWhole =
-            bits > 8 || pixelsAt >= 14 + std::max<uint64_t>(infoBytes, 24) +
-                                        (uint64_t{1} << bits) * (infoBytes == 12 ? 3 : 4);
-        const bool judged = rowsInFile && paletteWhole && (compression == 0 || compression == 3);
+        bool everyIndexHasEntry = true;
+        if (rowsInFile && (bits == 1 || bits == 4 || bits == 8)) {
+            const uint64_t countedFrom = 14 + std::max<uint64_t>(infoBytes, 24);
+            const uint64_t entryBytes = infoBytes == 12 ? 3 : 4;
+            const uint64_t entries =
+                pixelsAt >= countedFrom ? (pixelsAt - countedFrom) / entryBytes : 0;
+            // Each row's pixels, the first in the top bits of the row's first byte.
+            for (uint64_t y = 0; y < height && everyIndexHasEntry; ++y) {
+                for (uint64_t x = 0; x < width && everyIndexHasEntry; ++x) {
+                    const uint64_t bit = (pixelsAt + y * rowBytes) * 8 + x * bits;
+                    const uint32_t index =
+                        byte(bit / 8) >> (8 - bits - bit % 8) & ((1u << bits) - 1);
+                    everyIndexHasEntry = index < entries;
+                }
+            }
+        }
+        const bool judged =
+            rowsInFile && everyIndexHasEntry && (compression == 0 || compression == 3);
         // Decoding a large image made of missing rows takes long, and shows nothing.
         if (survey.uniform || judged) {
             const Reference reference = DecodeWhole(data, size, width, height);
