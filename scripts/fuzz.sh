@@ -4,19 +4,29 @@
 # from a scratch copy of its seed corpus and kept regression inputs, so the repository is never
 # changed. Fails when any target finds a crash; the input is then kept in
 # build/fuzz/findings/<target>/ (move it to tests/fuzz/regressions/<target>/ once fixed).
+# Targets named after SECONDS are the only ones built and run.
 #
-#   bash scripts/fuzz.sh 30     # the smoke run CI does
-#   bash scripts/fuzz.sh 600    # the long run, ten minutes a target
+#   bash scripts/fuzz.sh 30         # the smoke run (the test command runs it target by target)
+#   bash scripts/fuzz.sh 600        # the long run, ten minutes a target
+#   bash scripts/fuzz.sh 600 jpeg   # one target
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=${1:-}
-if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
-  echo "usage: scripts/fuzz.sh SECONDS" >&2
+usage() {
+  echo "usage: scripts/fuzz.sh SECONDS [TARGET...]" >&2
   exit 2
-fi
+}
+seconds=${1:-}
+[[ "$seconds" =~ ^[1-9][0-9]*$ ]] || usage
+shift
 
 targets=(tga jpeg ini values lint_tga lint_jpeg lint_bmp descriptor)
+if [ $# -gt 0 ]; then
+  for target in "$@"; do
+    [[ " ${targets[*]} " == *" $target "* ]] || { echo "fuzz: no target $target" >&2; usage; }
+  done
+  targets=("$@")
+fi
 bash scripts/setup.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j2 --target "${targets[@]/#/fuzz_}"

@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Runs every test of Pixanote, installing what is missing first (see setup.sh):
-#   0. every C++ file checked against .clang-format (scripts/check-format.sh);
-#   1. the whole suite in the normal debug build;
-#   2. the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and the scan's
-#      and pixanote-cli's tests under ThreadSanitizer (the scan's readers);
-#   3. a short run of every fuzz target (scripts/fuzz.sh; the long runs are documented there);
-#   4. the Windows programs cross-built with MinGW-w64 and their suite run under Wine
-#      (scripts/windows-deps.sh builds libjpeg and GoogleTest for it once; scripts/with-wine.sh),
-#      and pixanote-cli.exe checked against the Linux pixanote-cli (scripts/windows-cli-check.sh);
-#      the window's tests on a virtual screen, the real folder browser driven with keys
-#      (scripts/windows-browser-check.sh), names Windows reads its own way through the real
-#      programs (scripts/windows-names-check.sh), the portable .zip's window run unattended
-#      (scripts/windows-window-check.sh), the installer checked (scripts/windows-install-check.sh);
-#   5. the Debian package built, installed and checked (scripts/check-install.sh);
-#   6. the benchmark on its small corpus, to keep it working (scripts/bench.sh --small).
+# Runs every test of Pixanote, installing what is missing first (see setup.sh), stage by stage:
+#   format    every C++ file checked against .clang-format (scripts/check-format.sh);
+#   unit      the whole suite in the normal debug build;
+#   sanitize  the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   tsan      the scan's and pixanote-cli's tests under ThreadSanitizer (the scan's readers);
+#   fuzz      a short run of every fuzz target (scripts/fuzz.sh; the long runs are documented
+#             there);
+#   windows   the Windows programs cross-built with MinGW-w64 and their suite run under Wine
+#             (scripts/windows-deps.sh builds libjpeg and GoogleTest for it once;
+#             scripts/with-wine.sh), the window's tests on a virtual screen, then the checks of
+#             tests/checks: the compiled manual (scripts/check-chm.sh), the real folder browser
+#             driven with keys (scripts/windows-browser-check.sh), names Windows reads its own way
+#             through the real programs (scripts/windows-names-check.sh), pixanote-cli.exe against
+#             the Linux pixanote-cli (scripts/windows-cli-check.sh), the portable .zip's window run
+#             unattended (scripts/windows-window-check.sh), the installer checked
+#             (scripts/windows-install-check.sh);
+#   install   the Debian package built, installed and checked (scripts/check-install.sh);
+#   bench     the benchmark on its small corpus, to keep it working (scripts/bench.sh --small).
+# Every check is a ctest test, the scripts' under the label of their stage (tests/checks), so
+# the closing line counts them all, and a failure names its test.
 # Stages can be picked with PIXANOTE_TEST_STAGES, e.g. "unit sanitize".
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -78,7 +83,8 @@ fi
 
 if wants fuzz; then
   step "fuzz: every target for 30 seconds"
-  bash scripts/fuzz.sh 30
+  cmake --preset default >/dev/null
+  run_ctest ctest --preset fuzz-smoke
 fi
 
 if wants windows; then
@@ -86,41 +92,31 @@ if wants windows; then
   bash scripts/windows-deps.sh
   cmake --preset windows
   cmake --build --preset windows
-  # The manual the build compiled: a sound CHM, every page and picture it names inside.
-  bash scripts/check-chm.sh build/windows/app/win32/help/Pixanote.chm
   # Wine now and then fails to start a test program at all (no output, no time): a failed test
   # runs once more, and one that fails twice fails the stage.
   run_ctest bash scripts/with-wine.sh ctest --preset windows -LE gui --repeat until-pass:2
   # The window's tests, on a virtual screen.
   run_ctest bash scripts/with-wine.sh --display ctest --preset windows -L gui \
     --repeat until-pass:2
-  # The real folder browser driven with keys: Enter scans nothing nobody chose. Names Windows
-  # reads its own way ("Y:", folders ending in a dot or a blank) through the real programs.
-  bash scripts/with-wine.sh --display bash scripts/windows-browser-check.sh
-  bash scripts/with-wine.sh --display bash scripts/windows-names-check.sh
-  # pixanote-cli.exe against the Linux pixanote-cli on the sample textures.
+  # What the checks compare and unpack: the Linux pixanote-cli, the portable .zip and the
+  # installer, each package from its own release build. Each check makes its own Wine prefix.
   cmake --preset default >/dev/null
   cmake --build --preset default --target pixanote-cli
-  bash scripts/with-wine.sh bash scripts/windows-cli-check.sh
-  # The portable .zip and the installer, each from its own release build: the zip's window run
-  # unattended, the installer installed, used and uninstalled silently.
-  for preset in windows-portable windows-installer; do
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset"
-    (cd "build/$preset" && cpack)
-  done
-  bash scripts/with-wine.sh --display bash scripts/windows-window-check.sh
-  bash scripts/with-wine.sh bash scripts/windows-install-check.sh
+  cmake --workflow --preset windows-portable
+  cmake --workflow --preset windows-installer
+  run_ctest ctest --preset windows-checks
 fi
 
 if wants install; then
   step "install: build, install and check the Debian package"
-  bash scripts/check-install.sh
+  cmake --preset default >/dev/null
+  run_ctest ctest --preset install-check
 fi
 
 if wants bench; then
   step "bench: the small corpus"
-  bash scripts/bench.sh --small
+  cmake --preset default >/dev/null
+  run_ctest ctest --preset bench-small
 fi
 
 step "all stages passed: $stages"

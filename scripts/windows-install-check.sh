@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-source scripts/windows-package-check.sh windows-install-check \
+source scripts/windows-package-lib.sh windows-install-check \
   'build/windows-installer/pixanote-*-windows-x64-setup.exe' 'run cpack in build/windows-installer'
 installer=$package
 

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-source scripts/windows-package-check.sh windows-window-check \
+source scripts/windows-package-lib.sh windows-window-check \
   'build/windows-portable/pixanote-*-windows-x64-portable.zip' 'run cpack in build/windows-portable'
 zip=$package
 

@@ -1,6 +1,6 @@
 # Sourced by the checks of the Windows packages (windows-window-check.sh and
 # windows-install-check.sh), after their `cd` to the repository:
-#   source scripts/windows-package-check.sh NAME 'GLOB' 'HINT'
+#   source scripts/windows-package-lib.sh NAME 'GLOB' 'HINT'
 # sets `package` to the first file GLOB matches (or stops with "NAME: no package; HINT"),
 # `work` to a temporary folder removed at exit, and defines `fail MESSAGE`, which stops with
 # "NAME: MESSAGE".
