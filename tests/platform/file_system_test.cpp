@@ -173,14 +173,14 @@ TEST(InputFile, SaysWhatItMetWhenItOpensNothing) {
         int error;
     };
     std::vector<Case> cases = {
-        {"missing", Kind::Missing, ENOENT},
-        {"dangling", Kind::Missing, ENOENT},
-        {"missing/f", Kind::Missing, ENOENT},
-        {"f/f", Kind::Missing, ENOTDIR},
-        {"d", Kind::Folder, EISDIR},
-        {"to-folder", Kind::Folder, EISDIR},
-        {"pipe", Kind::NotARegularFile, ENXIO},
-        {"socket", Kind::NotARegularFile, ENXIO},
+        {.name = "missing", .kind = Kind::Missing, .error = ENOENT},
+        {.name = "dangling", .kind = Kind::Missing, .error = ENOENT},
+        {.name = "missing/f", .kind = Kind::Missing, .error = ENOENT},
+        {.name = "f/f", .kind = Kind::Missing, .error = ENOTDIR},
+        {.name = "d", .kind = Kind::Folder, .error = EISDIR},
+        {.name = "to-folder", .kind = Kind::Folder, .error = EISDIR},
+        {.name = "pipe", .kind = Kind::NotARegularFile, .error = ENXIO},
+        {.name = "socket", .kind = Kind::NotARegularFile, .error = ENXIO},
     };
     if (geteuid() != 0) {  // root opens any file and lists any folder
         WriteBytes(dir / "locked", "hello");
@@ -190,9 +190,9 @@ TEST(InputFile, SaysWhatItMetWhenItOpensNothing) {
         MakeFolder(dir / "closed");
         WriteBytes(dir / "closed/f", "hello");
         ASSERT_EQ(chmod((dir / "closed").c_str(), 0), 0);
-        cases.push_back({"locked", Kind::Unreadable, EACCES});
-        cases.push_back({"locked-folder", Kind::Folder, EACCES});
-        cases.push_back({"closed/f", Kind::Missing, EACCES});
+        cases.push_back({.name = "locked", .kind = Kind::Unreadable, .error = EACCES});
+        cases.push_back({.name = "locked-folder", .kind = Kind::Folder, .error = EACCES});
+        cases.push_back({.name = "closed/f", .kind = Kind::Missing, .error = EACCES});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,12 +245,12 @@ TEST(ReplaceFile, ReplacesALinkItselfWhenToldToAndNeverWritesWhereItLeads) {
         const char* leadsTo;
         const char* target;
     } cases[] = {
-        {"a file", "../outside/file"},
-        {"a read-only file", "../outside/readonly"},
-        {"a file holding the very same text", "../outside/same"},
-        {"a folder", "../outside/folder"},
-        {"nothing", "../outside/none"},
-        {"itself", "a.texture.txt"},
+        {.leadsTo = "a file", .target = "../outside/file"},
+        {.leadsTo = "a read-only file", .target = "../outside/readonly"},
+        {.leadsTo = "a file holding the very same text", .target = "../outside/same"},
+        {.leadsTo = "a folder", .target = "../outside/folder"},
+        {.leadsTo = "nothing", .target = "../outside/none"},
+        {.leadsTo = "itself", .target = "a.texture.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.leadsTo);

@@ -43,11 +43,11 @@ TEST(SettingsPathFor, PortableFollowsTheExecutablesName) {
         const char* ini;
     };
     const Case cases[] = {
-        {"/opt/x/pixanote", "/opt/x/pixanote.ini"},
-        {"/opt/x/pixanote.bin", "/opt/x/pixanote.ini"},
-        {"/opt/x/my-copy", "/opt/x/my-copy.ini"},
-        {"/opt/x.d/pixanote", "/opt/x.d/pixanote.ini"},
-        {"/opt/x/pixanote.tar.gz", "/opt/x/pixanote.tar.ini"},
+        {.exe = "/opt/x/pixanote", .ini = "/opt/x/pixanote.ini"},
+        {.exe = "/opt/x/pixanote.bin", .ini = "/opt/x/pixanote.ini"},
+        {.exe = "/opt/x/my-copy", .ini = "/opt/x/my-copy.ini"},
+        {.exe = "/opt/x.d/pixanote", .ini = "/opt/x.d/pixanote.ini"},
+        {.exe = "/opt/x/pixanote.tar.gz", .ini = "/opt/x/pixanote.tar.ini"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exe);

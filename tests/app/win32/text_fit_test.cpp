@@ -311,9 +311,11 @@ TEST(Win32TextFitElsewhere, AtOtherDensitiesAndWithoutMsSansSerif) {
         bool withoutMsSansSerif;
     };
     const Surroundings cases[] = {
-        {"144 dpi", 144, false},
-        {"no MS Sans Serif: the credit line needs a third line", 96, true},
-        {"no MS Sans Serif at 144 dpi", 144, true},
+        {.name = "144 dpi", .dpi = 144, .withoutMsSansSerif = false},
+        {.name = "no MS Sans Serif: the credit line needs a third line",
+         .dpi = 96,
+         .withoutMsSansSerif = true},
+        {.name = "no MS Sans Serif at 144 dpi", .dpi = 144, .withoutMsSansSerif = true},
     };
     for (const Surroundings& c : cases) {
         SCOPED_TRACE(c.name);
