@@ -4,15 +4,12 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,6 +29,9 @@ using fixtures::Exists;
 using fixtures::FailureOf;
 using fixtures::FolderState;
 using fixtures::MakeFolder;
+#ifndef _WIN32
+using fixtures::MakeSocket;
+#endif
 using fixtures::NamesIn;
 using fixtures::PackBesideOutside;
 using fixtures::ReadBytes;
@@ -156,15 +156,7 @@ TEST(InputFile, SaysWhatItMetWhenItOpensNothing) {
     ASSERT_EQ(symlink("nowhere", (dir / "dangling").c_str()), 0);
     ASSERT_EQ(symlink("d", (dir / "to-folder").c_str()), 0);
     // A socket fails the open itself (ENXIO), where a FIFO opens and is then refused.
-    const std::string socketPath = dir / "socket";
-    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(socketFd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    ASSERT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    close(socketFd);
+    MakeSocket(dir / "socket");
 
     using Kind = OpenFailure::Kind;
     struct Case {

@@ -16,15 +16,18 @@
 #include "platform/file_system.h"
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/fixtures/tga_builder.h"
+#include "tests/support/folder_listing.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
 namespace {
 
+using fixtures::Collect;
 using fixtures::MakeFolder;
 using fixtures::MakeJpeg;
 using fixtures::ReadBytes;
+using fixtures::Rooted;
 using fixtures::TempFolder;
 using fixtures::TgaBuilder;
 using fixtures::WriteBytes;
@@ -139,26 +142,6 @@ private:
     std::string path_ = folder_ / "pixanote-cli";
 #endif
 };
-
-std::string Rooted(std::string text, const std::string& root) {
-    for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
-        text.replace(at, root.size(), "<root>");
-    return text;
-}
-
-void Collect(const std::string& folder, const std::string& root,
-             std::map<std::string, std::string>& files) {
-    const fs::FolderSnapshot entries = fs::FolderSnapshot::Take(folder);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const std::string path = fixtures::Joined(folder, entries[i].name);
-        if (entries[i].isFolder && !entries[i].isSymlink) {
-            files[Rooted(path, root)] = "(folder)";
-            Collect(path, root, files);
-        } else {
-            files[Rooted(path, root)] = ReadBytes(path);
-        }
-    }
-}
 
 struct Outcome {
     int status = -1;

@@ -22,6 +22,7 @@
 #include "settings/settings_session.h"
 #include "tests/app/window/fake_view.h"
 #include "tests/fixtures/tga_builder.h"
+#include "tests/support/descriptor_text.h"
 #include "tests/support/folder_listing.h"
 #include "tests/support/temp_folder.h"
 
@@ -33,6 +34,7 @@ using fixtures::FakeClock;
 using fixtures::FakeView;
 using fixtures::MakeFolder;
 using fixtures::NamesIn;
+using fixtures::PlainDescriptor;
 using fixtures::ReadBytes;
 using fixtures::TempFolder;
 using fixtures::TgaBuilder;
@@ -525,10 +527,6 @@ std::string InFixture(const TempFolder& root, const std::string& text) {
     return expanded;
 }
 
-std::string Descriptor(const std::string& imageName) {
-    return "Primary=" + imageName + "\r\nTile=st\r\n";
-}
-
 // A drop does, item by item in the order given, what the menus do: an image is described as
 // File > Open File describes the image chosen (Overwrite forced on, no JPG check, its folder
 // remembered), a folder scanned as File > Open Folder scans the folder chosen (with the options
@@ -545,17 +543,17 @@ TEST(WindowDrop, EachItemInTurnAsTheMenusWouldOrOneLineWhy) {
         {.name = "a BMP in capitals, its old descriptor replaced",
          .items = {{"~/WALL.BMP"}},
          .log = {},
-         .written = {{"WALL.texture.txt", Descriptor("WALL.BMP")}},
+         .written = {{"WALL.texture.txt", PlainDescriptor("WALL.BMP")}},
          .lastFolder = "~/"},
         {.name = "a JPG, never checked",
          .items = {{"~/photo.Jpg"}},
          .log = {},
-         .written = {{"photo.texture.txt", Descriptor("photo.Jpg")}},
+         .written = {{"photo.texture.txt", PlainDescriptor("photo.Jpg")}},
          .lastFolder = "~/"},
         {.name = "a TGA, inspected",
          .items = {{"~/Sky.TGA"}},
          .log = {"~/Sky.TGA"},
-         .written = {{"Sky.texture.txt", Descriptor("Sky.TGA")}},
+         .written = {{"Sky.texture.txt", PlainDescriptor("Sky.TGA")}},
          .lastFolder = "~/"},
         {.name = "a folder, with the options in force",
          .items = {{"~/pack"}},
@@ -565,14 +563,14 @@ TEST(WindowDrop, EachItemInTurnAsTheMenusWouldOrOneLineWhy) {
         {.name = "a folder named like an image",
          .items = {{"~/dir.bmp"}},
          .log = {"~/dir.bmp/", "~/dir.bmp/d.bmp"},
-         .written = {{"dir.bmp/d.texture.txt", Descriptor("d.bmp")}},
+         .written = {{"dir.bmp/d.texture.txt", PlainDescriptor("d.bmp")}},
          .lastFolder = "~/dir.bmp"},
         {.name = "several, in the order dropped",
          .items = {{"~/Sky.TGA"}, {"~/notes.txt"}, {"~/photo.Jpg"}, {"~/pack"}, {"~/gone.bmp"}},
          .log = {"~/Sky.TGA", "Not an image or a folder: \"~/notes.txt\"", "~/pack/",
                  "~/pack/a.bmp", "Not found: \"~/gone.bmp\""},
-         .written = {{"Sky.texture.txt", Descriptor("Sky.TGA")},
-                     {"photo.texture.txt", Descriptor("photo.Jpg")}},
+         .written = {{"Sky.texture.txt", PlainDescriptor("Sky.TGA")},
+                     {"photo.texture.txt", PlainDescriptor("photo.Jpg")}},
          .lastFolder = "~/pack"},
         {.name = "files of other kinds",
          .items = {{"~/notes.txt"}, {"~/tile.jpeg"}},
@@ -629,7 +627,7 @@ TEST(WindowDrop, AFailureEndsTheDropWithOneErrorBox) {
 
     EXPECT_EQ(form.view.errors, Lines{FailureBoxText(fs::CannotCreateFileMessage(
                                     root / "a.texture.txt", kFolderInTheWay))});
-    EXPECT_EQ(ReadBytes(root / "b.texture.txt"), Descriptor("b.bmp"));
+    EXPECT_EQ(ReadBytes(root / "b.texture.txt"), PlainDescriptor("b.bmp"));
     EXPECT_FALSE(Exists(root / "c.texture.txt"));
     EXPECT_FALSE(form.state.conversionOptions.Overwrite);
     EXPECT_EQ(form.state.lastFolder, root.folderString());
@@ -638,7 +636,7 @@ TEST(WindowDrop, AFailureEndsTheDropWithOneErrorBox) {
 
     // The window is usable again: the next drop runs.
     form.logic.DropItems({{root / "c.bmp"}});
-    EXPECT_EQ(ReadBytes(root / "c.texture.txt"), Descriptor("c.bmp"));
+    EXPECT_EQ(ReadBytes(root / "c.texture.txt"), PlainDescriptor("c.bmp"));
     EXPECT_EQ(form.view.errors.size(), 1u);
 }
 
@@ -663,7 +661,7 @@ TEST(WindowDrop, ADropWhileACommandRunsIsRefusedWhole) {
     EXPECT_EQ(form.view.menusEnabled, (std::vector<bool>{false, true}));
 
     form.logic.DropItems(items);  // idle again
-    EXPECT_EQ(ReadBytes(root / "WALL.texture.txt"), Descriptor("WALL.BMP"));
+    EXPECT_EQ(ReadBytes(root / "WALL.texture.txt"), PlainDescriptor("WALL.BMP"));
     EXPECT_EQ(form.state.lastFolder, root / "pack");
 }
 
