@@ -240,6 +240,7 @@ TEST(ImagesThatChangeWhileRead, AreRefusedOrJudgedWholeNeverMisread) {
              },
          .passed = false,
          .alphaKind = AlphaKind::None},
+        // the open file is still the old one
         {.name = "replaced by another file",
          .afterRead = 1,
          .change =
@@ -249,7 +250,8 @@ TEST(ImagesThatChangeWhileRead, AreRefusedOrJudgedWholeNeverMisread) {
                  ASSERT_EQ(rename((dir / "other.tga").c_str(), path.c_str()), 0);
              },
          .passed = true,
-         .alphaKind = AlphaKind::Masked},  // the open file is still the old one
+         .alphaKind = AlphaKind::Masked},
+        // read as it is when the read comes
         {.name = "rewritten in place",
          .afterRead = 2,
          .change =
@@ -261,7 +263,7 @@ TEST(ImagesThatChangeWhileRead, AreRefusedOrJudgedWholeNeverMisread) {
                  close(fd);
              },
          .passed = true,
-         .alphaKind = AlphaKind::Semitransparent},  // read as it is when the read comes
+         .alphaKind = AlphaKind::Semitransparent},
         {.name = "grown",
          .afterRead = 1,
          .change =

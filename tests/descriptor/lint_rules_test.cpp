@@ -15,8 +15,8 @@ TEST(FileNameWarnings, EachRuleHasItsLine) {
         std::vector<std::string> warnings;
     } cases[] = {
         {.name = "Wall_(1) & co's,+$~.-.tga", .warnings = {}},
-        {.name = "wall .tga",
-         .warnings = {}},  // a space before the extension: the name still ends in a letter
+        // a space before the extension: the name still ends in a letter
+        {.name = "wall .tga", .warnings = {}},
         {.name = "caf\xC3\xA9.tga",
          .warnings = {"\"caf\xC3\xA9.tga\" holds \"\xC3\xA9\"" + kCharacters}},
         {.name = "a#b!.bmp", .warnings = {"\"a#b!.bmp\" holds \"#\"" + kCharacters}},

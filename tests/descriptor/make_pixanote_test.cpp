@@ -39,9 +39,10 @@ TEST(MakePixanote, WritesTwoLinesForBmpAndJpgFromThePathAlone) {
         const char* descriptor;
         std::string text;
     } cases[] = {
+        // a text of 28 bytes
         {.image = "Fence.bmp",
          .descriptor = "Fence.texture.txt",
-         .text = "Primary=Fence.bmp\r\nTile=st\r\n"},  // 28 bytes
+         .text = "Primary=Fence.bmp\r\nTile=st\r\n"},
         {.image = "Wall.BMP",
          .descriptor = "Wall.texture.txt",
          .text = "Primary=Wall.BMP\r\nTile=st\r\n"},

@@ -19,29 +19,23 @@ TEST(PathRules, SplitsAtTheLastSeparator) {
          .folder = "C:\\routes\\",
          .name = "Wall.BMP",
          .extension = ".BMP"},
-        {.path = "C:wall.bmp",
-         .folder = "C:",
-         .name = "wall.bmp",
-         .extension = ".bmp"},  // the drive's own current folder
+        // the drive's own current folder
+        {.path = "C:wall.bmp", .folder = "C:", .name = "wall.bmp", .extension = ".bmp"},
         {.path = "\\\\server\\share\\a.tga",
          .folder = "\\\\server\\share\\",
          .name = "a.tga",
          .extension = ".tga"},
         {.path = "C:\\a\\\\b.tga", .folder = "C:\\a\\\\", .name = "b.tga", .extension = ".tga"},
-        {.path = "C:/a/b.tga",
-         .folder = "C:",
-         .name = "/a/b.tga",
-         .extension = ".tga"},  // "/" separates only once made native
+        // "/" separates only once made native
+        {.path = "C:/a/b.tga", .folder = "C:", .name = "/a/b.tga", .extension = ".tga"},
         {.path = "a.b\\noext", .folder = "a.b\\", .name = "noext", .extension = ""},
 #else
         {.path = "/routes/Wall.BMP", .folder = "/routes/", .name = "Wall.BMP", .extension = ".BMP"},
         {.path = "/a.b/noext", .folder = "/a.b/", .name = "noext", .extension = ""},
         {.path = "/a//b.tga", .folder = "/a//", .name = "b.tga", .extension = ".tga"},
         {.path = "/folder/", .folder = "/folder/", .name = "", .extension = ""},
-        {.path = "C:wall.bmp",
-         .folder = "",
-         .name = "C:wall.bmp",
-         .extension = ".bmp"},  // no drive letters here
+        // no drive letters here
+        {.path = "C:wall.bmp", .folder = "", .name = "C:wall.bmp", .extension = ".bmp"},
         {.path = "a\\b.tga", .folder = "", .name = "a\\b.tga", .extension = ".tga"},
 #endif
         {.path = "wall.bmp", .folder = "", .name = "wall.bmp", .extension = ".bmp"},

@@ -585,9 +585,8 @@ TEST(Win32AboutBox, PlaceHalvesTowardZero) {
         POINT expected;
     };
     const Case cases[] = {
-        {.mainFrame = {200, 100, 706, 410},
-         .about = {306, 423},
-         .expected = {300, 44}},  // height difference -113 gives -56
+        // height difference -113 gives -56
+        {.mainFrame = {200, 100, 706, 410}, .about = {306, 423}, .expected = {300, 44}},
         {.mainFrame = {0, 0, 499, 500}, .about = {306, 307}, .expected = {96, 96}},  // 193 gives 96
         {.mainFrame = {-50, -20, 450, 280}, .about = {500, 300}, .expected = {-50, -20}},
     };
