@@ -16,12 +16,14 @@
 #include "core/operation_failure.h"
 #include "descriptor/load_tga_texture.h"
 #include "tests/fixtures/tga_builder.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
 namespace {
 
+using fixtures::FailureOf;
 using fixtures::FakeUserInterface;
 using fixtures::MakeFolder;
 using fixtures::OpenDescriptorCount;
@@ -292,12 +294,7 @@ TEST(LoadTGATexture, AColourMapCutShortEndsTheCommand) {
         FakeUserInterface ui;
         const int openBefore = OpenDescriptorCount();
 
-        try {
-            LoadTGATexture(ui, path);
-            ADD_FAILURE() << "no failure raised";
-        } catch (const OperationFailure& failure) {
-            EXPECT_STREQ(failure.what(), "Read beyond end of file");
-        }
+        EXPECT_EQ(FailureOf([&] { LoadTGATexture(ui, path); }), "Read beyond end of file");
         EXPECT_EQ(ui.log, std::vector<std::string>{path});
         EXPECT_EQ(OpenDescriptorCount(), openBefore);
     }
