@@ -12,15 +12,15 @@ TEST(FailureBoxText, AppendsFullStopOnlyAfterBytesThatSortAfterIt) {
         const char* message;
         const char* shown;
     } cases[] = {
-        {"Stream write error", "Stream write error."},
-        {"Cannot create file \"/a/b.texture.txt\". Is a directory",
-         "Cannot create file \"/a/b.texture.txt\". Is a directory."},
-        {"Read beyond end of file", "Read beyond end of file."},
-        {"ends in a quote\"", "ends in a quote\""},
-        {"ends in a stop.", "ends in a stop."},
-        {"ends in a slash/", "ends in a slash/."},
-        {"ends in a blank ", "ends in a blank "},
-        {"", ""},
+        {.message = "Stream write error", .shown = "Stream write error."},
+        {.message = "Cannot create file \"/a/b.texture.txt\". Is a directory",
+         .shown = "Cannot create file \"/a/b.texture.txt\". Is a directory."},
+        {.message = "Read beyond end of file", .shown = "Read beyond end of file."},
+        {.message = "ends in a quote\"", .shown = "ends in a quote\""},
+        {.message = "ends in a stop.", .shown = "ends in a stop."},
+        {.message = "ends in a slash/", .shown = "ends in a slash/."},
+        {.message = "ends in a blank ", .shown = "ends in a blank "},
+        {.message = "", .shown = ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

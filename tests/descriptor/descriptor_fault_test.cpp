@@ -92,11 +92,20 @@ TEST(DescriptorOnAFullDisk, FailsWithStreamWriteErrorAndKeepsTheOldDescriptorByt
         bool hasOld;
         std::string message;
     } cases[] = {
-        {"no room at all", 0, true, "Stream write error"},
-        {"room for one byte", 1, true, "Stream write error"},
-        {"one byte short", fourLines.size() - 1, true, "Stream write error"},
-        {"one byte short, no old descriptor", fourLines.size() - 1, false, "Stream write error"},
-        {"just enough room", fourLines.size(), true, "(no failure)"},
+        {.name = "no room at all", .limit = 0, .hasOld = true, .message = "Stream write error"},
+        {.name = "room for one byte", .limit = 1, .hasOld = true, .message = "Stream write error"},
+        {.name = "one byte short",
+         .limit = fourLines.size() - 1,
+         .hasOld = true,
+         .message = "Stream write error"},
+        {.name = "one byte short, no old descriptor",
+         .limit = fourLines.size() - 1,
+         .hasOld = false,
+         .message = "Stream write error"},
+        {.name = "just enough room",
+         .limit = fourLines.size(),
+         .hasOld = true,
+         .message = "(no failure)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,44 +220,61 @@ TEST(ImagesThatChangeWhileRead, AreRefusedOrJudgedWholeNeverMisread) {
         bool passed;
         AlphaKind alphaKind;
     } cases[] = {
-        {"cut to its header", 1,
-         [&](const std::string& path, const TempFolder&) {
-             ASSERT_EQ(truncate(path.c_str(), pixelsStart), 0);
-         },
-         false, AlphaKind::None},
-        {"emptied", 1,
-         [](const std::string& path, const TempFolder&) {
-             ASSERT_EQ(truncate(path.c_str(), 0), 0);
-         },
-         false, AlphaKind::None},
-        {"cut inside its third chunk", 3,
-         [&](const std::string& path, const TempFolder&) {
-             ASSERT_EQ(truncate(path.c_str(), pixelsStart + 2 * kTgaChunkBytes + 100), 0);
-         },
-         false, AlphaKind::None},
-        {"replaced by another file", 1,
-         [](const std::string& path, const TempFolder& dir) {
-             WriteBytes(dir / "other.tga", TgaBuilder().Size(1, 1).Depth(32).FillAlpha(7).Bytes());
-             ASSERT_EQ(rename((dir / "other.tga").c_str(), path.c_str()), 0);
-         },
-         true, AlphaKind::Masked},  // the open file is still the old one
-        {"rewritten in place", 2,
-         [&](const std::string& path, const TempFolder&) {
-             int fd = open(path.c_str(), O_WRONLY);
-             ASSERT_GE(fd, 0);
-             const char alpha = static_cast<char>(128);
-             EXPECT_EQ(pwrite(fd, &alpha, 1, pixelsStart + 2 * kTgaChunkBytes + 3), 1);
-             close(fd);
-         },
-         true, AlphaKind::Semitransparent},  // read as it is when the read comes
-        {"grown", 1,
-         [](const std::string& path, const TempFolder&) {
-             FILE* file = std::fopen(path.c_str(), "ab");
-             ASSERT_NE(file, nullptr);
-             std::fputs("trailing bytes", file);
-             std::fclose(file);
-         },
-         true, AlphaKind::Masked},
+        {.name = "cut to its header",
+         .afterRead = 1,
+         .change = [&](const std::string& path,
+                       const TempFolder&) { ASSERT_EQ(truncate(path.c_str(), pixelsStart), 0); },
+         .passed = false,
+         .alphaKind = AlphaKind::None},
+        {.name = "emptied",
+         .afterRead = 1,
+         .change = [](const std::string& path,
+                      const TempFolder&) { ASSERT_EQ(truncate(path.c_str(), 0), 0); },
+         .passed = false,
+         .alphaKind = AlphaKind::None},
+        {.name = "cut inside its third chunk",
+         .afterRead = 3,
+         .change =
+             [&](const std::string& path, const TempFolder&) {
+                 ASSERT_EQ(truncate(path.c_str(), pixelsStart + 2 * kTgaChunkBytes + 100), 0);
+             },
+         .passed = false,
+         .alphaKind = AlphaKind::None},
+        // the open file is still the old one
+        {.name = "replaced by another file",
+         .afterRead = 1,
+         .change =
+             [](const std::string& path, const TempFolder& dir) {
+                 WriteBytes(dir / "other.tga",
+                            TgaBuilder().Size(1, 1).Depth(32).FillAlpha(7).Bytes());
+                 ASSERT_EQ(rename((dir / "other.tga").c_str(), path.c_str()), 0);
+             },
+         .passed = true,
+         .alphaKind = AlphaKind::Masked},
+        // read as it is when the read comes
+        {.name = "rewritten in place",
+         .afterRead = 2,
+         .change =
+             [&](const std::string& path, const TempFolder&) {
+                 int fd = open(path.c_str(), O_WRONLY);
+                 ASSERT_GE(fd, 0);
+                 const char alpha = static_cast<char>(128);
+                 EXPECT_EQ(pwrite(fd, &alpha, 1, pixelsStart + 2 * kTgaChunkBytes + 3), 1);
+                 close(fd);
+             },
+         .passed = true,
+         .alphaKind = AlphaKind::Semitransparent},
+        {.name = "grown",
+         .afterRead = 1,
+         .change =
+             [](const std::string& path, const TempFolder&) {
+                 FILE* file = std::fopen(path.c_str(), "ab");
+                 ASSERT_NE(file, nullptr);
+                 std::fputs("trailing bytes", file);
+                 std::fclose(file);
+             },
+         .passed = true,
+         .alphaKind = AlphaKind::Masked},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,26 +327,26 @@ TEST(NamesWithALineBreak, GetALogLineInsteadOfADescriptor) {
         std::string bytes;
         Lines log;  // "PATH" stands for the image's path
     } cases[] = {
-        {"LF in a BMP",
-         "a\nb.bmp",
-         false,
-         "",
-         {"Couldn't describe \"a?b.bmp\". Its name holds a line break."}},
-        {"CR LF in a JPG",
-         "\r\nphoto.jpg",
-         false,
-         "",
-         {"Couldn't describe \"??photo.jpg\". Its name holds a line break."}},
-        {"CR in a TGA that passes",
-         "cr\r.tga",
-         true,
-         passes,
-         {"PATH", "Couldn't describe \"cr?.tga\". Its name holds a line break."}},
-        {"LF in a TGA that is refused",
-         "bad\n.tga",
-         true,
-         refused,
-         {"PATH", "Compressed TGAs not supported \"bad\n.tga\"."}},
+        {.name = "LF in a BMP",
+         .image = "a\nb.bmp",
+         .isTga = false,
+         .bytes = "",
+         .log = {"Couldn't describe \"a?b.bmp\". Its name holds a line break."}},
+        {.name = "CR LF in a JPG",
+         .image = "\r\nphoto.jpg",
+         .isTga = false,
+         .bytes = "",
+         .log = {"Couldn't describe \"??photo.jpg\". Its name holds a line break."}},
+        {.name = "CR in a TGA that passes",
+         .image = "cr\r.tga",
+         .isTga = true,
+         .bytes = passes,
+         .log = {"PATH", "Couldn't describe \"cr?.tga\". Its name holds a line break."}},
+        {.name = "LF in a TGA that is refused",
+         .image = "bad\n.tga",
+         .isTga = true,
+         .bytes = refused,
+         .log = {"PATH", "Compressed TGAs not supported \"bad\n.tga\"."}},
     };
     for (const Case& c : cases) {
         for (bool overwrite : {true, false}) {

@@ -89,8 +89,10 @@ TEST(TestJPG, RejectsOnly240By180AndLogsWhatItAccepts) {
         bool accepted;
     };
     TempFolder dir;
-    for (const Case& c : std::vector<Case>{
-             {240, 180, false}, {180, 240, true}, {240, 181, true}, {241, 180, true}}) {
+    for (const Case& c : std::vector<Case>{{.width = 240, .height = 180, .accepted = false},
+                                           {.width = 180, .height = 240, .accepted = true},
+                                           {.width = 240, .height = 181, .accepted = true},
+                                           {.width = 241, .height = 180, .accepted = true}}) {
         std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
         SCOPED_TRACE(name);
         std::string path = dir / (name + ".jpg");
@@ -135,14 +137,15 @@ TEST(JpegHeaderAccepted, RejectsBytesThatHoldNoCompleteHeader) {
         std::string bytes;
     };
     for (const Case& c : std::vector<Case>{
-             {"text", "this is not a JPEG at all"},
-             {"PNG signature", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)},
-             {"TGA header", std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\x01\0\x01\0\x18\0", 18)},
-             {"SOI only", "\xFF\xD8"},
-             {"SOI then EOI", "\xFF\xD8\xFF\xD9"},
+             {.name = "text", .bytes = "this is not a JPEG at all"},
+             {.name = "PNG signature", .bytes = std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)},
+             {.name = "TGA header",
+             .bytes = std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\x01\0\x01\0\x18\0", 18)},
+             {.name = "SOI only", .bytes = "\xFF\xD8"},
+             {.name = "SOI then EOI", .bytes = "\xFF\xD8\xFF\xD9"},
              // The scan header of three components is 14 bytes: keep its marker, lose the rest.
-             {"cut right after the scan marker", jpeg.substr(0, headerEnd - 12)},
-             {"cut inside the tables", jpeg.substr(0, 200)},
+             {.name = "cut right after the scan marker", .bytes = jpeg.substr(0, headerEnd - 12)},
+             {.name = "cut inside the tables", .bytes = jpeg.substr(0, 200)},
          }) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(Accepts(c.bytes));
@@ -158,11 +161,12 @@ TEST(JpegHeaderAccepted, AcceptsAnIntactHeaderWhateverFollowsIt) {
         std::string bytes;
     };
     for (const Case& c : std::vector<Case>{
-             {"whole file", jpeg},
-             {"cut right after the scan header", jpeg.substr(0, HeaderEnd(jpeg))},
-             {"cut inside the image data", jpeg.substr(0, HeaderEnd(jpeg) + 10)},
-             {"extraneous bytes before a marker", withGarbage},
-             {"marker segment across the first chunk's end", WithAppSegment(jpeg, 4090)},
+             {.name = "whole file", .bytes = jpeg},
+             {.name = "cut right after the scan header", .bytes = jpeg.substr(0, HeaderEnd(jpeg))},
+             {.name = "cut inside the image data", .bytes = jpeg.substr(0, HeaderEnd(jpeg) + 10)},
+             {.name = "extraneous bytes before a marker", .bytes = withGarbage},
+             {.name = "marker segment across the first chunk's end",
+             .bytes = WithAppSegment(jpeg, 4090)},
          }) {
         SCOPED_TRACE(c.name);
         ::testing::internal::CaptureStderr();

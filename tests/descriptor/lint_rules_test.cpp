@@ -14,21 +14,24 @@ TEST(FileNameWarnings, EachRuleHasItsLine) {
         const char* name;
         std::vector<std::string> warnings;
     } cases[] = {
-        {"Wall_(1) & co's,+$~.-.tga", {}},
-        {"wall .tga", {}},  // a space before the extension: the name still ends in a letter
-        {"caf\xC3\xA9.tga", {"\"caf\xC3\xA9.tga\" holds \"\xC3\xA9\"" + kCharacters}},
-        {"a#b!.bmp", {"\"a#b!.bmp\" holds \"#\"" + kCharacters}},
-        {"tab\there.bmp", {"\"tab\there.bmp\" holds byte 0x09" + kCharacters}},
-        {"cut\xC3.bmp", {"\"cut\xC3.bmp\" holds byte 0xC3" + kCharacters}},
-        {".wall.tga", {"\".wall.tga\" starts with a dot" + kStart}},
-        {" wall.tga", {"\" wall.tga\" starts with a space" + kStart}},
-        {"~wall.tga", {"\"~wall.tga\" starts with ~" + kStart}},
-        {"wall.tga ", {"\"wall.tga \" ends with a space, which Trainz refuses in file names"}},
-        {".\xC3\xA9 ",
-         {"\".\xC3\xA9 \" holds \"\xC3\xA9\"" + kCharacters,
-          "\".\xC3\xA9 \" starts with a dot" + kStart,
-          "\".\xC3\xA9 \" ends with a space, which Trainz refuses in file names"}},
-        {"", {"the file name is empty, which Trainz refuses"}},
+        {.name = "Wall_(1) & co's,+$~.-.tga", .warnings = {}},
+        // a space before the extension: the name still ends in a letter
+        {.name = "wall .tga", .warnings = {}},
+        {.name = "caf\xC3\xA9.tga",
+         .warnings = {"\"caf\xC3\xA9.tga\" holds \"\xC3\xA9\"" + kCharacters}},
+        {.name = "a#b!.bmp", .warnings = {"\"a#b!.bmp\" holds \"#\"" + kCharacters}},
+        {.name = "tab\there.bmp", .warnings = {"\"tab\there.bmp\" holds byte 0x09" + kCharacters}},
+        {.name = "cut\xC3.bmp", .warnings = {"\"cut\xC3.bmp\" holds byte 0xC3" + kCharacters}},
+        {.name = ".wall.tga", .warnings = {"\".wall.tga\" starts with a dot" + kStart}},
+        {.name = " wall.tga", .warnings = {"\" wall.tga\" starts with a space" + kStart}},
+        {.name = "~wall.tga", .warnings = {"\"~wall.tga\" starts with ~" + kStart}},
+        {.name = "wall.tga ",
+         .warnings = {"\"wall.tga \" ends with a space, which Trainz refuses in file names"}},
+        {.name = ".\xC3\xA9 ",
+         .warnings = {"\".\xC3\xA9 \" holds \"\xC3\xA9\"" + kCharacters,
+                      "\".\xC3\xA9 \" starts with a dot" + kStart,
+                      "\".\xC3\xA9 \" ends with a space, which Trainz refuses in file names"}},
+        {.name = "", .warnings = {"the file name is empty, which Trainz refuses"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -42,28 +45,34 @@ TEST(DimensionWarnings, EachRuleHasItsLine) {
         uint64_t width, height;
         std::vector<std::string> warnings;
     } cases[] = {
-        {1, 1, {}},
-        {2048, 2048, {}},
-        {2048, 256, {}},  // exactly 8 times
-        {256, 2048, {}},
-        {1000, 512, {"1000 x 512 pixels: the width" + powers}},
-        {512, 1000, {"512 x 1000 pixels: the height" + powers}},
-        {300, 200, {"300 x 200 pixels: neither side is a power of two (2, 4, ... 1024, 2048)"}},
-        {4096, 4096, {"4096 x 4096 pixels: larger than the 2048 x 2048 Trainz takes"}},
-        {1024,
-         64,
-         {"1024 x 64 pixels: the long side is more than 8 times the short one, which Trainz "
-          "refuses"}},
-        {4096,
-         1,
-         {"4096 x 1 pixels: larger than the 2048 x 2048 Trainz takes",
-          "4096 x 1 pixels: the long side is more than 8 times the short one, which Trainz "
-          "refuses"}},
-        {0, 16, {"0 x 16 pixels: the image is empty"}},
-        {65535,
-         65535,
-         {"65535 x 65535 pixels: neither side is a power of two (2, 4, ... 1024, 2048)",
-          "65535 x 65535 pixels: larger than the 2048 x 2048 Trainz takes"}},
+        {.width = 1, .height = 1, .warnings = {}},
+        {.width = 2048, .height = 2048, .warnings = {}},
+        {.width = 2048, .height = 256, .warnings = {}},  // exactly 8 times
+        {.width = 256, .height = 2048, .warnings = {}},
+        {.width = 1000, .height = 512, .warnings = {"1000 x 512 pixels: the width" + powers}},
+        {.width = 512, .height = 1000, .warnings = {"512 x 1000 pixels: the height" + powers}},
+        {.width = 300,
+         .height = 200,
+         .warnings = {"300 x 200 pixels: neither side is a power of two (2, 4, ... 1024, 2048)"}},
+        {.width = 4096,
+         .height = 4096,
+         .warnings = {"4096 x 4096 pixels: larger than the 2048 x 2048 Trainz takes"}},
+        {.width = 1024,
+         .height = 64,
+         .warnings =
+             {"1024 x 64 pixels: the long side is more than 8 times the short one, which Trainz "
+              "refuses"}},
+        {.width = 4096,
+         .height = 1,
+         .warnings =
+             {"4096 x 1 pixels: larger than the 2048 x 2048 Trainz takes",
+              "4096 x 1 pixels: the long side is more than 8 times the short one, which Trainz "
+              "refuses"}},
+        {.width = 0, .height = 16, .warnings = {"0 x 16 pixels: the image is empty"}},
+        {.width = 65535,
+         .height = 65535,
+         .warnings = {"65535 x 65535 pixels: neither side is a power of two (2, 4, ... 1024, 2048)",
+                      "65535 x 65535 pixels: larger than the 2048 x 2048 Trainz takes"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));

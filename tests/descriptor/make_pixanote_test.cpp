@@ -39,15 +39,25 @@ TEST(MakePixanote, WritesTwoLinesForBmpAndJpgFromThePathAlone) {
         const char* descriptor;
         std::string text;
     } cases[] = {
-        {"Fence.bmp", "Fence.texture.txt", "Primary=Fence.bmp\r\nTile=st\r\n"},  // 28 bytes
-        {"Wall.BMP", "Wall.texture.txt", "Primary=Wall.BMP\r\nTile=st\r\n"},
-        {"photo.jpeg", "photo..texture.txt", "Primary=photo.jpeg\r\nTile=st\r\n"},
+        // a text of 28 bytes
+        {.image = "Fence.bmp",
+         .descriptor = "Fence.texture.txt",
+         .text = "Primary=Fence.bmp\r\nTile=st\r\n"},
+        {.image = "Wall.BMP",
+         .descriptor = "Wall.texture.txt",
+         .text = "Primary=Wall.BMP\r\nTile=st\r\n"},
+        {.image = "photo.jpeg",
+         .descriptor = "photo..texture.txt",
+         .text = "Primary=photo.jpeg\r\nTile=st\r\n"},
 #ifdef _WIN32
         // Names are UTF-8 here, and the descriptor names the image in UTF-8 too.
-        {"\xC3\xA9t\xC3\xA9 1.JPG", "\xC3\xA9t\xC3\xA9 1.texture.txt",
-         "Primary=\xC3\xA9t\xC3\xA9 1.JPG\r\nTile=st\r\n"},
+        {.image = "\xC3\xA9t\xC3\xA9 1.JPG",
+         .descriptor = "\xC3\xA9t\xC3\xA9 1.texture.txt",
+         .text = "Primary=\xC3\xA9t\xC3\xA9 1.JPG\r\nTile=st\r\n"},
 #else
-        {"\xE9t\xE9 1.JPG", "\xE9t\xE9 1.texture.txt", "Primary=\xE9t\xE9 1.JPG\r\nTile=st\r\n"},
+        {.image = "\xE9t\xE9 1.JPG",
+         .descriptor = "\xE9t\xE9 1.texture.txt",
+         .text = "Primary=\xE9t\xE9 1.JPG\r\nTile=st\r\n"},
 #endif
     };
     for (const Case& c : cases) {
@@ -70,17 +80,30 @@ TEST(MakePixanote, DescribesATgaByWhatItsInspectionFound) {
         std::string text;
         size_t logLines;
     } cases[] = {
-        {"24-bit", TgaBuilder().Size(2, 2).Bytes(), "Primary=t.Tga\r\nTile=st\r\n", 1},
-        {"8-bit colour-mapped",
-         TgaBuilder().Type(1).ColourMap(1, 4, 24).Size(2, 2).Depth(8).Bytes(),
-         "Primary=t.Tga\r\nTile=st\r\n", 1},
-        {"16-bit", TgaBuilder().Size(2, 2).Depth(16).Bytes(), "Primary=t.Tga\r\nTile=st\r\n", 4},
-        {"32-bit masked", TgaBuilder().Size(2, 2).Depth(32).SetAlpha(1, 0).Bytes(),
-         "Primary=t.Tga\r\nAlpha=t.Tga\r\nTile=st\r\nAlphaHint=masked\r\n", 1},
-        {"32-bit fully opaque", TgaBuilder().Size(2, 2).Depth(32).Bytes(),
-         "Primary=t.Tga\r\nAlpha=t.Tga\r\nTile=st\r\nAlphaHint=masked\r\n", 1},
-        {"32-bit semitransparent", TgaBuilder().Size(2, 2).Depth(32).SetAlpha(3, 128).Bytes(),
-         "Primary=t.Tga\r\nAlpha=t.Tga\r\nTile=st\r\nAlphaHint=semitransparent\r\n", 1},
+        {.name = "24-bit",
+         .bytes = TgaBuilder().Size(2, 2).Bytes(),
+         .text = "Primary=t.Tga\r\nTile=st\r\n",
+         .logLines = 1},
+        {.name = "8-bit colour-mapped",
+         .bytes = TgaBuilder().Type(1).ColourMap(1, 4, 24).Size(2, 2).Depth(8).Bytes(),
+         .text = "Primary=t.Tga\r\nTile=st\r\n",
+         .logLines = 1},
+        {.name = "16-bit",
+         .bytes = TgaBuilder().Size(2, 2).Depth(16).Bytes(),
+         .text = "Primary=t.Tga\r\nTile=st\r\n",
+         .logLines = 4},
+        {.name = "32-bit masked",
+         .bytes = TgaBuilder().Size(2, 2).Depth(32).SetAlpha(1, 0).Bytes(),
+         .text = "Primary=t.Tga\r\nAlpha=t.Tga\r\nTile=st\r\nAlphaHint=masked\r\n",
+         .logLines = 1},
+        {.name = "32-bit fully opaque",
+         .bytes = TgaBuilder().Size(2, 2).Depth(32).Bytes(),
+         .text = "Primary=t.Tga\r\nAlpha=t.Tga\r\nTile=st\r\nAlphaHint=masked\r\n",
+         .logLines = 1},
+        {.name = "32-bit semitransparent",
+         .bytes = TgaBuilder().Size(2, 2).Depth(32).SetAlpha(3, 128).Bytes(),
+         .text = "Primary=t.Tga\r\nAlpha=t.Tga\r\nTile=st\r\nAlphaHint=semitransparent\r\n",
+         .logLines = 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,8 +152,11 @@ TEST(MakePixanote, ReplacesALinkWithTheDescriptorsNameAndNeverWritesThroughIt) {
         const char* target;
         bool keptWithoutOverwrite;
     } cases[] = {
-        {"../outside/file", true},  {"../outside/readonly", true}, {"../outside/folder", false},
-        {"../outside/none", false}, {"a.texture.txt", false},  // a link to itself
+        {.target = "../outside/file", .keptWithoutOverwrite = true},
+        {.target = "../outside/readonly", .keptWithoutOverwrite = true},
+        {.target = "../outside/folder", .keptWithoutOverwrite = false},
+        {.target = "../outside/none", .keptWithoutOverwrite = false},
+        {.target = "a.texture.txt", .keptWithoutOverwrite = false},  // a link to itself
     };
     for (bool overwrite : {false, true}) {
         for (const auto& c : cases) {

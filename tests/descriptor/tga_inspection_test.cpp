@@ -16,12 +16,14 @@
 #include "core/operation_failure.h"
 #include "descriptor/load_tga_texture.h"
 #include "tests/fixtures/tga_builder.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
 namespace {
 
+using fixtures::FailureOf;
 using fixtures::FakeUserInterface;
 using fixtures::MakeFolder;
 using fixtures::OpenDescriptorCount;
@@ -49,54 +51,78 @@ TEST(LoadTGATexture, RefusesWithTheMessageOfTheFirstRuleBroken) {
     const std::string unsupported =
         "Couldn't load <n>. Only 256 colour, 24 bit and 32bit TGA supported.";
     const std::vector<Case> cases = {
-        {"missing", [](const std::string&) {}, "File not found : <n>"},
-        {"17 bytes", bytes(TgaBuilder().Size(1, 1).Bytes().substr(0, 17)), "File not found : <n>"},
-        {"folder", [](const std::string& path) { MakeFolder(path); }, "File not found : <n>"},
-        {"FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
-         "File not found : <n>"},
-        {"type 3", bytes(TgaBuilder().Type(3).Depth(8).Bytes()), unsupported},
-        {"type 9", bytes(TgaBuilder().Type(9).Depth(8).Bytes()), unsupported},
-        {"type 10", bytes(TgaBuilder().Type(10).Bytes()), "Compressed TGAs not supported <n>."},
-        {"type 11", bytes(TgaBuilder().Type(11).Depth(8).Bytes()), unsupported},
-        {"type 0", bytes(TgaBuilder().Type(0).Bytes()), unsupported},
-        {"PNG header", bytes(pngStart), unsupported},
-        {"colour-map type 2", bytes(TgaBuilder().ColourMap(2, 0, 0).Bytes()),
-         "Couldn't load <n>. Colormapped TGA files not supported."},
-        {"depth 15", bytes(TgaBuilder().Depth(15).Bytes()),
-         "Couldn't load <n>. Only 24 and 32 bit TGA files supported."},
-        {"depth 0", bytes(TgaBuilder().Depth(0).Bytes()),
-         "Couldn't load <n>. Only 24 and 32 bit TGA files supported."},
+        {.name = "missing", .make = [](const std::string&) {}, .expected = "File not found : <n>"},
+        {.name = "17 bytes",
+         .make = bytes(TgaBuilder().Size(1, 1).Bytes().substr(0, 17)),
+         .expected = "File not found : <n>"},
+        {.name = "folder",
+         .make = [](const std::string& path) { MakeFolder(path); },
+         .expected = "File not found : <n>"},
+        {.name = "FIFO",
+         .make = [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+         .expected = "File not found : <n>"},
+        {.name = "type 3",
+         .make = bytes(TgaBuilder().Type(3).Depth(8).Bytes()),
+         .expected = unsupported},
+        {.name = "type 9",
+         .make = bytes(TgaBuilder().Type(9).Depth(8).Bytes()),
+         .expected = unsupported},
+        {.name = "type 10",
+         .make = bytes(TgaBuilder().Type(10).Bytes()),
+         .expected = "Compressed TGAs not supported <n>."},
+        {.name = "type 11",
+         .make = bytes(TgaBuilder().Type(11).Depth(8).Bytes()),
+         .expected = unsupported},
+        {.name = "type 0", .make = bytes(TgaBuilder().Type(0).Bytes()), .expected = unsupported},
+        {.name = "PNG header", .make = bytes(pngStart), .expected = unsupported},
+        {.name = "colour-map type 2",
+         .make = bytes(TgaBuilder().ColourMap(2, 0, 0).Bytes()),
+         .expected = "Couldn't load <n>. Colormapped TGA files not supported."},
+        {.name = "depth 15",
+         .make = bytes(TgaBuilder().Depth(15).Bytes()),
+         .expected = "Couldn't load <n>. Only 24 and 32 bit TGA files supported."},
+        {.name = "depth 0",
+         .make = bytes(TgaBuilder().Depth(0).Bytes()),
+         .expected = "Couldn't load <n>. Only 24 and 32 bit TGA files supported."},
         // Several faults: the image type is judged first, then the colour-map type.
-        {"type 10 and depth 15", bytes(TgaBuilder().Type(10).Depth(15).Bytes()),
-         "Compressed TGAs not supported <n>."},
-        {"colour-map type 2 and depth 15", bytes(TgaBuilder().ColourMap(2, 0, 0).Depth(15).Bytes()),
-         "Couldn't load <n>. Colormapped TGA files not supported."},
-        {"colour-mapped with 24-bit indices",
-         bytes(TgaBuilder().Type(1).ColourMap(1, 256, 24).Size(2, 2).Depth(24).Bytes()),
-         unsupported},
-        {"colour-mapped with 16-bit indices",
-         bytes(TgaBuilder().Type(1).ColourMap(1, 256, 24).Size(2, 2).Depth(16).Bytes()),
-         unsupported},
-        {"24-bit one byte short", bytes(TgaBuilder().Size(3, 2).DropLast(1).Bytes()),
-         "Couldn't read file <n>."},
-        {"24-bit short after a colour map",
-         bytes(TgaBuilder().ColourMap(1, 256, 24).Size(3, 2).DropLast(1).Bytes()),
-         "Couldn't read file <n>."},
-        {"32-bit one byte short", bytes(TgaBuilder().Size(3, 2).Depth(32).DropLast(1).Bytes()),
-         "Couldn't read file <n>."},
-        {"16-bit one byte short", bytes(TgaBuilder().Size(3, 2).Depth(16).DropLast(1).Bytes()),
-         "Couldn't read file <n>."},
-        {"8-bit indices one byte short",
-         bytes(TgaBuilder().Type(1).ColourMap(1, 256, 24).Size(5, 5).Depth(8).DropLast(1).Bytes()),
-         "Couldn't read image data in <n>."},
-        {"8-bit indices missing after a whole colour map",
-         bytes(TgaBuilder().Type(1).ColourMap(1, 2, 32).Size(1, 1).Depth(8).DropLast(1).Bytes()),
-         "Couldn't read image data in <n>."},
-        {"too large", bytes(TgaBuilder().Size(65535, 65535).Depth(32).Header()),
-         "Couldn't load <n>. Image too large."},
-        {"8-bit indices too large",
-         bytes(TgaBuilder().Type(1).Size(65535, 32769).Depth(8).Header()),
-         "Couldn't load <n>. Image too large."},
+        {.name = "type 10 and depth 15",
+         .make = bytes(TgaBuilder().Type(10).Depth(15).Bytes()),
+         .expected = "Compressed TGAs not supported <n>."},
+        {.name = "colour-map type 2 and depth 15",
+         .make = bytes(TgaBuilder().ColourMap(2, 0, 0).Depth(15).Bytes()),
+         .expected = "Couldn't load <n>. Colormapped TGA files not supported."},
+        {.name = "colour-mapped with 24-bit indices",
+         .make = bytes(TgaBuilder().Type(1).ColourMap(1, 256, 24).Size(2, 2).Depth(24).Bytes()),
+         .expected = unsupported},
+        {.name = "colour-mapped with 16-bit indices",
+         .make = bytes(TgaBuilder().Type(1).ColourMap(1, 256, 24).Size(2, 2).Depth(16).Bytes()),
+         .expected = unsupported},
+        {.name = "24-bit one byte short",
+         .make = bytes(TgaBuilder().Size(3, 2).DropLast(1).Bytes()),
+         .expected = "Couldn't read file <n>."},
+        {.name = "24-bit short after a colour map",
+         .make = bytes(TgaBuilder().ColourMap(1, 256, 24).Size(3, 2).DropLast(1).Bytes()),
+         .expected = "Couldn't read file <n>."},
+        {.name = "32-bit one byte short",
+         .make = bytes(TgaBuilder().Size(3, 2).Depth(32).DropLast(1).Bytes()),
+         .expected = "Couldn't read file <n>."},
+        {.name = "16-bit one byte short",
+         .make = bytes(TgaBuilder().Size(3, 2).Depth(16).DropLast(1).Bytes()),
+         .expected = "Couldn't read file <n>."},
+        {.name = "8-bit indices one byte short",
+         .make = bytes(
+             TgaBuilder().Type(1).ColourMap(1, 256, 24).Size(5, 5).Depth(8).DropLast(1).Bytes()),
+         .expected = "Couldn't read image data in <n>."},
+        {.name = "8-bit indices missing after a whole colour map",
+         .make = bytes(
+             TgaBuilder().Type(1).ColourMap(1, 2, 32).Size(1, 1).Depth(8).DropLast(1).Bytes()),
+         .expected = "Couldn't read image data in <n>."},
+        {.name = "too large",
+         .make = bytes(TgaBuilder().Size(65535, 65535).Depth(32).Header()),
+         .expected = "Couldn't load <n>. Image too large."},
+        {.name = "8-bit indices too large",
+         .make = bytes(TgaBuilder().Type(1).Size(65535, 32769).Depth(8).Header()),
+         .expected = "Couldn't load <n>. Image too large."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,53 +157,80 @@ TEST(LoadTGATexture, PassesUsableImagesAndClassifiesTheirAlpha) {
         AlphaKind expected;
     };
     const std::vector<Case> cases = {
-        {"24-bit", TgaBuilder().Size(3, 2).Bytes(), AlphaKind::None},
-        {"8-bit true colour", TgaBuilder().Size(3, 2).Depth(8).Bytes(), AlphaKind::None},
-        {"8-bit indices, colour map of 32-bit entries from index 5",
-         TgaBuilder().Type(1).ColourMap(1, 256, 32, 5).Size(4, 3).Depth(8).Bytes(),
-         AlphaKind::None},
-        {"8-bit indices without a colour map", TgaBuilder().Type(1).Size(2, 2).Depth(8).Bytes(),
-         AlphaKind::None},
-        {"32-bit fully opaque", TgaBuilder().Size(3, 2).Depth(32).Bytes(), AlphaKind::Masked},
-        {"32-bit fully transparent", TgaBuilder().Size(3, 2).Depth(32).FillAlpha(0).Bytes(),
-         AlphaKind::Masked},
-        {"32-bit 0 and 255", TgaBuilder().Size(3, 2).Depth(32).SetAlpha(4, 0).Bytes(),
-         AlphaKind::Masked},
-        {"32-bit zero width", TgaBuilder().Size(0, 7).Depth(32).Bytes(), AlphaKind::Masked},
-        {"32-bit zero height ending inside its ID",
-         TgaBuilder().Size(7, 0).Depth(32).Id("abcdef").TruncateTo(20).Bytes(), AlphaKind::Masked},
-        {"32-bit with one alpha of 128", TgaBuilder().Size(3, 2).Depth(32).SetAlpha(2, 128).Bytes(),
-         AlphaKind::Semitransparent},
-        {"32-bit with one alpha of 1", TgaBuilder().Size(3, 1).Depth(32).SetAlpha(0, 1).Bytes(),
-         AlphaKind::Semitransparent},
-        {"32-bit with one alpha of 254", TgaBuilder().Size(3, 1).Depth(32).SetAlpha(1, 254).Bytes(),
-         AlphaKind::Semitransparent},
-        {"32-bit, 128 in the last pixel after a full chunk",
-         TgaBuilder().Size(kSide, kSide).Depth(32).SetAlpha(lastPixel, 128).Bytes(),
-         AlphaKind::Semitransparent},
-        {"32-bit, 128 in the first pixel of the second chunk",
-         TgaBuilder().Size(kSide, kSide).Depth(32).SetAlpha(firstPixelOfSecondChunk, 128).Bytes(),
-         AlphaKind::Semitransparent},
-        {"32-bit larger than a chunk, all opaque",
-         TgaBuilder().Size(kSide, kSide).Depth(32).Bytes(), AlphaKind::Masked},
+        {.name = "24-bit", .bytes = TgaBuilder().Size(3, 2).Bytes(), .expected = AlphaKind::None},
+        {.name = "8-bit true colour",
+         .bytes = TgaBuilder().Size(3, 2).Depth(8).Bytes(),
+         .expected = AlphaKind::None},
+        {.name = "8-bit indices, colour map of 32-bit entries from index 5",
+         .bytes = TgaBuilder().Type(1).ColourMap(1, 256, 32, 5).Size(4, 3).Depth(8).Bytes(),
+         .expected = AlphaKind::None},
+        {.name = "8-bit indices without a colour map",
+         .bytes = TgaBuilder().Type(1).Size(2, 2).Depth(8).Bytes(),
+         .expected = AlphaKind::None},
+        {.name = "32-bit fully opaque",
+         .bytes = TgaBuilder().Size(3, 2).Depth(32).Bytes(),
+         .expected = AlphaKind::Masked},
+        {.name = "32-bit fully transparent",
+         .bytes = TgaBuilder().Size(3, 2).Depth(32).FillAlpha(0).Bytes(),
+         .expected = AlphaKind::Masked},
+        {.name = "32-bit 0 and 255",
+         .bytes = TgaBuilder().Size(3, 2).Depth(32).SetAlpha(4, 0).Bytes(),
+         .expected = AlphaKind::Masked},
+        {.name = "32-bit zero width",
+         .bytes = TgaBuilder().Size(0, 7).Depth(32).Bytes(),
+         .expected = AlphaKind::Masked},
+        {.name = "32-bit zero height ending inside its ID",
+         .bytes = TgaBuilder().Size(7, 0).Depth(32).Id("abcdef").TruncateTo(20).Bytes(),
+         .expected = AlphaKind::Masked},
+        {.name = "32-bit with one alpha of 128",
+         .bytes = TgaBuilder().Size(3, 2).Depth(32).SetAlpha(2, 128).Bytes(),
+         .expected = AlphaKind::Semitransparent},
+        {.name = "32-bit with one alpha of 1",
+         .bytes = TgaBuilder().Size(3, 1).Depth(32).SetAlpha(0, 1).Bytes(),
+         .expected = AlphaKind::Semitransparent},
+        {.name = "32-bit with one alpha of 254",
+         .bytes = TgaBuilder().Size(3, 1).Depth(32).SetAlpha(1, 254).Bytes(),
+         .expected = AlphaKind::Semitransparent},
+        {.name = "32-bit, 128 in the last pixel after a full chunk",
+         .bytes = TgaBuilder().Size(kSide, kSide).Depth(32).SetAlpha(lastPixel, 128).Bytes(),
+         .expected = AlphaKind::Semitransparent},
+        {.name = "32-bit, 128 in the first pixel of the second chunk",
+         .bytes = TgaBuilder()
+                      .Size(kSide, kSide)
+                      .Depth(32)
+                      .SetAlpha(firstPixelOfSecondChunk, 128)
+                      .Bytes(),
+         .expected = AlphaKind::Semitransparent},
+        {.name = "32-bit larger than a chunk, all opaque",
+         .bytes = TgaBuilder().Size(kSide, kSide).Depth(32).Bytes(),
+         .expected = AlphaKind::Masked},
         // The colour map (768 bytes of 0x80) lies between the ID and the pixels: read from any
         // other place, the pixels would show alpha 0x80 or come out short.
-        {"32-bit after a colour map of 256 x 24 bits",
-         TgaBuilder().ColourMap(1, 256, 24).Id("id").Size(2, 1).Depth(32).Bytes(),
-         AlphaKind::Masked},
+        {.name = "32-bit after a colour map of 256 x 24 bits",
+         .bytes = TgaBuilder().ColourMap(1, 256, 24).Id("id").Size(2, 1).Depth(32).Bytes(),
+         .expected = AlphaKind::Masked},
         // Three 15-bit entries take two bytes each; five bytes would put the third colour byte
         // (0x80) in the alpha place.
-        {"32-bit after a colour map of 15-bit entries",
-         TgaBuilder().ColourMap(1, 3, 15).Size(1, 1).Depth(32).Pixels("\x80\x80\x80\xff").Bytes(),
-         AlphaKind::Masked},
-        {"32-bit with trailing bytes",
-         TgaBuilder().Size(2, 1).Depth(32).Trailer("\x80\x80\x80\x80").Bytes(), AlphaKind::Masked},
-        {"24-bit with trailing bytes",
-         TgaBuilder().Size(2, 1).Trailer(std::string(500, 'x')).Bytes(), AlphaKind::None},
-        {"24-bit zero width ending after its ID", TgaBuilder().Size(0, 9).Id("xyz").Bytes(),
-         AlphaKind::None},
-        {"orientation and attribute bits",
-         TgaBuilder().Size(2, 1).Depth(32).ImageDescriptor(0x28).Bytes(), AlphaKind::Masked},
+        {.name = "32-bit after a colour map of 15-bit entries",
+         .bytes = TgaBuilder()
+                      .ColourMap(1, 3, 15)
+                      .Size(1, 1)
+                      .Depth(32)
+                      .Pixels("\x80\x80\x80\xff")
+                      .Bytes(),
+         .expected = AlphaKind::Masked},
+        {.name = "32-bit with trailing bytes",
+         .bytes = TgaBuilder().Size(2, 1).Depth(32).Trailer("\x80\x80\x80\x80").Bytes(),
+         .expected = AlphaKind::Masked},
+        {.name = "24-bit with trailing bytes",
+         .bytes = TgaBuilder().Size(2, 1).Trailer(std::string(500, 'x')).Bytes(),
+         .expected = AlphaKind::None},
+        {.name = "24-bit zero width ending after its ID",
+         .bytes = TgaBuilder().Size(0, 9).Id("xyz").Bytes(),
+         .expected = AlphaKind::None},
+        {.name = "orientation and attribute bits",
+         .bytes = TgaBuilder().Size(2, 1).Depth(32).ImageDescriptor(0x28).Bytes(),
+         .expected = AlphaKind::Masked},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,12 +294,7 @@ TEST(LoadTGATexture, AColourMapCutShortEndsTheCommand) {
         FakeUserInterface ui;
         const int openBefore = OpenDescriptorCount();
 
-        try {
-            LoadTGATexture(ui, path);
-            ADD_FAILURE() << "no failure raised";
-        } catch (const OperationFailure& failure) {
-            EXPECT_STREQ(failure.what(), "Read beyond end of file");
-        }
+        EXPECT_EQ(FailureOf([&] { LoadTGATexture(ui, path); }), "Read beyond end of file");
         EXPECT_EQ(ui.log, std::vector<std::string>{path});
         EXPECT_EQ(OpenDescriptorCount(), openBefore);
     }
@@ -295,13 +343,16 @@ TEST(InspectTga, ReadsOnlyTheHeaderUnlessAlphaMustBeClassified) {
         std::string bytes;
         uint64_t expectedRead;
     } cases[] = {
-        {"24-bit", TgaBuilder().Size(side, side).Bytes(), 18},
-        {"8-bit indices",
-         TgaBuilder().Type(1).ColourMap(1, 256, 24).Size(side, side).Depth(8).Bytes(), 18},
-        {"32-bit, partial alpha in the first pixel",
-         TgaBuilder().Size(side, side).Depth(32).SetAlpha(0, 7).Bytes(), 18 + kTgaChunkBytes},
-        {"32-bit, masked", TgaBuilder().Size(side, side).Depth(32).Bytes(),
-         18 + size_t{side} * side * 4},
+        {.name = "24-bit", .bytes = TgaBuilder().Size(side, side).Bytes(), .expectedRead = 18},
+        {.name = "8-bit indices",
+         .bytes = TgaBuilder().Type(1).ColourMap(1, 256, 24).Size(side, side).Depth(8).Bytes(),
+         .expectedRead = 18},
+        {.name = "32-bit, partial alpha in the first pixel",
+         .bytes = TgaBuilder().Size(side, side).Depth(32).SetAlpha(0, 7).Bytes(),
+         .expectedRead = 18 + kTgaChunkBytes},
+        {.name = "32-bit, masked",
+         .bytes = TgaBuilder().Size(side, side).Depth(32).Bytes(),
+         .expectedRead = 18 + size_t{side} * side * 4},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -369,19 +420,33 @@ TEST(LoadTGATexture, TellsAMaskedImageWhoseAlphaBytesAreAll0) {
         std::string bytes;
         bool expected;
     } cases[] = {
-        {"one pixel of alpha 0", TgaBuilder().Size(1, 1).Depth(32).FillAlpha(0).Bytes(), true},
-        {"two chunks of alpha 0", TgaBuilder().Size(kSide, kSide).Depth(32).FillAlpha(0).Bytes(),
-         true},
-        {"one 255 in the first block",
-         TgaBuilder().Size(kSide, kSide).Depth(32).FillAlpha(0).SetAlpha(100, 255).Bytes(), false},
-        {"one 255 in the last pixel of the second chunk",
-         TgaBuilder().Size(kSide, kSide).Depth(32).FillAlpha(0).SetAlpha(lastPixel, 255).Bytes(),
-         false},
-        {"fully opaque", TgaBuilder().Size(3, 2).Depth(32).Bytes(), false},
-        {"semitransparent", TgaBuilder().Size(3, 2).Depth(32).FillAlpha(0).SetAlpha(1, 1).Bytes(),
-         false},
-        {"no pixels", TgaBuilder().Size(0, 3).Depth(32).Bytes(), false},
-        {"24-bit", TgaBuilder().Size(3, 2).Bytes(), false},
+        {.name = "one pixel of alpha 0",
+         .bytes = TgaBuilder().Size(1, 1).Depth(32).FillAlpha(0).Bytes(),
+         .expected = true},
+        {.name = "two chunks of alpha 0",
+         .bytes = TgaBuilder().Size(kSide, kSide).Depth(32).FillAlpha(0).Bytes(),
+         .expected = true},
+        {.name = "one 255 in the first block",
+         .bytes = TgaBuilder().Size(kSide, kSide).Depth(32).FillAlpha(0).SetAlpha(100, 255).Bytes(),
+         .expected = false},
+        {.name = "one 255 in the last pixel of the second chunk",
+         .bytes = TgaBuilder()
+                      .Size(kSide, kSide)
+                      .Depth(32)
+                      .FillAlpha(0)
+                      .SetAlpha(lastPixel, 255)
+                      .Bytes(),
+         .expected = false},
+        {.name = "fully opaque",
+         .bytes = TgaBuilder().Size(3, 2).Depth(32).Bytes(),
+         .expected = false},
+        {.name = "semitransparent",
+         .bytes = TgaBuilder().Size(3, 2).Depth(32).FillAlpha(0).SetAlpha(1, 1).Bytes(),
+         .expected = false},
+        {.name = "no pixels",
+         .bytes = TgaBuilder().Size(0, 3).Depth(32).Bytes(),
+         .expected = false},
+        {.name = "24-bit", .bytes = TgaBuilder().Size(3, 2).Bytes(), .expected = false},
     };
     TempFolder dir;
     FakeUserInterface ui;

@@ -4,15 +4,12 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,6 +29,9 @@ using fixtures::Exists;
 using fixtures::FailureOf;
 using fixtures::FolderState;
 using fixtures::MakeFolder;
+#ifndef _WIN32
+using fixtures::MakeSocket;
+#endif
 using fixtures::NamesIn;
 using fixtures::PackBesideOutside;
 using fixtures::ReadBytes;
@@ -156,15 +156,7 @@ TEST(InputFile, SaysWhatItMetWhenItOpensNothing) {
     ASSERT_EQ(symlink("nowhere", (dir / "dangling").c_str()), 0);
     ASSERT_EQ(symlink("d", (dir / "to-folder").c_str()), 0);
     // A socket fails the open itself (ENXIO), where a FIFO opens and is then refused.
-    const std::string socketPath = dir / "socket";
-    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(socketFd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    ASSERT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    close(socketFd);
+    MakeSocket(dir / "socket");
 
     using Kind = OpenFailure::Kind;
     struct Case {
@@ -173,14 +165,14 @@ TEST(InputFile, SaysWhatItMetWhenItOpensNothing) {
         int error;
     };
     std::vector<Case> cases = {
-        {"missing", Kind::Missing, ENOENT},
-        {"dangling", Kind::Missing, ENOENT},
-        {"missing/f", Kind::Missing, ENOENT},
-        {"f/f", Kind::Missing, ENOTDIR},
-        {"d", Kind::Folder, EISDIR},
-        {"to-folder", Kind::Folder, EISDIR},
-        {"pipe", Kind::NotARegularFile, ENXIO},
-        {"socket", Kind::NotARegularFile, ENXIO},
+        {.name = "missing", .kind = Kind::Missing, .error = ENOENT},
+        {.name = "dangling", .kind = Kind::Missing, .error = ENOENT},
+        {.name = "missing/f", .kind = Kind::Missing, .error = ENOENT},
+        {.name = "f/f", .kind = Kind::Missing, .error = ENOTDIR},
+        {.name = "d", .kind = Kind::Folder, .error = EISDIR},
+        {.name = "to-folder", .kind = Kind::Folder, .error = EISDIR},
+        {.name = "pipe", .kind = Kind::NotARegularFile, .error = ENXIO},
+        {.name = "socket", .kind = Kind::NotARegularFile, .error = ENXIO},
     };
     if (geteuid() != 0) {  // root opens any file and lists any folder
         WriteBytes(dir / "locked", "hello");
@@ -190,9 +182,9 @@ TEST(InputFile, SaysWhatItMetWhenItOpensNothing) {
         MakeFolder(dir / "closed");
         WriteBytes(dir / "closed/f", "hello");
         ASSERT_EQ(chmod((dir / "closed").c_str(), 0), 0);
-        cases.push_back({"locked", Kind::Unreadable, EACCES});
-        cases.push_back({"locked-folder", Kind::Folder, EACCES});
-        cases.push_back({"closed/f", Kind::Missing, EACCES});
+        cases.push_back({.name = "locked", .kind = Kind::Unreadable, .error = EACCES});
+        cases.push_back({.name = "locked-folder", .kind = Kind::Folder, .error = EACCES});
+        cases.push_back({.name = "closed/f", .kind = Kind::Missing, .error = EACCES});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,12 +237,12 @@ TEST(ReplaceFile, ReplacesALinkItselfWhenToldToAndNeverWritesWhereItLeads) {
         const char* leadsTo;
         const char* target;
     } cases[] = {
-        {"a file", "../outside/file"},
-        {"a read-only file", "../outside/readonly"},
-        {"a file holding the very same text", "../outside/same"},
-        {"a folder", "../outside/folder"},
-        {"nothing", "../outside/none"},
-        {"itself", "a.texture.txt"},
+        {.leadsTo = "a file", .target = "../outside/file"},
+        {.leadsTo = "a read-only file", .target = "../outside/readonly"},
+        {.leadsTo = "a file holding the very same text", .target = "../outside/same"},
+        {.leadsTo = "a folder", .target = "../outside/folder"},
+        {.leadsTo = "nothing", .target = "../outside/none"},
+        {.leadsTo = "itself", .target = "a.texture.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.leadsTo);

@@ -15,23 +15,32 @@ TEST(PathRules, SplitsAtTheLastSeparator) {
         const char* extension;
     } cases[] = {
 #ifdef _WIN32
-        {"C:\\routes\\Wall.BMP", "C:\\routes\\", "Wall.BMP", ".BMP"},
-        {"C:wall.bmp", "C:", "wall.bmp", ".bmp"},  // the drive's own current folder
-        {"\\\\server\\share\\a.tga", "\\\\server\\share\\", "a.tga", ".tga"},
-        {"C:\\a\\\\b.tga", "C:\\a\\\\", "b.tga", ".tga"},
-        {"C:/a/b.tga", "C:", "/a/b.tga", ".tga"},  // "/" separates only once made native
-        {"a.b\\noext", "a.b\\", "noext", ""},
+        {.path = "C:\\routes\\Wall.BMP",
+         .folder = "C:\\routes\\",
+         .name = "Wall.BMP",
+         .extension = ".BMP"},
+        // the drive's own current folder
+        {.path = "C:wall.bmp", .folder = "C:", .name = "wall.bmp", .extension = ".bmp"},
+        {.path = "\\\\server\\share\\a.tga",
+         .folder = "\\\\server\\share\\",
+         .name = "a.tga",
+         .extension = ".tga"},
+        {.path = "C:\\a\\\\b.tga", .folder = "C:\\a\\\\", .name = "b.tga", .extension = ".tga"},
+        // "/" separates only once made native
+        {.path = "C:/a/b.tga", .folder = "C:", .name = "/a/b.tga", .extension = ".tga"},
+        {.path = "a.b\\noext", .folder = "a.b\\", .name = "noext", .extension = ""},
 #else
-        {"/routes/Wall.BMP", "/routes/", "Wall.BMP", ".BMP"},
-        {"/a.b/noext", "/a.b/", "noext", ""},
-        {"/a//b.tga", "/a//", "b.tga", ".tga"},
-        {"/folder/", "/folder/", "", ""},
-        {"C:wall.bmp", "", "C:wall.bmp", ".bmp"},  // no drive letters here
-        {"a\\b.tga", "", "a\\b.tga", ".tga"},
+        {.path = "/routes/Wall.BMP", .folder = "/routes/", .name = "Wall.BMP", .extension = ".BMP"},
+        {.path = "/a.b/noext", .folder = "/a.b/", .name = "noext", .extension = ""},
+        {.path = "/a//b.tga", .folder = "/a//", .name = "b.tga", .extension = ".tga"},
+        {.path = "/folder/", .folder = "/folder/", .name = "", .extension = ""},
+        // no drive letters here
+        {.path = "C:wall.bmp", .folder = "", .name = "C:wall.bmp", .extension = ".bmp"},
+        {.path = "a\\b.tga", .folder = "", .name = "a\\b.tga", .extension = ".tga"},
 #endif
-        {"wall.bmp", "", "wall.bmp", ".bmp"},
-        {"archive.tar.gz", "", "archive.tar.gz", ".gz"},
-        {".hidden", "", ".hidden", ".hidden"},
+        {.path = "wall.bmp", .folder = "", .name = "wall.bmp", .extension = ".bmp"},
+        {.path = "archive.tar.gz", .folder = "", .name = "archive.tar.gz", .extension = ".gz"},
+        {.path = ".hidden", .folder = "", .name = ".hidden", .extension = ".hidden"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -47,17 +56,19 @@ TEST(PathRules, DropsTrailingSeparatorsButKeepsTheRoot) {
         const char* trimmed;
     } cases[] = {
 #ifdef _WIN32
-        {"C:\\a\\b\\\\", "C:\\a\\b"},
-        {"C:\\", "C:"},  // a ':' is never removed
-        {"C:", "C:"},
-        {"\\\\server\\share\\", "\\\\server\\share"},
-        {"\\\\", "\\"},
-        {"C:\\a/", "C:\\a/"},  // "/" is no separator until made native
+        {.path = "C:\\a\\b\\\\", .trimmed = "C:\\a\\b"},
+        {.path = "C:\\", .trimmed = "C:"},  // a ':' is never removed
+        {.path = "C:", .trimmed = "C:"},
+        {.path = "\\\\server\\share\\", .trimmed = "\\\\server\\share"},
+        {.path = "\\\\", .trimmed = "\\"},
+        {.path = "C:\\a/", .trimmed = "C:\\a/"},  // "/" is no separator until made native
 #else
-        {"/a/b//", "/a/b"}, {"/", "/"}, {"///", "/"}, {"a/", "a"}, {"C:/", "C:"},
+        {.path = "/a/b//", .trimmed = "/a/b"}, {.path = "/", .trimmed = "/"},
+        {.path = "///", .trimmed = "/"},       {.path = "a/", .trimmed = "a"},
+        {.path = "C:/", .trimmed = "C:"},
 #endif
-        {"", ""},
-        {"a", "a"},
+        {.path = "", .trimmed = ""},
+        {.path = "a", .trimmed = "a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -91,9 +102,12 @@ TEST(PathRules, AbsolutePathResolvesDotsAndRunsOfSeparatorsByTheText) {
         const char* path;
         const char* expected;
     } cases[] = {
-        {"/x/y", "/x/y"},    {"/x/./y/../z.bmp", "/x/z.bmp"},
-        {"/x//y/", "/x/y/"}, {"/../..", "/"},
-        {"/x/y/..", "/x"},   {"/x/.hidden/..name", "/x/.hidden/..name"},
+        {.path = "/x/y", .expected = "/x/y"},
+        {.path = "/x/./y/../z.bmp", .expected = "/x/z.bmp"},
+        {.path = "/x//y/", .expected = "/x/y/"},
+        {.path = "/../..", .expected = "/"},
+        {.path = "/x/y/..", .expected = "/x"},
+        {.path = "/x/.hidden/..name", .expected = "/x/.hidden/..name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -110,18 +124,18 @@ TEST(PathRules, AbsolutePathIsTheSystemsFullPath) {
         const char* path;
         const char* expected;
     } cases[] = {
-        {"C:\\x\\.\\y\\..\\z.bmp", "C:\\x\\z.bmp"},
-        {"C:\\x\\\\y\\", "C:\\x\\y\\"},
-        {"C:/x/y.tga", "C:\\x\\y.tga"},
-        {"\\\\server\\share\\a\\..\\b", "\\\\server\\share\\b"},
+        {.path = "C:\\x\\.\\y\\..\\z.bmp", .expected = "C:\\x\\z.bmp"},
+        {.path = "C:\\x\\\\y\\", .expected = "C:\\x\\y\\"},
+        {.path = "C:/x/y.tga", .expected = "C:\\x\\y.tga"},
+        {.path = "\\\\server\\share\\a\\..\\b", .expected = "\\\\server\\share\\b"},
         // Names are kept as they stand, trailing dots and blanks included: the message names
         // the entry that was used. "." and ".." still step through folders.
-        {"C:\\x\\sub.\\a.texture.txt", "C:\\x\\sub.\\a.texture.txt"},
-        {"C:\\x\\sub \\a.texture.txt", "C:\\x\\sub \\a.texture.txt"},
-        {"C:\\x\\sub..", "C:\\x\\sub.."},
-        {"C:\\x\\...\\y", "C:\\x\\...\\y"},
-        {"C:\\x\\sub.\\..\\y.", "C:\\x\\y."},
-        {"C:/x/sub./.", "C:\\x\\sub."},
+        {.path = "C:\\x\\sub.\\a.texture.txt", .expected = "C:\\x\\sub.\\a.texture.txt"},
+        {.path = "C:\\x\\sub \\a.texture.txt", .expected = "C:\\x\\sub \\a.texture.txt"},
+        {.path = "C:\\x\\sub..", .expected = "C:\\x\\sub.."},
+        {.path = "C:\\x\\...\\y", .expected = "C:\\x\\...\\y"},
+        {.path = "C:\\x\\sub.\\..\\y.", .expected = "C:\\x\\y."},
+        {.path = "C:/x/sub./.", .expected = "C:\\x\\sub."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

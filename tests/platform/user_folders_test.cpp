@@ -18,14 +18,14 @@ TEST(ConfigFolderFrom, TakesXdgConfigHomeThenHomeAndIgnoresRelativeFolders) {
         const char* home;
         std::string expected;
     } cases[] = {
-        {"/cfg", "/home/u", "/cfg"},
-        {"/cfg/", "/home/u", "/cfg"},
-        {nullptr, "/home/u", "/home/u/.config"},
-        {"", "/home/u", "/home/u/.config"},
-        {"cfg", "/home/u/", "/home/u/.config"},
-        {nullptr, "/", "/.config"},
-        {nullptr, "home/u", ""},
-        {nullptr, nullptr, ""},
+        {.xdgConfigHome = "/cfg", .home = "/home/u", .expected = "/cfg"},
+        {.xdgConfigHome = "/cfg/", .home = "/home/u", .expected = "/cfg"},
+        {.xdgConfigHome = nullptr, .home = "/home/u", .expected = "/home/u/.config"},
+        {.xdgConfigHome = "", .home = "/home/u", .expected = "/home/u/.config"},
+        {.xdgConfigHome = "cfg", .home = "/home/u/", .expected = "/home/u/.config"},
+        {.xdgConfigHome = nullptr, .home = "/", .expected = "/.config"},
+        {.xdgConfigHome = nullptr, .home = "home/u", .expected = ""},
+        {.xdgConfigHome = nullptr, .home = nullptr, .expected = ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.xdgConfigHome ? c.xdgConfigHome : "(unset)") + " " +

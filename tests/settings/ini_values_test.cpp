@@ -13,42 +13,42 @@ TEST(IniValues, IntegersReadAsDecimalOrHexadecimalElseTheDefault) {
         int32_t expected;  // with default 200
     };
     const Case cases[] = {
-        {"0x10", 16},
-        {"$10", 16},
-        {"x10", 16},
-        {"X10", 16},
-        {"0X1f", 31},
-        {"$000000010", 16},  // leading zeros do not count against the 32 bits
-        {"-50", -50},
-        {"+5", 5},
-        {"007", 7},
-        {"-$10", -16},
-        {"+0x10", 16},
-        {"2147483647", INT_MAX},
-        {"-2147483648", INT_MIN},
-        {"$FFFFFFFF", -1},
-        {"0x80000000", INT_MIN},
-        {"-$FFFFFFFF", 1},  // the sign wraps the 32-bit pattern
-        {"00000000000000000000012", 12},
+        {.value = "0x10", .expected = 16},
+        {.value = "$10", .expected = 16},
+        {.value = "x10", .expected = 16},
+        {.value = "X10", .expected = 16},
+        {.value = "0X1f", .expected = 31},
+        {.value = "$000000010", .expected = 16},  // leading zeros do not count against the 32 bits
+        {.value = "-50", .expected = -50},
+        {.value = "+5", .expected = 5},
+        {.value = "007", .expected = 7},
+        {.value = "-$10", .expected = -16},
+        {.value = "+0x10", .expected = 16},
+        {.value = "2147483647", .expected = INT_MAX},
+        {.value = "-2147483648", .expected = INT_MIN},
+        {.value = "$FFFFFFFF", .expected = -1},
+        {.value = "0x80000000", .expected = INT_MIN},
+        {.value = "-$FFFFFFFF", .expected = 1},  // the sign wraps the 32-bit pattern
+        {.value = "00000000000000000000012", .expected = 12},
         // Not numbers, or numbers that do not fit: the default.
-        {"", 200},
-        {"abc", 200},
-        {"12px", 200},
-        {"1 2", 200},
-        {"2147483648", 200},
-        {"-2147483649", 200},
-        {"99999999999999999999", 200},
-        {"$100000000", 200},
-        {"$", 200},
-        {"x", 200},
-        {"0x", 200},
-        {"-$", 200},
-        {"-", 200},
-        {"+", 200},
-        {"$-10", 200},
-        {"--5", 200},
-        {"0x1G", 200},
-        {"1.5", 200},
+        {.value = "", .expected = 200},
+        {.value = "abc", .expected = 200},
+        {.value = "12px", .expected = 200},
+        {.value = "1 2", .expected = 200},
+        {.value = "2147483648", .expected = 200},
+        {.value = "-2147483649", .expected = 200},
+        {.value = "99999999999999999999", .expected = 200},
+        {.value = "$100000000", .expected = 200},
+        {.value = "$", .expected = 200},
+        {.value = "x", .expected = 200},
+        {.value = "0x", .expected = 200},
+        {.value = "-$", .expected = 200},
+        {.value = "-", .expected = 200},
+        {.value = "+", .expected = 200},
+        {.value = "$-10", .expected = 200},
+        {.value = "--5", .expected = 200},
+        {.value = "0x1G", .expected = 200},
+        {.value = "1.5", .expected = 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -64,9 +64,16 @@ TEST(IniValues, BooleansAreNumbersWithTheEntrysDefault) {
         bool expected;
     };
     const Case cases[] = {
-        {"true", false, false}, {"yes", true, true}, {"2", false, true}, {"-1", false, true},
-        {"0", true, false},     {"$0", true, false}, {"", true, true},   {"", false, false},
-        {"1", false, true},     {"x1", false, true},
+        {.value = "true", .defaultValue = false, .expected = false},
+        {.value = "yes", .defaultValue = true, .expected = true},
+        {.value = "2", .defaultValue = false, .expected = true},
+        {.value = "-1", .defaultValue = false, .expected = true},
+        {.value = "0", .defaultValue = true, .expected = false},
+        {.value = "$0", .defaultValue = true, .expected = false},
+        {.value = "", .defaultValue = true, .expected = true},
+        {.value = "", .defaultValue = false, .expected = false},
+        {.value = "1", .defaultValue = false, .expected = true},
+        {.value = "x1", .defaultValue = false, .expected = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.value) + (c.defaultValue ? " default true" : " default false"));

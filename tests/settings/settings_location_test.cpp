@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "core/app_state.h"
-#include "core/operation_failure.h"
 #include "settings/settings_session.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 
@@ -17,6 +17,7 @@ namespace pixanote {
 namespace {
 
 using fixtures::Exists;
+using fixtures::FailureOf;
 using fixtures::MakeFolder;
 using fixtures::ReadBytes;
 using fixtures::ScopedEnvironment;
@@ -43,11 +44,11 @@ TEST(SettingsPathFor, PortableFollowsTheExecutablesName) {
         const char* ini;
     };
     const Case cases[] = {
-        {"/opt/x/pixanote", "/opt/x/pixanote.ini"},
-        {"/opt/x/pixanote.bin", "/opt/x/pixanote.ini"},
-        {"/opt/x/my-copy", "/opt/x/my-copy.ini"},
-        {"/opt/x.d/pixanote", "/opt/x.d/pixanote.ini"},
-        {"/opt/x/pixanote.tar.gz", "/opt/x/pixanote.tar.ini"},
+        {.exe = "/opt/x/pixanote", .ini = "/opt/x/pixanote.ini"},
+        {.exe = "/opt/x/pixanote.bin", .ini = "/opt/x/pixanote.ini"},
+        {.exe = "/opt/x/my-copy", .ini = "/opt/x/my-copy.ini"},
+        {.exe = "/opt/x.d/pixanote", .ini = "/opt/x.d/pixanote.ini"},
+        {.exe = "/opt/x/pixanote.tar.gz", .ini = "/opt/x/pixanote.tar.ini"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exe);
@@ -93,13 +94,8 @@ TEST_F(XdgSessionTest, TheFirstCloseCreatesTheMissingFoldersForTheOwnerAlone) {
 TEST_F(XdgSessionTest, AFolderThatCannotBeMadeIsACannotCreateFileFailure) {
     WriteBytes(home / ".config", "a file in the way");
     const std::string ini = home / ".config/pixanote/pixanote.ini";
-    try {
-        LoadAndSave(ini);
-        ADD_FAILURE() << "the save went through";
-    } catch (const OperationFailure& failure) {
-        EXPECT_STREQ(failure.what(),
-                     ("Cannot create file \"" + ini + "\". Not a directory").c_str());
-    }
+    EXPECT_EQ(FailureOf([&] { LoadAndSave(ini); }),
+              "Cannot create file \"" + ini + "\". Not a directory");
     EXPECT_EQ(ReadBytes(home / ".config"), "a file in the way");
 }
 #endif  // _WIN32
@@ -111,13 +107,8 @@ TEST_F(XdgSessionTest, AFolderWithoutWritePermissionIsACannotCreateFileFailure) 
     MakeFolder(home / ".config");
     ASSERT_EQ(chmod((home / ".config").c_str(), 0500), 0);
     const std::string ini = home / ".config/pixanote/pixanote.ini";
-    try {
-        LoadAndSave(ini);
-        ADD_FAILURE() << "the save went through";
-    } catch (const OperationFailure& failure) {
-        EXPECT_STREQ(failure.what(),
-                     ("Cannot create file \"" + ini + "\". Permission denied").c_str());
-    }
+    EXPECT_EQ(FailureOf([&] { LoadAndSave(ini); }),
+              "Cannot create file \"" + ini + "\". Permission denied");
     EXPECT_FALSE(Exists(home / ".config/pixanote"));
 }
 #endif  // _WIN32

@@ -108,10 +108,13 @@ TEST_F(SettingsSessionTest, ASettingsFileThatCannotBeCreatedIsReportedWithItsFul
     };
     MakeFolder(dir / "folder.ini");
     const Case cases[] = {
-        {"a folder of that name", dir / "folder.ini",
-         "Cannot create file \"" + dir / "folder.ini" + "\". " + ReasonFolderInTheWay()},
-        {"a missing folder", dir / "missing/pixanote.ini",
-         "Cannot create file \"" + dir / "missing/pixanote.ini" + "\". " + ReasonMissingFolder()},
+        {.name = "a folder of that name",
+         .path = dir / "folder.ini",
+         .message = "Cannot create file \"" + dir / "folder.ini" + "\". " + ReasonFolderInTheWay()},
+        {.name = "a missing folder",
+         .path = dir / "missing/pixanote.ini",
+         .message = "Cannot create file \"" + dir / "missing/pixanote.ini" + "\". " +
+                    ReasonMissingFolder()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,10 +177,10 @@ TEST_F(SettingsSessionTest, LastFolderIsTheFolderPartOfLastFile) {
         const char* folder;
     };
     const Case cases[] = {
-        {"/img/Wall.tga", "/img/"},
-        {"Wall.tga", ""},
-        {"", ""},
-        {"/", "/"},
+        {.lastfile = "/img/Wall.tga", .folder = "/img/"},
+        {.lastfile = "Wall.tga", .folder = ""},
+        {.lastfile = "", .folder = ""},
+        {.lastfile = "/", .folder = "/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lastfile);
@@ -194,9 +197,9 @@ TEST_F(SettingsSessionTest, VersionIsCutTo255BytesAndMayBeEmpty) {
         std::string read;
     };
     const Case cases[] = {
-        {std::string(300, 'v'), std::string(255, 'v')},
-        {std::string(255, 'w'), std::string(255, 'w')},
-        {"", ""},
+        {.stored = std::string(300, 'v'), .read = std::string(255, 'v')},
+        {.stored = std::string(255, 'w'), .read = std::string(255, 'w')},
+        {.stored = "", .read = ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,20 @@ public:
         return NextAnswer(folderAnswers);
     }
     void Beep() override { ++beeps; }
+};
+
+// Records like the fake, and lets a test act the moment a line is logged: in a scan, a TGA's
+// line comes after its folder is listed and before the file is opened, so a test can change the
+// tree there as a person or another program might.
+class WatchingUserInterface final : public FakeUserInterface {
+public:
+    std::function<void(const std::string& line)> onLog;
+
+    void AppendLog(std::string_view line) override {
+        FakeUserInterface::AppendLog(line);
+        if (onLog)
+            onLog(std::string(line));
+    }
 };
 
 }  // namespace pixanote::fixtures

@@ -28,4 +28,24 @@ std::vector<std::pair<std::string, std::string>> FilesIn(const std::string& fold
     return files;
 }
 
+std::string Rooted(std::string text, const std::string& root) {
+    for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
+        text.replace(at, root.size(), "<root>");
+    return text;
+}
+
+void Collect(const std::string& folder, const std::string& root,
+             std::map<std::string, std::string>& files) {
+    const fs::FolderSnapshot entries = SnapshotOf(folder);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string path = Joined(folder, entries[i].name);
+        if (entries[i].isFolder && !entries[i].isSymlink) {
+            files[Rooted(path, root)] = "(folder)";
+            Collect(path, root, files);
+        } else {
+            files[Rooted(path, root)] = ReadBytes(path);
+        }
+    }
+}
+
 }  // namespace pixanote::fixtures

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,5 +20,14 @@ std::vector<std::string> NamesIn(const std::string& folder);
 // Every entry of the folder, name and bytes, in listing order: shows that nothing else was
 // touched.
 std::vector<std::pair<std::string, std::string>> FilesIn(const std::string& folder);
+
+// `text` with each occurrence of `root` written "<root>", so that what names a temporary folder
+// compares equal across runs.
+std::string Rooted(std::string text, const std::string& root);
+
+// Adds every entry below `folder` to `files`, by its path Rooted at `root`: a folder (not a link
+// to one) as "(folder)", followed by its own entries; anything else as the bytes read through it.
+void Collect(const std::string& folder, const std::string& root,
+             std::map<std::string, std::string>& files);
 
 }  // namespace pixanote::fixtures

@@ -6,13 +6,16 @@
 #include "platform/wide_text.h"
 #else
 #include <dirent.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -112,6 +115,21 @@ bool Exists(const std::string& path) {
 void MakeFolder(const std::string& path) {
     if (mkdir(path.c_str(), 0755) != 0)
         throw std::runtime_error("cannot make folder " + path);
+}
+
+void MakeSocket(const std::string& path) {
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path)
+        throw std::runtime_error("socket path too long: " + path);
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        throw std::runtime_error("cannot make a socket for " + path);
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    if (!bound)
+        throw std::runtime_error("cannot bind a socket to " + path);
 }
 
 int OpenDescriptorCount() {

@@ -35,6 +35,11 @@ void WriteBytes(const std::string& path, std::string_view bytes);
 std::string ReadBytes(const std::string& path);  // empty when missing
 bool Exists(const std::string& path);            // anything at the path, links not followed
 void MakeFolder(const std::string& path);
+#ifndef _WIN32
+// A Unix socket bound at path and closed again: an entry that is neither a file nor a folder,
+// and that an open fails on (ENXIO).
+void MakeSocket(const std::string& path);
+#endif
 // What the process has open now: file descriptors on Linux, handles of any kind on Windows.
 // Compare two counts of the same process to see that nothing was left open.
 int OpenDescriptorCount();

@@ -23,9 +23,11 @@
 namespace pixanote {
 namespace {
 
+using fixtures::Collect;
 using fixtures::MakeFolder;
 using fixtures::MakeJpeg;
 using fixtures::ReadBytes;
+using fixtures::Rooted;
 using fixtures::TempFolder;
 using fixtures::TgaBuilder;
 using fixtures::WriteBytes;
@@ -83,18 +85,26 @@ TEST(CliJobsTest, ComesFirstOrAmongTheChecksOptions) {
     const std::string a = images / "a.bmp";
     const std::string descriptor = images / "a.texture.txt";
     const std::vector<Case> cases = {
-        {{"--jobs", "1", folder}, kCliDone, a + "\n"},
-        {{"--jobs", "16", "-onefolder", folder}, kCliDone, a + "\n"},
-        {{"--jobs", "03", "-bmp", "-onefolder", folder}, kCliDone, a + "\n"},
-        {{"--jobs", "2", "--check", "--verbose", folder}, kCliDone, descriptor + ": ok\n"},
-        {{"--check", "--jobs", "2", "--verbose", folder}, kCliDone, descriptor + ": ok\n"},
-        {{"--check", "--verbose", "--strict", "--jobs", "5", folder},
-         kCliDone,
-         descriptor + ": ok\n"},
+        {.params = {"--jobs", "1", folder}, .status = kCliDone, .out = a + "\n"},
+        {.params = {"--jobs", "16", "-onefolder", folder}, .status = kCliDone, .out = a + "\n"},
+        {.params = {"--jobs", "03", "-bmp", "-onefolder", folder},
+         .status = kCliDone,
+         .out = a + "\n"},
+        {.params = {"--jobs", "2", "--check", "--verbose", folder},
+         .status = kCliDone,
+         .out = descriptor + ": ok\n"},
+        {.params = {"--check", "--jobs", "2", "--verbose", folder},
+         .status = kCliDone,
+         .out = descriptor + ": ok\n"},
+        {.params = {"--check", "--verbose", "--strict", "--jobs", "5", folder},
+         .status = kCliDone,
+         .out = descriptor + ": ok\n"},
         // Once only: a second is a word of the form, here a switch it refuses.
-        {{"--jobs", "2", "--check", "--jobs", "3", folder}, kCliRefused, ""},
+        {.params = {"--jobs", "2", "--check", "--jobs", "3", folder},
+         .status = kCliRefused,
+         .out = ""},
         // Only first, or after --check: elsewhere it is a switch of the form.
-        {{"-onefolder", "--jobs", folder}, kCliRefused, ""},
+        {.params = {"-onefolder", "--jobs", folder}, .status = kCliRefused, .out = ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.params[0] + " " + c.params[1] + " " + c.params[2]);
@@ -132,26 +142,6 @@ private:
     std::string path_ = folder_ / "pixanote-cli";
 #endif
 };
-
-std::string Rooted(std::string text, const std::string& root) {
-    for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
-        text.replace(at, root.size(), "<root>");
-    return text;
-}
-
-void Collect(const std::string& folder, const std::string& root,
-             std::map<std::string, std::string>& files) {
-    const fs::FolderSnapshot entries = fixtures::SnapshotOf(folder);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const std::string path = fixtures::Joined(folder, entries[i].name);
-        if (entries[i].isFolder && !entries[i].isSymlink) {
-            files[Rooted(path, root)] = "(folder)";
-            Collect(path, root, files);
-        } else {
-            files[Rooted(path, root)] = ReadBytes(path);
-        }
-    }
-}
 
 struct Outcome {
     int status = -1;
@@ -222,13 +212,14 @@ Outcome RunReal(const RealProgram& program, const RealCase& c,
 TEST(CliJobsTest, TheRealProgramWritesTheSameWithOneJobAndWithSeveral) {
     const RealProgram program;
     const std::vector<RealCase> cases = {
-        {"a run", {"-subfolders"}},
-        {"one kind", {"-tga", "-subfolders"}},
-        {"a check", {"--check", "--verbose", "-subfolders"}},
-        {"a check with the lint", {"--check", "--lint", "--strict", "-subfolders"}},
-        {"a failure in the middle",
-         {"-subfolders"},
-         [](const TempFolder& dir) { MakeFolder(dir / "sub/i17.texture.txt"); }},
+        {.name = "a run", .params = {"-subfolders"}},
+        {.name = "one kind", .params = {"-tga", "-subfolders"}},
+        {.name = "a check", .params = {"--check", "--verbose", "-subfolders"}},
+        {.name = "a check with the lint",
+         .params = {"--check", "--lint", "--strict", "-subfolders"}},
+        {.name = "a failure in the middle",
+         .params = {"-subfolders"},
+         .extra = [](const TempFolder& dir) { MakeFolder(dir / "sub/i17.texture.txt"); }},
     };
     for (const RealCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -98,23 +98,23 @@ TEST(CliTerminal, ShowsControlBytesAsQuestionMarksOnlyOnATerminal) {
         std::string onTerminal;
         std::string intoPipe;
     } cases[] = {
-        {"log line",
-         {"-onefolder", images.path()},
-         0,
-         folder + "?]0;title??[2J.bmp\n",
-         folder + title + clear + ".bmp\n"},
-        {"check line (of the descriptor the run above wrote)",
-         {"--check", "--verbose", "-onefolder", images.path()},
-         0,
-         folder + "?]0;title??[2J.texture.txt: ok\n" + tally,
-         folder + title + clear + ".texture.txt: ok\n" + tally},
-        {"failure on standard error",
-         {"-onefolder", blocked.path()},
-         1,
-         stuck + "?[2J.bmp\nCannot create file \"" + stuck +
-             "?[2J.texture.txt\". Is a directory.\n",
-         stuck + clear + ".bmp\nCannot create file \"" + stuck + clear +
-             ".texture.txt\". Is a directory.\n"},
+        {.name = "log line",
+         .params = {"-onefolder", images.path()},
+         .status = 0,
+         .onTerminal = folder + "?]0;title??[2J.bmp\n",
+         .intoPipe = folder + title + clear + ".bmp\n"},
+        {.name = "check line (of the descriptor the run above wrote)",
+         .params = {"--check", "--verbose", "-onefolder", images.path()},
+         .status = 0,
+         .onTerminal = folder + "?]0;title??[2J.texture.txt: ok\n" + tally,
+         .intoPipe = folder + title + clear + ".texture.txt: ok\n" + tally},
+        {.name = "failure on standard error",
+         .params = {"-onefolder", blocked.path()},
+         .status = 1,
+         .onTerminal = stuck + "?[2J.bmp\nCannot create file \"" + stuck +
+                       "?[2J.texture.txt\". Is a directory.\n",
+         .intoPipe = stuck + clear + ".bmp\nCannot create file \"" + stuck + clear +
+                     ".texture.txt\". Is a directory.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -67,9 +67,9 @@ TEST_F(CliTest, RefusalsGoToStandardErrorWithStatusTwo) {
         std::vector<std::string> params;
         std::string err;
     } cases[] = {
-        {{images / "none"}, "File or Folder Not Found\n"},
-        {{"-Deep", images.path()}, "Incorrect Switch \"-Deep\"\n"},
-        {{"-onefolder", "-gif", images.path()}, "Incorrect launch parameters\n"},
+        {.params = {images / "none"}, .err = "File or Folder Not Found\n"},
+        {.params = {"-Deep", images.path()}, .err = "Incorrect Switch \"-Deep\"\n"},
+        {.params = {"-onefolder", "-gif", images.path()}, .err = "Incorrect launch parameters\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.err);
@@ -229,10 +229,11 @@ TEST_F(CliTest, OtherSpellingsOrCompanyKeepTheCommandLineForms) {
         std::vector<std::string> params;
         std::string err;
     } cases[] = {
-        {{"--Help"}, "File or Folder Not Found\n"},
-        {{"-version"}, "File or Folder Not Found\n"},
-        {{"--help", images.path()}, "Incorrect Switch \"--help\"\n"},
-        {{"-onefolder", "--version", images.path()}, "Incorrect launch parameters\n"},
+        {.params = {"--Help"}, .err = "File or Folder Not Found\n"},
+        {.params = {"-version"}, .err = "File or Folder Not Found\n"},
+        {.params = {"--help", images.path()}, .err = "Incorrect Switch \"--help\"\n"},
+        {.params = {"-onefolder", "--version", images.path()},
+         .err = "Incorrect launch parameters\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.params[0]);

@@ -64,16 +64,18 @@ TEST_F(RunCommandLineTest, RefusalsShowOneMessageAndLeaveTheOptionsAsLoaded) {
         std::vector<std::string> params;
         std::string message;
     } cases[] = {
-        {{folder + "/none"}, "File or Folder Not Found"},
-        {{folder + "/c.txt"}, "File type \".txt\" not supported"},
-        {{folder + "/UPPER.PNG"}, "File type \".png\" not supported"},
-        {{folder + "/noext"}, "File type \"\" not supported"},
-        {{"-SubFolder", folder}, "Incorrect Switch \"-SubFolder\""},
-        {{"-onefolder", folder + "/none"}, "Folder " + folder + "/none NOT found"},
-        {{"-subfolders", "-onefolder", folder}, "Incorrect launch parameters"},
-        {{"-bmp", "-tga", folder}, "Incorrect launch parameters"},
-        {{"-onefolder", "-png", folder}, "Incorrect launch parameters"},
-        {{"-onefolder", "-BMP", folder + "/none"}, "Folder " + folder + "/none NOT found"},
+        {.params = {folder + "/none"}, .message = "File or Folder Not Found"},
+        {.params = {folder + "/c.txt"}, .message = "File type \".txt\" not supported"},
+        {.params = {folder + "/UPPER.PNG"}, .message = "File type \".png\" not supported"},
+        {.params = {folder + "/noext"}, .message = "File type \"\" not supported"},
+        {.params = {"-SubFolder", folder}, .message = "Incorrect Switch \"-SubFolder\""},
+        {.params = {"-onefolder", folder + "/none"},
+         .message = "Folder " + folder + "/none NOT found"},
+        {.params = {"-subfolders", "-onefolder", folder}, .message = "Incorrect launch parameters"},
+        {.params = {"-bmp", "-tga", folder}, .message = "Incorrect launch parameters"},
+        {.params = {"-onefolder", "-png", folder}, .message = "Incorrect launch parameters"},
+        {.params = {"-onefolder", "-BMP", folder + "/none"},
+         .message = "Folder " + folder + "/none NOT found"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

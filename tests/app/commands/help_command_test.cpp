@@ -60,13 +60,25 @@ TEST(OpenHelpFile, OpensTheFirstCandidateThatIsAFile) {
         int opened;
     };
     const Case cases[] = {
-        {"both present: the first wins", Entry::File, Entry::File, 1},
-        {"only the first", Entry::File, Entry::None, 1},
-        {"only the second", Entry::None, Entry::File, 2},
-        {"neither present", Entry::None, Entry::None, 0},
-        {"a folder in the second's place", Entry::None, Entry::Folder, 0},
-        {"a folder in the first's place", Entry::Folder, Entry::File, 2},
-        {"folders in both places", Entry::Folder, Entry::Folder, 0},
+        {.name = "both present: the first wins",
+         .first = Entry::File,
+         .second = Entry::File,
+         .opened = 1},
+        {.name = "only the first", .first = Entry::File, .second = Entry::None, .opened = 1},
+        {.name = "only the second", .first = Entry::None, .second = Entry::File, .opened = 2},
+        {.name = "neither present", .first = Entry::None, .second = Entry::None, .opened = 0},
+        {.name = "a folder in the second's place",
+         .first = Entry::None,
+         .second = Entry::Folder,
+         .opened = 0},
+        {.name = "a folder in the first's place",
+         .first = Entry::Folder,
+         .second = Entry::File,
+         .opened = 2},
+        {.name = "folders in both places",
+         .first = Entry::Folder,
+         .second = Entry::Folder,
+         .opened = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app_state.h"
+#include "tests/support/descriptor_text.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/temp_folder.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 using fixtures::Exists;
 using fixtures::FakeUserInterface;
+using fixtures::PlainDescriptor;
 using fixtures::ReadBytes;
 using fixtures::TempFolder;
 using fixtures::WriteBytes;
@@ -26,10 +28,6 @@ protected:
     std::string At(const std::string& relative) const { return root + fixtures::Native(relative); }
     void Bmp(const std::string& relative) { WriteBytes(At(relative), "BM"); }
     void Folder(const std::string& relative) { fixtures::MakeFolder(At(relative)); }
-
-    static std::string PlainDescriptor(const std::string& imageName) {
-        return "Primary=" + imageName + "\r\nTile=st\r\n";
-    }
 
     TempFolder dir;
     std::string root = dir.folderString();  // the chosen folder with its separator

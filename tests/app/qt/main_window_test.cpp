@@ -152,16 +152,19 @@ private slots:
             bool checkable;
         };
         const Menu menus[] = {
-            {"File1",
-             "File",
-             {"OpenFile1=Open File", "OpenFolder1=Open Folder", "Exit1=Exit"},
-             false},
-            {"Options1",
-             "Options",
-             {"jpg1=Do JPGs", "bmp1=Do BMPs", "tga1=Do TGAs", "Overwrite1=Overwrite",
-              "ScanSubFolders1=Scan SubFolders"},
-             true},
-            {"Help1", "Help", {"Help2=Help", "About1=About"}, false},
+            {.name = "File1",
+             .caption = "File",
+             .items = {"OpenFile1=Open File", "OpenFolder1=Open Folder", "Exit1=Exit"},
+             .checkable = false},
+            {.name = "Options1",
+             .caption = "Options",
+             .items = {"jpg1=Do JPGs", "bmp1=Do BMPs", "tga1=Do TGAs", "Overwrite1=Overwrite",
+                       "ScanSubFolders1=Scan SubFolders"},
+             .checkable = true},
+            {.name = "Help1",
+             .caption = "Help",
+             .items = {"Help2=Help", "About1=About"},
+             .checkable = false},
         };
         TempFolder temp;
         Program program(temp / "pixanote.ini");

@@ -28,7 +28,7 @@
 namespace pixanote::win32 {
 namespace {
 
-using fixtures::FindAboutBox;
+using fixtures::LookAtAboutBox;
 using fixtures::WindowText;
 
 using fixtures::FakeDialogs;
@@ -514,34 +514,28 @@ TEST(Win32MainForm, HelpOpensTheFileInTheHelpFolderFirst) {
               (std::vector<std::wstring>{W(temp / "Pixanote.chm"), W(temp / "help/Pixanote.chm")}));
 }
 
-// What the About box looked like while it was up, read from inside its modal loop.
+// What the About box looked like while it was up.
 struct AboutSeen {
     RECT frame{};
     RECT client{};
     RECT okButton{};  // in the box's client area
     std::wstring caption, productName, version;
     bool okIsDefault = false;
-    int showings = 0;
 };
-AboutSeen* seen = nullptr;  // the timer procedure's only way to its test
 
-// Runs in the About box's modal loop: notes what it shows, then presses Enter in it.
-void CALLBACK LookAtAboutBox(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND box = FindAboutBox();
-    if (!box)
-        return;  // not up yet
-    KillTimer(nullptr, timer);
-    seen->frame = WindowRect(box);
-    GetClientRect(box, &seen->client);
+// What the About box shows, read while it is up.
+AboutSeen ReadAboutBox(HWND box) {
+    AboutSeen seen;
+    seen.frame = WindowRect(box);
+    GetClientRect(box, &seen.client);
     HWND ok = GetDlgItem(box, kOKButton);
-    seen->okButton = WindowRect(ok);
-    MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&seen->okButton), 2);
-    seen->caption = WindowText(box);
-    seen->productName = WindowText(GetDlgItem(box, kProductName));
-    seen->version = WindowText(GetDlgItem(box, kVersion));
-    seen->okIsDefault = (GetWindowLongPtrW(ok, GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON;
-    ++seen->showings;
-    PostMessageW(ok, WM_KEYDOWN, VK_RETURN, 0);
+    seen.okButton = WindowRect(ok);
+    MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&seen.okButton), 2);
+    seen.caption = WindowText(box);
+    seen.productName = WindowText(GetDlgItem(box, kProductName));
+    seen.version = WindowText(GetDlgItem(box, kVersion));
+    seen.okIsDefault = (GetWindowLongPtrW(ok, GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON;
+    return seen;
 }
 
 TEST(Win32AboutBox, IsCentredOnTheMainWindowWhereverItHasMoved) {
@@ -556,12 +550,14 @@ TEST(Win32AboutBox, IsCentredOnTheMainWindowWhereverItHasMoved) {
         SetWindowPos(form, nullptr, place.x, place.y, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         AboutSeen about;
-        seen = &about;
-        SetTimer(nullptr, 0, 50, LookAtAboutBox);
-        program.Click(kAbout1);  // returns once Enter has closed the box
-        seen = nullptr;
+        int showings = 0;
+        LookAtAboutBox([&] { program.Click(kAbout1); },
+                       [&](HWND box) {
+                           about = ReadAboutBox(box);
+                           ++showings;
+                       });
 
-        ASSERT_EQ(about.showings, 1);
+        ASSERT_EQ(showings, 1);
         EXPECT_EQ(about.caption, L"About");
         EXPECT_EQ(about.productName, L"Pixanote");
         EXPECT_EQ(about.version, L"Version 1.01   6 Jan 2017");
@@ -589,9 +585,10 @@ TEST(Win32AboutBox, PlaceHalvesTowardZero) {
         POINT expected;
     };
     const Case cases[] = {
-        {{200, 100, 706, 410}, {306, 423}, {300, 44}},  // height difference -113 gives -56
-        {{0, 0, 499, 500}, {306, 307}, {96, 96}},       // 193 gives 96
-        {{-50, -20, 450, 280}, {500, 300}, {-50, -20}},
+        // height difference -113 gives -56
+        {.mainFrame = {200, 100, 706, 410}, .about = {306, 423}, .expected = {300, 44}},
+        {.mainFrame = {0, 0, 499, 500}, .about = {306, 307}, .expected = {96, 96}},  // 193 gives 96
+        {.mainFrame = {-50, -20, 450, 280}, .about = {500, 300}, .expected = {-50, -20}},
     };
     for (const Case& c : cases) {
         const POINT place = AboutBoxPlace(c.mainFrame, c.about);

@@ -27,7 +27,7 @@
 namespace pixanote::win32 {
 namespace {
 
-using fixtures::FindAboutBox;
+using fixtures::LookAtAboutBox;
 using fixtures::WindowText;
 
 using pixanote::fixtures::TempFolder;
@@ -73,17 +73,13 @@ struct AboutSeen {
     };
     std::vector<Label> labels;  // in the order of their IDs
 };
-AboutSeen* seen = nullptr;  // the timer procedure's only way to its test
-
-void CALLBACK LookAtAboutBox(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND box = FindAboutBox();
-    if (!box)
-        return;  // not up yet
-    KillTimer(nullptr, timer);
-    seen->dpi = GetDpiForWindow(box);
-    GetClientRect(box, &seen->client);
-    seen->panel = PlaceInParent(GetDlgItem(box, kPanel1));
-    seen->okButton = PlaceInParent(GetDlgItem(box, kOKButton));
+// What the About box shows, read while it is up.
+AboutSeen ReadAboutBox(HWND box) {
+    AboutSeen seen;
+    seen.dpi = GetDpiForWindow(box);
+    GetClientRect(box, &seen.client);
+    seen.panel = PlaceInParent(GetDlgItem(box, kPanel1));
+    seen.okButton = PlaceInParent(GetDlgItem(box, kOKButton));
     for (int id = kProductName; id <= kVersion; ++id) {
         HWND label = GetDlgItem(box, id);
         const std::wstring text = WindowText(label);
@@ -91,10 +87,13 @@ void CALLBACK LookAtAboutBox(HWND, UINT, UINT_PTR timer, DWORD) {
         GetClientRect(label, &client);
         const LONG type = GetWindowLongW(label, GWL_STYLE) & SS_TYPEMASK;
         const bool wraps = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
-        seen->labels.push_back(
-            {id, text, PlaceInParent(label), wraps, TextSize(label, text, client.right, wraps)});
+        seen.labels.push_back({.id = id,
+                               .text = text,
+                               .place = PlaceInParent(label),
+                               .wraps = wraps,
+                               .textSize = TextSize(label, text, client.right, wraps)});
     }
-    PostMessageW(GetDlgItem(box, kOKButton), WM_KEYDOWN, VK_RETURN, 0);
+    return seen;
 }
 
 // Shows the real About box over a stand-in main window and reads it while it is up.
@@ -103,10 +102,7 @@ AboutSeen ShowAndReadAboutBox() {
         CreateWindowExW(0, L"STATIC", L"Pixanote", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 506,
                         323, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     AboutSeen about;
-    seen = &about;
-    SetTimer(nullptr, 0, 50, LookAtAboutBox);
-    ShowAboutBox(mainWindow);  // returns once Enter has closed the box
-    seen = nullptr;
+    LookAtAboutBox([&] { ShowAboutBox(mainWindow); }, [&](HWND box) { about = ReadAboutBox(box); });
     DestroyWindow(mainWindow);
     return about;
 }
@@ -311,9 +307,11 @@ TEST(Win32TextFitElsewhere, AtOtherDensitiesAndWithoutMsSansSerif) {
         bool withoutMsSansSerif;
     };
     const Surroundings cases[] = {
-        {"144 dpi", 144, false},
-        {"no MS Sans Serif: the credit line needs a third line", 96, true},
-        {"no MS Sans Serif at 144 dpi", 144, true},
+        {.name = "144 dpi", .dpi = 144, .withoutMsSansSerif = false},
+        {.name = "no MS Sans Serif: the credit line needs a third line",
+         .dpi = 96,
+         .withoutMsSansSerif = true},
+        {.name = "no MS Sans Serif at 144 dpi", .dpi = 144, .withoutMsSansSerif = true},
     };
     for (const Surroundings& c : cases) {
         SCOPED_TRACE(c.name);

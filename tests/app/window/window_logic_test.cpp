@@ -22,6 +22,7 @@
 #include "settings/settings_session.h"
 #include "tests/app/window/fake_view.h"
 #include "tests/fixtures/tga_builder.h"
+#include "tests/support/descriptor_text.h"
 #include "tests/support/folder_listing.h"
 #include "tests/support/temp_folder.h"
 
@@ -33,6 +34,7 @@ using fixtures::FakeClock;
 using fixtures::FakeView;
 using fixtures::MakeFolder;
 using fixtures::NamesIn;
+using fixtures::PlainDescriptor;
 using fixtures::ReadBytes;
 using fixtures::TempFolder;
 using fixtures::TgaBuilder;
@@ -134,11 +136,15 @@ TEST(WindowLogLines, EveryDialogShowsOverAllTheLinesLoggedBeforeIt) {
         std::function<void(WindowLogic&)> openDialog;
     };
     const Case cases[] = {
-        {"message", [](WindowLogic& logic) { logic.ShowMessage("No images found"); }},
-        {"error box", [](WindowLogic& logic) { logic.ReportFailure("Stream write error."); }},
-        {"failure", [](WindowLogic&) { throw OperationFailure("Stream write error"); }},
-        {"open file", [](WindowLogic& logic) { logic.ChooseFile("/srv"); }},
-        {"folder browser", [](WindowLogic& logic) { logic.ChooseFolder("Find", "/srv"); }},
+        {.name = "message",
+         .openDialog = [](WindowLogic& logic) { logic.ShowMessage("No images found"); }},
+        {.name = "error box",
+         .openDialog = [](WindowLogic& logic) { logic.ReportFailure("Stream write error."); }},
+        {.name = "failure",
+         .openDialog = [](WindowLogic&) { throw OperationFailure("Stream write error"); }},
+        {.name = "open file", .openDialog = [](WindowLogic& logic) { logic.ChooseFile("/srv"); }},
+        {.name = "folder browser",
+         .openDialog = [](WindowLogic& logic) { logic.ChooseFolder("Find", "/srv"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,11 +235,15 @@ TEST(WindowFailures, AFailureIsShownOnceAndTheWindowIsIdleAgain) {
         const char* shown;
     };
     const Case cases[] = {
-        {"full stop added", [] { throw OperationFailure("Stream write error"); },
-         "Stream write error."},
-        {"ends in a quote", [] { throw OperationFailure("Cannot open file \"/a.ini\""); },
-         "Cannot open file \"/a.ini\""},
-        {"out of memory", [] { throw std::bad_alloc(); }, "Out of memory."},
+        {.name = "full stop added",
+         .command = [] { throw OperationFailure("Stream write error"); },
+         .shown = "Stream write error."},
+        {.name = "ends in a quote",
+         .command = [] { throw OperationFailure("Cannot open file \"/a.ini\""); },
+         .shown = "Cannot open file \"/a.ini\""},
+        {.name = "out of memory",
+         .command = [] { throw std::bad_alloc(); },
+         .shown = "Out of memory."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,13 +276,29 @@ TEST(WindowCloseTimer, StartsOnlyAfterACommandLineRunThatArmsIt) {
     MakeFolder(temp / "blocked/a.texture.txt");  // its descriptor cannot be written
     WriteBytes(temp / "blocked/a.bmp", "");
     const Case cases[] = {
-        {"no parameter", {}, false, {}},
-        {"a folder", {temp / "images"}, true, {}},
-        {"a mode and a folder", {"-onefolder", temp / "images"}, true, {}},
-        {"four parameters", {"-onefolder", "-bmp", "-jpg", temp / "images"}, false, {}},
-        {"a wrong switch", {"-Deep", temp / "images"}, false, {"Incorrect Switch \"-Deep\""}},
-        {"no such folder", {"-onefolder", "-tga", "x"}, false, {"Folder x NOT found"}},
-        {"a failed run", {"-onefolder", "-bmp", temp / "blocked"}, false, {}, 1},
+        {.name = "no parameter", .params = {}, .armed = false, .messages = {}},
+        {.name = "a folder", .params = {temp / "images"}, .armed = true, .messages = {}},
+        {.name = "a mode and a folder",
+         .params = {"-onefolder", temp / "images"},
+         .armed = true,
+         .messages = {}},
+        {.name = "four parameters",
+         .params = {"-onefolder", "-bmp", "-jpg", temp / "images"},
+         .armed = false,
+         .messages = {}},
+        {.name = "a wrong switch",
+         .params = {"-Deep", temp / "images"},
+         .armed = false,
+         .messages = {"Incorrect Switch \"-Deep\""}},
+        {.name = "no such folder",
+         .params = {"-onefolder", "-tga", "x"},
+         .armed = false,
+         .messages = {"Folder x NOT found"}},
+        {.name = "a failed run",
+         .params = {"-onefolder", "-bmp", temp / "blocked"},
+         .armed = false,
+         .messages = {},
+         .errors = 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -501,10 +527,6 @@ std::string InFixture(const TempFolder& root, const std::string& text) {
     return expanded;
 }
 
-std::string Descriptor(const std::string& imageName) {
-    return "Primary=" + imageName + "\r\nTile=st\r\n";
-}
-
 // A drop does, item by item in the order given, what the menus do: an image is described as
 // File > Open File describes the image chosen (Overwrite forced on, no JPG check, its folder
 // remembered), a folder scanned as File > Open Folder scans the folder chosen (with the options
@@ -518,48 +540,48 @@ TEST(WindowDrop, EachItemInTurnAsTheMenusWouldOrOneLineWhy) {
         std::string lastFolder = "/before";
     };
     const Case cases[] = {
-        {"a BMP in capitals, its old descriptor replaced",
-         {{"~/WALL.BMP"}},
-         {},
-         {{"WALL.texture.txt", Descriptor("WALL.BMP")}},
-         "~/"},
-        {"a JPG, never checked",
-         {{"~/photo.Jpg"}},
-         {},
-         {{"photo.texture.txt", Descriptor("photo.Jpg")}},
-         "~/"},
-        {"a TGA, inspected",
-         {{"~/Sky.TGA"}},
-         {"~/Sky.TGA"},
-         {{"Sky.texture.txt", Descriptor("Sky.TGA")}},
-         "~/"},
-        {"a folder, with the options in force",
-         {{"~/pack"}},
-         {"~/pack/", "~/pack/a.bmp"},
-         {},
-         "~/pack"},
-        {"a folder named like an image",
-         {{"~/dir.bmp"}},
-         {"~/dir.bmp/", "~/dir.bmp/d.bmp"},
-         {{"dir.bmp/d.texture.txt", Descriptor("d.bmp")}},
-         "~/dir.bmp"},
-        {"several, in the order dropped",
-         {{"~/Sky.TGA"}, {"~/notes.txt"}, {"~/photo.Jpg"}, {"~/pack"}, {"~/gone.bmp"}},
-         {"~/Sky.TGA", "Not an image or a folder: \"~/notes.txt\"", "~/pack/", "~/pack/a.bmp",
-          "Not found: \"~/gone.bmp\""},
-         {{"Sky.texture.txt", Descriptor("Sky.TGA")},
-          {"photo.texture.txt", Descriptor("photo.Jpg")}},
-         "~/pack"},
-        {"files of other kinds",
-         {{"~/notes.txt"}, {"~/tile.jpeg"}},
-         {"Not an image or a folder: \"~/notes.txt\"",
-          "Not an image or a folder: \"~/tile.jpeg\""}},
-        {"names that no longer exist, shown as one line",
-         {{"~/gone.bmp"}, {"~/two\nlines.tga"}},
-         {"Not found: \"~/gone.bmp\"", "Not found: \"~/two?lines.tga\""}},
-        {"an item that is not a local file",
-         {{"https://example.com/a.bmp", false}},
-         {"Not a local file: \"https://example.com/a.bmp\""}},
+        {.name = "a BMP in capitals, its old descriptor replaced",
+         .items = {{"~/WALL.BMP"}},
+         .log = {},
+         .written = {{"WALL.texture.txt", PlainDescriptor("WALL.BMP")}},
+         .lastFolder = "~/"},
+        {.name = "a JPG, never checked",
+         .items = {{"~/photo.Jpg"}},
+         .log = {},
+         .written = {{"photo.texture.txt", PlainDescriptor("photo.Jpg")}},
+         .lastFolder = "~/"},
+        {.name = "a TGA, inspected",
+         .items = {{"~/Sky.TGA"}},
+         .log = {"~/Sky.TGA"},
+         .written = {{"Sky.texture.txt", PlainDescriptor("Sky.TGA")}},
+         .lastFolder = "~/"},
+        {.name = "a folder, with the options in force",
+         .items = {{"~/pack"}},
+         .log = {"~/pack/", "~/pack/a.bmp"},
+         .written = {},
+         .lastFolder = "~/pack"},
+        {.name = "a folder named like an image",
+         .items = {{"~/dir.bmp"}},
+         .log = {"~/dir.bmp/", "~/dir.bmp/d.bmp"},
+         .written = {{"dir.bmp/d.texture.txt", PlainDescriptor("d.bmp")}},
+         .lastFolder = "~/dir.bmp"},
+        {.name = "several, in the order dropped",
+         .items = {{"~/Sky.TGA"}, {"~/notes.txt"}, {"~/photo.Jpg"}, {"~/pack"}, {"~/gone.bmp"}},
+         .log = {"~/Sky.TGA", "Not an image or a folder: \"~/notes.txt\"", "~/pack/",
+                 "~/pack/a.bmp", "Not found: \"~/gone.bmp\""},
+         .written = {{"Sky.texture.txt", PlainDescriptor("Sky.TGA")},
+                     {"photo.texture.txt", PlainDescriptor("photo.Jpg")}},
+         .lastFolder = "~/pack"},
+        {.name = "files of other kinds",
+         .items = {{"~/notes.txt"}, {"~/tile.jpeg"}},
+         .log = {"Not an image or a folder: \"~/notes.txt\"",
+                 "Not an image or a folder: \"~/tile.jpeg\""}},
+        {.name = "names that no longer exist, shown as one line",
+         .items = {{"~/gone.bmp"}, {"~/two\nlines.tga"}},
+         .log = {"Not found: \"~/gone.bmp\"", "Not found: \"~/two?lines.tga\""}},
+        {.name = "an item that is not a local file",
+         .items = {{"https://example.com/a.bmp", false}},
+         .log = {"Not a local file: \"https://example.com/a.bmp\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -605,7 +627,7 @@ TEST(WindowDrop, AFailureEndsTheDropWithOneErrorBox) {
 
     EXPECT_EQ(form.view.errors, Lines{FailureBoxText(fs::CannotCreateFileMessage(
                                     root / "a.texture.txt", kFolderInTheWay))});
-    EXPECT_EQ(ReadBytes(root / "b.texture.txt"), Descriptor("b.bmp"));
+    EXPECT_EQ(ReadBytes(root / "b.texture.txt"), PlainDescriptor("b.bmp"));
     EXPECT_FALSE(Exists(root / "c.texture.txt"));
     EXPECT_FALSE(form.state.conversionOptions.Overwrite);
     EXPECT_EQ(form.state.lastFolder, root.folderString());
@@ -614,7 +636,7 @@ TEST(WindowDrop, AFailureEndsTheDropWithOneErrorBox) {
 
     // The window is usable again: the next drop runs.
     form.logic.DropItems({{root / "c.bmp"}});
-    EXPECT_EQ(ReadBytes(root / "c.texture.txt"), Descriptor("c.bmp"));
+    EXPECT_EQ(ReadBytes(root / "c.texture.txt"), PlainDescriptor("c.bmp"));
     EXPECT_EQ(form.view.errors.size(), 1u);
 }
 
@@ -639,7 +661,7 @@ TEST(WindowDrop, ADropWhileACommandRunsIsRefusedWhole) {
     EXPECT_EQ(form.view.menusEnabled, (std::vector<bool>{false, true}));
 
     form.logic.DropItems(items);  // idle again
-    EXPECT_EQ(ReadBytes(root / "WALL.texture.txt"), Descriptor("WALL.BMP"));
+    EXPECT_EQ(ReadBytes(root / "WALL.texture.txt"), PlainDescriptor("WALL.BMP"));
     EXPECT_EQ(form.state.lastFolder, root / "pack");
 }
 
