@@ -22,10 +22,10 @@ enum class ImageReading {
 // What the program knows of one kind, in one place.
 struct ImageKindInfo {
     ImageKind kind;
-    std::string_view extension;              // with its dot, lower case
-    std::string_view kindSwitch;             // the command line's switch for a run of this kind
-    bool ConversionOptions::*enabledBy;      // the option that has a scan describe it
-    ImageReading reading;                    // what a scan reads of it before describing it
+    std::string_view extension;          // with its dot, lower case
+    std::string_view kindSwitch;         // the command line's switch for a run of this kind
+    bool ConversionOptions::*enabledBy;  // the option that has a scan describe it
+    ImageReading reading;                // what a scan reads of it before describing it
 };
 
 // In the order the command line's switches and the Options are listed.

@@ -103,9 +103,8 @@ void ImageQueue::Append(const WalkItem& walked) {
     if (!walked.kind)
         return;  // a folder's end
     const FolderToDescribe& folder = *walked.folder;
-    item.image.emplace(
-        QueuedImage{fs::Place(folder.folderString + std::string(walked.name), folder.folder),
-                    *walked.kind});
+    item.image.emplace(QueuedImage{
+        fs::Place(folder.folderString + std::string(walked.name), folder.folder), *walked.kind});
     if (plan_.threads == 1 || InfoOf(*walked.kind).reading == ImageReading::None)
         return;
     item.job = std::make_unique<Job>(Job{&*item.image, {}});

@@ -17,6 +17,7 @@
 #include "platform/file_system.h"
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/fixtures/tga_builder.h"
+#include "tests/support/descriptor_text.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/folder_listing.h"
@@ -32,17 +33,13 @@ using fixtures::FolderState;
 using fixtures::MakeFolder;
 using fixtures::MakeJpeg;
 using fixtures::PackBesideOutside;
+using fixtures::PlainDescriptor;
 using fixtures::ReadBytes;
 using fixtures::TempFolder;
 using fixtures::TgaBuilder;
 using fixtures::WriteBytes;
 
 using Lines = std::vector<std::string>;
-
-// The two-line descriptor of a BMP, a JPG or a TGA without alpha.
-std::string PlainDescriptor(const std::string& imageName) {
-    return "Primary=" + imageName + "\r\nTile=st\r\n";
-}
 
 class FindImagesTest : public ::testing::Test {
 protected:
@@ -105,11 +102,19 @@ TEST_F(FindImagesTest, HandsOnOnlyTheEnabledKinds) {
         Lines log;  // relative to the folder
     };
     const std::vector<Case> cases = {
-        {"JPGs only", true, false, false, {"a.jpg"}},
-        {"BMPs only", false, true, false, {"b.bmp"}},
-        {"TGAs only", false, false, true, {"c.tga"}},
-        {"all but JPGs", false, true, true, {"b.bmp", "c.tga"}},
-        {"all three", true, true, true, {"a.jpg", "b.bmp", "c.tga"}},
+        {.name = "JPGs only", .jpgs = true, .bmps = false, .tgas = false, .log = {"a.jpg"}},
+        {.name = "BMPs only", .jpgs = false, .bmps = true, .tgas = false, .log = {"b.bmp"}},
+        {.name = "TGAs only", .jpgs = false, .bmps = false, .tgas = true, .log = {"c.tga"}},
+        {.name = "all but JPGs",
+         .jpgs = false,
+         .bmps = true,
+         .tgas = true,
+         .log = {"b.bmp", "c.tga"}},
+        {.name = "all three",
+         .jpgs = true,
+         .bmps = true,
+         .tgas = true,
+         .log = {"a.jpg", "b.bmp", "c.tga"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

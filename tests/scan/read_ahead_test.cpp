@@ -33,11 +33,14 @@
 namespace pixanote {
 namespace {
 
+using fixtures::Collect;
 using fixtures::MakeFolder;
 using fixtures::MakeJpeg;
 using fixtures::ReadBytes;
+using fixtures::Rooted;
 using fixtures::TempFolder;
 using fixtures::TgaBuilder;
+using fixtures::WatchingUserInterface;
 using fixtures::WriteBytes;
 
 // A tree being built or changed, rooted in a temporary folder; paths relative to it use "/".
@@ -66,19 +69,6 @@ struct Tree {
     }
 };
 
-// A UI that lets a case change the tree when a line is logged, as a person or another program
-// might between the listing and an image's turn.
-class HookedUserInterface final : public fixtures::FakeUserInterface {
-public:
-    std::function<void(const std::string& line)> onLog;
-
-    void AppendLog(std::string_view line) override {
-        FakeUserInterface::AppendLog(line);
-        if (onLog)
-            onLog(std::string(line));
-    }
-};
-
 // Everything a scan showed and left behind, with the tree's own folder written as "<root>".
 struct ScanRecord {
     std::vector<std::string> log;
@@ -89,26 +79,6 @@ struct ScanRecord {
     std::map<std::string, std::string> files;  // every file below the root, by path
     bool operator==(const ScanRecord&) const = default;
 };
-
-std::string Rooted(std::string text, const std::string& root) {
-    for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
-        text.replace(at, root.size(), "<root>");
-    return text;
-}
-
-void Collect(const std::string& folder, const std::string& root,
-             std::map<std::string, std::string>& files) {
-    const fs::FolderSnapshot entries = fixtures::SnapshotOf(folder);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const std::string path = fixtures::Joined(folder, entries[i].name);
-        if (entries[i].isFolder && !entries[i].isSymlink) {
-            files[Rooted(path, root)] = "(folder)";
-            Collect(path, root, files);
-        } else {
-            files[Rooted(path, root)] = ReadBytes(path);
-        }
-    }
-}
 
 struct Case {
     const char* name;
@@ -128,7 +98,7 @@ ScanRecord RunCase(const Case& c, unsigned jobs) {
     AppState state;
     state.readingJobs = jobs;
     state.conversionOptions.ScanSubFolders = c.subFolders;
-    HookedUserInterface ui;
+    WatchingUserInterface ui;
     if (c.onLog)
         ui.onLog = [&](const std::string& line) { c.onLog(tree, line); };
     ScanRecord record;
@@ -239,159 +209,215 @@ void SmallFolders(const Tree& tree) {
 
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
-        {"mixed kinds in nested folders",
-         [](const Tree& t) {
-             t.Folder("a");
-             t.Folder("a/deep");
-             t.Folder("b");
-             t.Folder(".hidden");
-             ManyImages(t, "a", 40);
-             ManyImages(t, "a/deep", 13);
-             ManyImages(t, "b", 7);
-             ManyImages(t, ".hidden", 6);
-             ManyImages(t, ".", 30);
-             t.Write("notes.txt", "text");
-         },
-         nullptr, false, true, "Couldn't read file"},
-        {"many small folders", SmallFolders, nullptr, false, true, "130.tga"},
-        {"many small folders, a failure in a later one",
-         [](const Tree& t) {
-             SmallFolders(t);
-             // The descriptor of 120.bmp, in the 21st folder, cannot be made.
-             t.Folder("d28/d29/d30/120.texture.txt");
-         },
-         nullptr, false, true, "Cannot create file"},
-        {"one folder, sub-folders off",
-         [](const Tree& t) {
-             t.Folder("a");
-             ManyImages(t, "a", 10);
-             ManyImages(t, ".", 25);
-         },
-         nullptr, false, false, nullptr},
-        {"refused TGAs",
-         [](const Tree& t) {
-             for (int i = 0; i < 3; ++i) {
-                 const std::string n = std::to_string(i);
-                 t.Write("c" + n + ".tga", TgaBuilder().Type(10).Size(4, 4).Bytes());
-                 t.Write("k" + n + ".tga", TgaCut());
-                 t.Write("m" + n + ".tga", TgaBuilder().Size(4, 4).Depth(15).Bytes());
-                 t.Write("s" + n + ".tga", "short");
-                 t.Write("u" + n + ".tga", TgaBuilder().Type(3).Size(4, 4).Depth(8).Bytes());
-                 t.Write("x" + n + ".tga",
-                         TgaBuilder().Type(1).ColourMap(1, 4, 24).Size(4, 4).Depth(16).Bytes());
-                 t.Folder("z" + n + ".tga");
-                 t.Write("ok" + n + ".tga", Tga24());
-             }
-         },
-         nullptr, false, false, "Compressed TGAs not supported"},
-        {"16-bit notices and their beeps",
-         [](const Tree& t) {
-             for (int i = 0; i < 12; ++i)
-                 t.Write("p" + std::to_string(10 + i) + ".tga", i % 3 ? Tga16() : Tga24());
-         },
-         nullptr, false, false, "16 bit colour TGA"},
-        {"JPEG thumbnails and files that are no JPEG",
-         [](const Tree& t) {
-             for (int i = 0; i < 10; ++i) {
-                 const std::string n = std::to_string(10 + i);
-                 t.Write("j" + n + ".jpg", i % 2 ? MakeJpeg(240, 180) : MakeJpeg(241, 180));
-                 t.Write("n" + n + ".jpg", i % 3 ? "GIF89a" : "");
-                 t.Write("p" + n + ".jpg",
-                         MakeJpeg(32, 32,
-                                  {.seed = static_cast<uint64_t>(i),
-                                   .paddingBytes = 4096u * static_cast<size_t>(i)}));
-             }
-             t.Folder("f.jpg");
-         },
-         nullptr, false, false, "j10.jpg"},
-        {"a failure in the middle: a folder named like a descriptor",
-         [](const Tree& t) {
-             ManyImages(t, ".", 40);
-             t.Folder("115.texture.txt");  // the descriptor of 115.tga, a semitransparent TGA
-         },
-         nullptr, false, false, "Cannot create file"},
-        {"a failure in the middle: a colour map cut short",
-         [](const Tree& t) {
-             ManyImages(t, ".", 30);
-             t.Write("112a.tga", TgaBuilder()
-                                     .Type(1)
-                                     .ColourMap(1, 256, 24)
-                                     .Size(4, 4)
-                                     .Depth(8)
-                                     .TruncateTo(100)
-                                     .Bytes());
-         },
-         nullptr, false, false, "Read beyond end of file"},
-        {"images removed and grown after the listing, before their turn",
-         [](const Tree& t) {
-             ManyImages(t, ".", 36);
-             t.Write("120x.tga", TgaCut());
-         },
-         [](const Tree& t, const std::string& line) {
-             if (line != t.At("100.tga"))
-                 return;
-             t.Remove("103.tga");
-             t.Remove("107.jpg");
-             t.Write("104.TGA", TgaCut());
-             t.Write("120x.tga", TgaBuilder().Size(8, 8).Depth(24).Bytes());
-             t.Write("105.jpg", MakeJpeg(240, 180));
-         },
-         false, false, "120x.tga"},
-        {"a TGA changed right after its path is logged",
-         [](const Tree& t) { ManyImages(t, ".", 24); },
-         [](const Tree& t, const std::string& line) {
-             if (line == t.At("109.tga"))
-                 t.Write("109.tga", TgaCut());
-             if (line == t.At("112.tga"))
-                 t.Remove("112.tga");
-         },
-         false, false, "File not found : \"112.tga\""},
-        {"the check's findings in order",
-         [](const Tree& t) {
-             t.Folder("sub");
-             ManyImages(t, "sub", 18);
-             ManyImages(t, ".", 30);
-             t.Write("100.texture.txt", "Primary=100.tga\r\nTile=st\r\n");
-             t.Write("102.texture.txt", "Primary=102.bmp\r\nTile=st\r\n");
-             t.Write("103.texture.txt", "Primary=103.tga\nTile=st\n");
-             t.Folder("109.texture.txt");
-         },
-         nullptr, true, true, ": differs: "},
-        {"descriptors already there: rewritten alike, stale, or changed before their turn",
-         [](const Tree& t) {
-             t.Folder("sub");
-             ManyImages(t, "sub", 20);
-             ManyImages(t, ".", 36);
-             // A scan with one job writes them all; a few are then made stale.
-             AppState state;
-             state.readingJobs = 1;
-             state.conversionOptions.ScanSubFolders = true;
-             fixtures::FakeUserInterface ui;
-             FindImages(state, ui, t.dir.folderString());
-             t.Write("101.texture.txt", "Primary=stale.jpg\r\nTile=st\r\n");
-             t.Write("sub/103.texture.txt", "x");
-             t.Remove("109.texture.txt");
+        {.name = "mixed kinds in nested folders",
+         .build =
+             [](const Tree& t) {
+                 t.Folder("a");
+                 t.Folder("a/deep");
+                 t.Folder("b");
+                 t.Folder(".hidden");
+                 ManyImages(t, "a", 40);
+                 ManyImages(t, "a/deep", 13);
+                 ManyImages(t, "b", 7);
+                 ManyImages(t, ".hidden", 6);
+                 ManyImages(t, ".", 30);
+                 t.Write("notes.txt", "text");
+             },
+         .onLog = nullptr,
+         .check = false,
+         .subFolders = true,
+         .logHolds = "Couldn't read file"},
+        {.name = "many small folders",
+         .build = SmallFolders,
+         .onLog = nullptr,
+         .check = false,
+         .subFolders = true,
+         .logHolds = "130.tga"},
+        {.name = "many small folders, a failure in a later one",
+         .build =
+             [](const Tree& t) {
+                 SmallFolders(t);
+                 // The descriptor of 120.bmp, in the 21st folder, cannot be made.
+                 t.Folder("d28/d29/d30/120.texture.txt");
+             },
+         .onLog = nullptr,
+         .check = false,
+         .subFolders = true,
+         .logHolds = "Cannot create file"},
+        {.name = "one folder, sub-folders off",
+         .build =
+             [](const Tree& t) {
+                 t.Folder("a");
+                 ManyImages(t, "a", 10);
+                 ManyImages(t, ".", 25);
+             },
+         .onLog = nullptr,
+         .check = false,
+         .subFolders = false,
+         .logHolds = nullptr},
+        {.name = "refused TGAs",
+         .build =
+             [](const Tree& t) {
+                 for (int i = 0; i < 3; ++i) {
+                     const std::string n = std::to_string(i);
+                     t.Write("c" + n + ".tga", TgaBuilder().Type(10).Size(4, 4).Bytes());
+                     t.Write("k" + n + ".tga", TgaCut());
+                     t.Write("m" + n + ".tga", TgaBuilder().Size(4, 4).Depth(15).Bytes());
+                     t.Write("s" + n + ".tga", "short");
+                     t.Write("u" + n + ".tga", TgaBuilder().Type(3).Size(4, 4).Depth(8).Bytes());
+                     t.Write("x" + n + ".tga",
+                             TgaBuilder().Type(1).ColourMap(1, 4, 24).Size(4, 4).Depth(16).Bytes());
+                     t.Folder("z" + n + ".tga");
+                     t.Write("ok" + n + ".tga", Tga24());
+                 }
+             },
+         .onLog = nullptr,
+         .check = false,
+         .subFolders = false,
+         .logHolds = "Compressed TGAs not supported"},
+        {.name = "16-bit notices and their beeps",
+         .build =
+             [](const Tree& t) {
+                 for (int i = 0; i < 12; ++i)
+                     t.Write("p" + std::to_string(10 + i) + ".tga", i % 3 ? Tga16() : Tga24());
+             },
+         .onLog = nullptr,
+         .check = false,
+         .subFolders = false,
+         .logHolds = "16 bit colour TGA"},
+        {.name = "JPEG thumbnails and files that are no JPEG",
+         .build =
+             [](const Tree& t) {
+                 for (int i = 0; i < 10; ++i) {
+                     const std::string n = std::to_string(10 + i);
+                     t.Write("j" + n + ".jpg", i % 2 ? MakeJpeg(240, 180) : MakeJpeg(241, 180));
+                     t.Write("n" + n + ".jpg", i % 3 ? "GIF89a" : "");
+                     t.Write("p" + n + ".jpg",
+                             MakeJpeg(32, 32,
+                                      {.seed = static_cast<uint64_t>(i),
+                                       .paddingBytes = 4096u * static_cast<size_t>(i)}));
+                 }
+                 t.Folder("f.jpg");
+             },
+         .onLog = nullptr,
+         .check = false,
+         .subFolders = false,
+         .logHolds = "j10.jpg"},
+        {.name = "a failure in the middle: a folder named like a descriptor",
+         .build =
+             [](const Tree& t) {
+                 ManyImages(t, ".", 40);
+                 t.Folder("115.texture.txt");  // the descriptor of 115.tga, a semitransparent TGA
+             },
+         .onLog = nullptr,
+         .check = false,
+         .subFolders = false,
+         .logHolds = "Cannot create file"},
+        {.name = "a failure in the middle: a colour map cut short",
+         .build =
+             [](const Tree& t) {
+                 ManyImages(t, ".", 30);
+                 t.Write("112a.tga", TgaBuilder()
+                                         .Type(1)
+                                         .ColourMap(1, 256, 24)
+                                         .Size(4, 4)
+                                         .Depth(8)
+                                         .TruncateTo(100)
+                                         .Bytes());
+             },
+         .onLog = nullptr,
+         .check = false,
+         .subFolders = false,
+         .logHolds = "Read beyond end of file"},
+        {.name = "images removed and grown after the listing, before their turn",
+         .build =
+             [](const Tree& t) {
+                 ManyImages(t, ".", 36);
+                 t.Write("120x.tga", TgaCut());
+             },
+         .onLog =
+             [](const Tree& t, const std::string& line) {
+                 if (line != t.At("100.tga"))
+                     return;
+                 t.Remove("103.tga");
+                 t.Remove("107.jpg");
+                 t.Write("104.TGA", TgaCut());
+                 t.Write("120x.tga", TgaBuilder().Size(8, 8).Depth(24).Bytes());
+                 t.Write("105.jpg", MakeJpeg(240, 180));
+             },
+         .check = false,
+         .subFolders = false,
+         .logHolds = "120x.tga"},
+        {.name = "a TGA changed right after its path is logged",
+         .build = [](const Tree& t) { ManyImages(t, ".", 24); },
+         .onLog =
+             [](const Tree& t, const std::string& line) {
+                 if (line == t.At("109.tga"))
+                     t.Write("109.tga", TgaCut());
+                 if (line == t.At("112.tga"))
+                     t.Remove("112.tga");
+             },
+         .check = false,
+         .subFolders = false,
+         .logHolds = "File not found : \"112.tga\""},
+        {.name = "the check's findings in order",
+         .build =
+             [](const Tree& t) {
+                 t.Folder("sub");
+                 ManyImages(t, "sub", 18);
+                 ManyImages(t, ".", 30);
+                 t.Write("100.texture.txt", "Primary=100.tga\r\nTile=st\r\n");
+                 t.Write("102.texture.txt", "Primary=102.bmp\r\nTile=st\r\n");
+                 t.Write("103.texture.txt", "Primary=103.tga\nTile=st\n");
+                 t.Folder("109.texture.txt");
+             },
+         .onLog = nullptr,
+         .check = true,
+         .subFolders = true,
+         .logHolds = ": differs: "},
+        {.name = "descriptors already there: rewritten alike, stale, or changed before their turn",
+         .build =
+             [](const Tree& t) {
+                 t.Folder("sub");
+                 ManyImages(t, "sub", 20);
+                 ManyImages(t, ".", 36);
+                 // A scan with one job writes them all; a few are then made stale.
+                 AppState state;
+                 state.readingJobs = 1;
+                 state.conversionOptions.ScanSubFolders = true;
+                 fixtures::FakeUserInterface ui;
+                 FindImages(state, ui, t.dir.folderString());
+                 t.Write("101.texture.txt", "Primary=stale.jpg\r\nTile=st\r\n");
+                 t.Write("sub/103.texture.txt", "x");
+                 t.Remove("109.texture.txt");
 #ifndef _WIN32
-             // Replaced by the new descriptor: never opened, not even to start its reading.
-             t.Remove("sub/106.texture.txt");
-             ASSERT_EQ(mkfifo(t.At("sub/106.texture.txt").c_str(), 0644), 0);
+                 // Replaced by the new descriptor: never opened, not even to start its reading.
+                 t.Remove("sub/106.texture.txt");
+                 ASSERT_EQ(mkfifo(t.At("sub/106.texture.txt").c_str(), 0644), 0);
 #endif
-         },
-         [](const Tree& t, const std::string& line) {
-             if (line == t.At("100.tga"))
-                 t.Write("112.texture.txt", "Primary=changed.tga\r\nTile=st\r\n");
-         },
-         false, true, "112.tga"},
+             },
+         .onLog =
+             [](const Tree& t, const std::string& line) {
+                 if (line == t.At("100.tga"))
+                     t.Write("112.texture.txt", "Primary=changed.tga\r\nTile=st\r\n");
+             },
+         .check = false,
+         .subFolders = true,
+         .logHolds = "112.tga"},
 #ifndef _WIN32
-        {"an image that is a link to an earlier image's descriptor",
-         [](const Tree& t) {
-             ManyImages(t, ".", 12);
-             // a.texture.txt holds a TGA until a.bmp's descriptor replaces it.
-             t.Write("a.bmp", "BM");
-             t.Write("a.texture.txt", Tga24());
-             ASSERT_EQ(symlink("a.texture.txt", t.At("b.tga").c_str()), 0);
-         },
-         nullptr, false, false, "b.tga"},
+        {.name = "an image that is a link to an earlier image's descriptor",
+         .build =
+             [](const Tree& t) {
+                 ManyImages(t, ".", 12);
+                 // a.texture.txt holds a TGA until a.bmp's descriptor replaces it.
+                 t.Write("a.bmp", "BM");
+                 t.Write("a.texture.txt", Tga24());
+                 ASSERT_EQ(symlink("a.texture.txt", t.At("b.tga").c_str()), 0);
+             },
+         .onLog = nullptr,
+         .check = false,
+         .subFolders = false,
+         .logHolds = "b.tga"},
 #endif
     };
     return cases;

@@ -30,6 +30,7 @@
 #include "scan/find_images.h"
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/fixtures/tga_builder.h"
+#include "tests/support/descriptor_text.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/folder_listing.h"
 #include "tests/support/temp_folder.h"
@@ -41,10 +42,13 @@ using fixtures::Exists;
 using fixtures::FakeUserInterface;
 using fixtures::MakeFolder;
 using fixtures::MakeJpeg;
+using fixtures::MakeSocket;
 using fixtures::OpenDescriptorCount;
+using fixtures::PlainDescriptor;
 using fixtures::ReadBytes;
 using fixtures::TempFolder;
 using fixtures::TgaBuilder;
+using fixtures::WatchingUserInterface;
 using fixtures::WriteBytes;
 
 using Lines = std::vector<std::string>;
@@ -56,33 +60,6 @@ constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
 #else
 constexpr bool kAddressSanitizer = false;
 #endif
-
-std::string PlainDescriptor(const std::string& imageName) {
-    return "Primary=" + imageName + "\r\nTile=st\r\n";
-}
-
-// Records like the fake, and lets a test act on the disk the moment a line is logged: for a TGA
-// that is after the listing and before the file is opened.
-class WatchingUserInterface : public FakeUserInterface {
-public:
-    std::function<void(const std::string& line)> onLog;
-    void AppendLog(std::string_view line) override {
-        FakeUserInterface::AppendLog(line);
-        if (onLog)
-            onLog(std::string(line));
-    }
-};
-
-void MakeSocket(const std::string& path) {
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), sizeof address.sun_path);
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    close(fd);
-}
 
 class ScanStressTest : public ::testing::Test {
 protected:

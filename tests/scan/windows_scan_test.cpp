@@ -25,6 +25,7 @@
 #include "settings/settings_location.h"
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/fixtures/tga_builder.h"
+#include "tests/support/descriptor_text.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/folder_listing.h"
@@ -39,16 +40,13 @@ using fixtures::FakeUserInterface;
 using fixtures::FilesIn;
 using fixtures::MakeFolder;
 using fixtures::MakeJpeg;
+using fixtures::PlainDescriptor;
 using fixtures::ReadBytes;
 using fixtures::TempFolder;
 using fixtures::TgaBuilder;
 using fixtures::WriteBytes;
 
 using Lines = std::vector<std::string>;
-
-std::string PlainDescriptor(const std::string& imageName) {
-    return "Primary=" + imageName + "\r\nTile=st\r\n";
-}
 
 void SetAttributes(const std::string& path, DWORD attributes) {
     ASSERT_TRUE(SetFileAttributesW(wide::WidePath(path).c_str(), attributes)) << path;
