@@ -71,32 +71,32 @@ std::string TallyLine(const CheckTally& tally) {
 
 void DescriptorCheck::Take(const ConversionOptions&, const ComposedDescriptor& descriptor) {
     ++tally_.images;
-    const Comparison comparison = CompareWithFile(descriptor.Descriptor(), descriptor.text);
+    const Comparison comparison = CompareWithFile(descriptor.descriptor, descriptor.text);
     switch (comparison.outcome) {
         case Comparison::Missing:
             ++tally_.missing;
-            ReportLine(descriptor.path, "missing");
+            ReportLine(descriptor.path(), "missing");
             break;
         case Comparison::Differs:
             ++tally_.differing;
-            ReportLine(descriptor.path, "differs: " + comparison.what);
+            ReportLine(descriptor.path(), "differs: " + comparison.what);
             break;
         case Comparison::Right:
             if (reportRight_)
-                ReportLine(descriptor.path, "ok");
+                ReportLine(descriptor.path(), "ok");
             break;
     }
     if (descriptor.alphaAllZero) {
         ++tally_.warnings;
-        ReportLine(descriptor.path,
+        ReportLine(descriptor.path(),
                    "warning: every alpha byte is 0: described as masked, the game shows it fully "
                    "transparent");
     }
     if (!lint_)
         return;
-    for (const std::string& warning : lint_(descriptor.Image())) {
+    for (const std::string& warning : lint_(descriptor.image)) {
         ++tally_.warnings;
-        ReportLine(descriptor.path, "warning: " + warning);
+        ReportLine(descriptor.path(), "warning: " + warning);
     }
 }
 

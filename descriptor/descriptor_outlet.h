@@ -11,26 +11,16 @@ namespace pixanote {
 
 // One descriptor as the writer composed it, before anything is done with it.
 struct ComposedDescriptor {
-    const std::string& path;  // the image path less its last four bytes, plus ".texture.txt"
-    const std::string& imagePath;
+    // Where it goes: the image path less its last four bytes, plus ".texture.txt", reached as the
+    // image is (through the walk's folder that holds both, or through its path).
+    const fs::Place& descriptor;
+    const fs::Place& image;
     std::string_view text;  // the whole text, every line ended by CR LF
     // A 32-bit TGA whose alpha bytes are all 0: described as masked, drawn fully transparent.
     // Tested only when the outlet WantsAlphaAllZero.
     bool alphaAllZero = false;
-    // The folder of a walk that holds the image and the descriptor; none for a path alone.
-    const fs::Folder* folder = nullptr;
 
-    // Where the descriptor and the image are reached: through the walk's folder when there is
-    // one (both lie in it), through their paths otherwise.
-    fs::Place Descriptor() const { return PlaceOf(path); }
-    fs::Place Image() const { return PlaceOf(imagePath); }
-
-private:
-    fs::Place PlaceOf(const std::string& file) const {
-        if (!folder)
-            return fs::Place(file);
-        return fs::Place(file, *folder);
-    }
+    const std::string& path() const { return descriptor.path; }
 };
 
 // What becomes of the descriptors that MakePixanote composes: written beside their images in

@@ -1,6 +1,7 @@
 #include "descriptor/make_pixanote.h"
 
 #include <string_view>
+#include <utility>
 
 #include "descriptor/descriptor_keys.h"
 #include "descriptor/load_tga_texture.h"
@@ -37,7 +38,7 @@ void Describe(AppState& state, UserInterface& ui, const fs::Place& image, const 
     const std::string& imagePath = image.path;
     // No length limit on either: Linux paths and names may be longer than 255 bytes.
     const std::string_view imageName = path::FileNamePart(imagePath);
-    const std::string descriptorPath = path::DescriptorPathFor(imagePath);
+    std::string descriptorPath = path::DescriptorPathFor(imagePath);
 
     // A TGA is inspected (and its path logged) whether or not its descriptor gets written.
     // Any other image is described without being opened: no alpha.
@@ -60,8 +61,13 @@ void Describe(AppState& state, UserInterface& ui, const fs::Place& image, const 
         return;
     }
     const std::string text = DescriptorText(imageName, inspection.alphaKind);
-    outlet.Take(state.conversionOptions,
-                {descriptorPath, imagePath, text, inspection.alphaAllZero, image.folder});
+    // The descriptor lies beside the image, and is reached the same way.
+    const fs::Place descriptor = image.folder ? fs::Place(std::move(descriptorPath), *image.folder)
+                                              : fs::Place(std::move(descriptorPath));
+    outlet.Take(state.conversionOptions, {.descriptor = descriptor,
+                                          .image = image,
+                                          .text = text,
+                                          .alphaAllZero = inspection.alphaAllZero});
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ namespace {
 constexpr size_t kWindowPerThread = 16;
 
 // The most items queued with readers, images that need no reading included: the queue holds a
-// path for each, so a folder of 100,000 BMPs is not queued whole.
-constexpr size_t kMostItemsAhead = 4096;
+// path for each, made when it is queued, so a folder of BMPs is queued only a little ahead and
+// the paths are still in the cache when they are described.
+constexpr size_t kMostItemsAhead = 256;
 
 // The most folders the walk lists ahead of the one being described, for the readers to read in:
 // each is held open meanwhile (a descriptor on Linux, a handle on Windows).
