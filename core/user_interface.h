@@ -40,15 +40,11 @@ inline std::string AsOneLine(std::string_view text) {
 }
 
 // Text as a terminal or console window is shown it: each control byte (below 0x20, and 0x7F)
-// shown as "?", CR and LF included, as for a log line. A file name holding an escape sequence
-// could otherwise retitle the window, clear the screen or move the cursor. UTF-8 is untouched:
-// none of its multi-byte sequences holds a byte below 0x80.
-inline std::string AsTerminalText(std::string_view text) {
-    std::string shown(text);
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    return shown;
-}
+// shown as "?", CR and LF included, as for a log line, and each C1 control as well: U+0080 to
+// U+009F in UTF-8, and a byte from 0x80 to 0x9F that is not part of a valid UTF-8 sequence,
+// which a terminal may take for one (0x9B starts an escape sequence as ESC [ does). A file name
+// holding an escape sequence could otherwise retitle the window, clear the screen or move the
+// cursor. Every other UTF-8 sequence, and every other byte, is left as it is.
+std::string AsTerminalText(std::string_view text);
 
 }  // namespace pixanote

@@ -47,8 +47,28 @@ TEST(AsTerminalText, ShowsEveryControlByteAsAQuestionMarkAndKeepsTheRest) {
         controls += static_cast<char>(c);
     controls += '\x7F';
     EXPECT_EQ(AsTerminalText(controls), std::string(33, '?'));
-    const std::string printable = " ~\xC3\xA9\xE2\x82\xAC\xFF\x80";  // UTF-8 and other bytes
+    // UTF-8 (continuation bytes from 0x80 to 0x9F among them), and stray bytes above 0x9F.
+    const std::string printable = " ~\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xFF\xC3";
     EXPECT_EQ(AsTerminalText("a/" + printable), "a/" + printable);
+}
+
+TEST(AsTerminalText, ShowsC1ControlsAsQuestionMarksInUtf8AndAsStrayBytes) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {.text = "\xC2\x80-\xC2\x9B-\xC2\x9F-\xC2\xA0", .shown = "?-?-?-\xC2\xA0"},
+        {.text = "\x80\x9B[2J\x9F\xA0", .shown = "??[2J?\xA0"},
+        // Sequences that are not valid UTF-8 leave their bytes stray.
+        {.text = "\xC2", .shown = "\xC2"},
+        {.text = "\xC0\x9B", .shown = "\xC0?"},            // overlong
+        {.text = "\xE0\x82\x9B", .shown = "\xE0??"},       // overlong
+        {.text = "\xED\xA0\x80", .shown = "\xED\xA0?"},    // a surrogate
+        {.text = "\xF4\x90\x80\x80", .shown = "\xF4???"},  // beyond U+10FFFF
+        {.text = "\xE2\x82", .shown = "\xE2?"},            // cut short
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AsTerminalText(c.text), c.shown) << c.text;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // pixanote-cli as a real process over names that hold escape sequences (one retitles a terminal
 // window, one clears the screen): on a terminal (a pseudo-terminal here) every control byte is
-// shown as "?", on standard output and standard error alike; a pipe gets the bytes as they are.
+// shown as "?", on standard output and standard error alike, C1 controls included; a pipe gets
+// the bytes as they are.
 
 #include <pty.h>
 #include <sys/wait.h>
@@ -125,6 +126,31 @@ TEST(CliTerminal, ShowsControlBytesAsQuestionMarksOnlyOnATerminal) {
         EXPECT_EQ(intoPipe.status, c.status);
         EXPECT_EQ(intoPipe.text, c.intoPipe);
     }
+}
+
+// C1 controls: CSI as U+009B and as a lone byte 0x9B both start an escape sequence on some
+// terminals. UTF-8 whose continuation bytes fall in 0x80 to 0x9F is shown as it is.
+TEST(CliTerminal, ShowsC1ControlsAsQuestionMarksOnlyOnATerminal) {
+    const std::string names[] = {
+        "a\xC2\x9B"
+        "2J.bmp",
+        "b\x9B"
+        "2J.bmp",
+        "c\xC3\xA9\xE2\x82\xAC.bmp"};
+    TempFolder images;
+    for (const std::string& name : names)
+        WriteBytes(images / name, "");
+    const std::string folder = images.folderString();
+    const std::vector<std::string> params = {"-onefolder", images.path()};
+
+    const Shown onTerminal = RunOnTerminal(params);
+    EXPECT_EQ(onTerminal.status, 0);
+    EXPECT_EQ(onTerminal.text,
+              folder + "a?2J.bmp\n" + folder + "b?2J.bmp\n" + folder + names[2] + "\n");
+    const Shown intoPipe = RunIntoPipe(params);
+    EXPECT_EQ(intoPipe.status, 0);
+    EXPECT_EQ(intoPipe.text,
+              folder + names[0] + "\n" + folder + names[1] + "\n" + folder + names[2] + "\n");
 }
 
 }  // namespace
