@@ -1,5 +1,6 @@
 #include "core/operation_failure.h"
 
+#include <exception>
 #include <new>
 
 #include "core/user_interface.h"
@@ -21,6 +22,10 @@ bool RunCommand(UserInterface& ui, const std::function<void()>& command) {
         ui.ReportFailure(FailureBoxText(failure.what()));
     } catch (const std::bad_alloc&) {
         ui.ReportFailure(FailureBoxText("Out of memory"));
+    } catch (const std::exception& unexpected) {
+        // Nothing else should escape a command; should anything, it ends the command with what
+        // it says, never the program without a word.
+        ui.ReportFailure(FailureBoxText(unexpected.what()));
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "descriptor/jpeg_check.h"
@@ -106,7 +107,7 @@ void ImageQueue::Append(const WalkItem& walked) {
     const FolderToDescribe& folder = *walked.folder;
     item.image.emplace(QueuedImage{
         fs::Place(folder.folderString + std::string(walked.name), folder.folder), *walked.kind});
-    if (plan_.threads == 1 || InfoOf(*walked.kind).reading == ImageReading::None)
+    if (plan_.threads == 1 || noThreads_ || InfoOf(*walked.kind).reading == ImageReading::None)
         return;
     item.job = std::make_unique<Job>(Job{&*item.image, {}});
     ++readingsQueued_;
@@ -116,8 +117,27 @@ void ImageQueue::Append(const WalkItem& walked) {
     }
     workWaiting_.notify_one();
     // A scan of images that need no reading never starts a thread.
-    while (threads_.size() < plan_.threads)
-        threads_.emplace_back([this] { Work(); });
+    if (threads_.empty())
+        StartThreads(item);
+}
+
+void ImageQueue::StartThreads(Item& first) {
+    // The system may refuse a thread (a limit on processes or on address space): the scan goes
+    // on with those that started, and with none it reads every image at its turn.
+    try {
+        while (threads_.size() < plan_.threads)
+            threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        if (!threads_.empty())
+            return;
+        noThreads_ = true;
+        {
+            std::lock_guard lock(mutex_);
+            waiting_.clear();
+        }
+        first.job.reset();
+        --readingsQueued_;
+    }
 }
 
 void ImageQueue::Work() {

@@ -108,6 +108,8 @@ private:
     // Appends the walk's next items while there is room.
     void Fill();
     void Append(const WalkItem& item);
+    // Starts the threads, with `first` the one reading queued.
+    void StartThreads(Item& first);
     void Work();
     // Asks the system for the image's first bytes and, when its descriptor will be read at its
     // turn, for that descriptor.
@@ -125,6 +127,7 @@ private:
     std::deque<Item> items_;
     bool frontTaken_ = false;
     size_t readingsQueued_ = 0;  // items with a job
+    bool noThreads_ = false;     // the system refused every thread: images are read at their turn
 
     std::mutex mutex_;
     std::condition_variable workWaiting_;  // a reading to run, or the end

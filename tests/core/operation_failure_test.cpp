@@ -1,5 +1,8 @@
 #include "core/operation_failure.h"
 
+#include <new>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/fake_ui.h"
@@ -34,6 +37,15 @@ TEST(RunCommand, ReportsAnEscapingFailureOnceAndReturnsFalse) {
     EXPECT_EQ(ui.failures, std::vector<std::string>{"Stream write error."});
     EXPECT_TRUE(RunCommand(ui, [] {}));
     EXPECT_EQ(ui.failures.size(), 1u);
+}
+
+TEST(RunCommand, ReportsAnyOtherStandardExceptionInsteadOfEndingTheProgram) {
+    fixtures::FakeUserInterface ui;
+    EXPECT_FALSE(RunCommand(ui, [] { throw std::bad_alloc(); }));
+    EXPECT_FALSE(
+        RunCommand(ui, [] { throw std::runtime_error("Resource temporarily unavailable"); }));
+    EXPECT_EQ(ui.failures,
+              (std::vector<std::string>{"Out of memory.", "Resource temporarily unavailable."}));
 }
 
 TEST(AsOneLine, ShowsLineBreaksInsideALogEntryAsQuestionMarks) {

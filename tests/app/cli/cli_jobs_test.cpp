@@ -2,7 +2,11 @@
 // byte for byte the same with one reading thread and with several.
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <map>
@@ -237,6 +241,57 @@ TEST(CliJobsTest, TheRealProgramWritesTheSameWithOneJobAndWithSeveral) {
         }
     }
 }
+
+#ifndef _WIN32
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The system may refuse a reading thread: here the address space is too small for sixteen
+// threads' stacks. The run goes on with the threads that started (or with none) and shows what
+// one job shows, where it used to end with an uncaught std::system_error (status 134).
+TEST(CliJobsTest, ThreadsTheSystemRefusesLeaveTheRunAsWithOneJob) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+    TempFolder images, output;
+    for (int i = 0; i < 40; ++i)
+        WriteBytes(images / ("i" + std::to_string(i) + ".tga"),
+                   TgaBuilder().Size(4, 4).Depth(24).Bytes());
+    auto run = [&](const char* jobs, rlim_t addressSpace) {
+        const std::string out = output / "out";
+        const pid_t child = fork();
+        if (child == 0) {
+            const rlimit limit{addressSpace, addressSpace};
+            const int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (file < 0 || dup2(file, 1) < 0 || dup2(file, 2) < 0 ||
+                (addressSpace != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limit) != 0))
+                _exit(100);
+            execl(PIXANOTE_CLI_PATH, PIXANOTE_CLI_PATH, "--jobs", jobs, "-onefolder",
+                  images.path().c_str(), static_cast<char*>(nullptr));
+            _exit(101);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out));
+    };
+    const auto alone = run("1", RLIM_INFINITY);
+    ASSERT_EQ(alone.first, 0);
+    // Measured here: no thread starts within 12 MiB, a few within 48, about ten within 96.
+    for (const rlim_t megabytes : {12, 48, 96}) {
+        SCOPED_TRACE(std::to_string(megabytes) + " MiB of address space");
+        EXPECT_EQ(run("16", megabytes << 20), alone);
+    }
+}
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace pixanote
