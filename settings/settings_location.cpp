@@ -31,9 +31,12 @@ std::string UserSettingsPath() {
 }
 
 std::string SettingsPathFor(const std::string& executablePath, bool xdg) {
-    if (xdg) {
+    // An executable whose own path could not be read has no folder of its own: its settings
+    // live in the user's folder, or nowhere, never in the current folder.
+    const bool ownFolderKnown = path::IsAbsolute(executablePath);
+    if (xdg || !ownFolderKnown) {
         std::string settingsPath = UserSettingsPath();
-        if (!settingsPath.empty())
+        if (!settingsPath.empty() || !ownFolderKnown)
             return settingsPath;
     }
     return path::ReplaceExtension(executablePath, ".ini");

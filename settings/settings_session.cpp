@@ -54,7 +54,10 @@ void ApplySettings(const IniFile& file, AppState& state, WindowPlace& place) {
 }  // namespace
 
 SettingsSession SettingsSession::ForProgram(const std::string& executablePath, bool userFolder) {
-    return SettingsSession(SettingsPathFor(executablePath, userFolder), userFolder);
+    // The user's folder may have to be made, also for a portable build that does not know where
+    // it lies itself.
+    const bool inUserFolder = userFolder || !path::IsAbsolute(executablePath);
+    return SettingsSession(SettingsPathFor(executablePath, userFolder), inUserFolder);
 }
 
 SettingsSession::SettingsSession(std::string settingsPath, bool makeFolder)
@@ -65,8 +68,9 @@ void SettingsSession::Load(AppState& state, WindowPlace& place, const std::strin
     writable_ = true;
     state.programFolder = std::string(path::FolderPart(executablePath));
 
-    // A folder of that name counts as no file: the copy starts empty.
-    if (!fs::IsExistingFile(path_)) {
+    // No settings file at all, or a folder of that name, counts as no file: the copy starts
+    // empty.
+    if (path_.empty() || !fs::IsExistingFile(path_)) {
         ApplySettings(settingsFile_, state, place);
         return;
     }
@@ -84,7 +88,7 @@ void SettingsSession::Load(AppState& state, WindowPlace& place, const std::strin
 }
 
 void SettingsSession::Save(const AppState& state, WindowPlace place) {
-    if (!writable_)
+    if (!writable_ || path_.empty())
         return;
     const StoredSettings stored{state.lastFile, state.conversionOptions, place,
                                 state.programVersion};

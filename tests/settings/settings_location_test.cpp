@@ -38,6 +38,25 @@ TEST(SettingsPathFor, PortableIsBesideTheExecutableAndXdgFollowsTheEnvironment) 
               "/nonexistent-home/.config/pixanote/pixanote.ini");
 }
 
+// With no absolute path for the executable (its own could not be read), never the current
+// folder: the user's folder, or no file at all.
+TEST(SettingsPathFor, AnExecutableOfUnknownPlaceUsesTheUsersFolderOrNone) {
+    TempFolder config;
+    ScopedEnvironment xdg("XDG_CONFIG_HOME", config.path().c_str());
+    for (const bool xdgBuild : {false, true}) {
+        EXPECT_EQ(SettingsPathFor("", xdgBuild), config / "pixanote/pixanote.ini");
+        EXPECT_EQ(SettingsPathFor("pixanote", xdgBuild), config / "pixanote/pixanote.ini");
+    }
+    // No user folder either: no settings file, read or written.
+    AppState state;
+    WindowPlace place;
+    SettingsSession none("", true);
+    none.Load(state, place, "");
+    EXPECT_EQ(state.conversionOptions, ConversionOptions{});
+    EXPECT_EQ(state.programFolder, "");
+    none.Save(state, place);  // writes nothing, and does not fail
+}
+
 TEST(SettingsPathFor, PortableFollowsTheExecutablesName) {
     struct Case {
         const char* exe;

@@ -210,6 +210,56 @@ TEST_F(CliTest, WalksTwoThousandNestedFoldersWithASmallStackAndFewFiles) {
 }
 #endif  // _WIN32
 
+#ifndef _WIN32
+// A program whose own path cannot be read (here: longer than 4 KiB, so /proc/self/exe does not
+// fit) reads no settings from the current folder, where a pixanote.ini that turns BMPs off
+// stands: it reads the user's instead.
+TEST(CliUnknownPlace, ReadsNoSettingsFromTheCurrentFolder) {
+    TempFolder deep, work, images, config;
+    WriteBytes(images / "a.bmp", "BM");
+    WriteBytes(work / "pixanote.ini", "[Options]\r\nDoBMPs=0\r\n");
+    int folder = open(deep.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const std::string name(250, 'd');
+    for (int level = 0; level < 18; ++level) {  // 18 x 251 bytes: more than 4 KiB
+        ASSERT_EQ(mkdirat(folder, name.c_str(), 0755), 0);
+        const int below = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(folder);
+        ASSERT_GE(below, 0);
+        folder = below;
+    }
+    const std::string program = ReadBytes(PIXANOTE_CLI_PATH);
+    const int copy = openat(folder, "pixanote-cli", O_WRONLY | O_CREAT | O_CLOEXEC, 0755);
+    ASSERT_GE(copy, 0);
+    ASSERT_EQ(write(copy, program.data(), program.size()), static_cast<ssize_t>(program.size()));
+    close(copy);
+    const int executable = openat(folder, "pixanote-cli", O_RDONLY | O_CLOEXEC);
+    close(folder);
+    ASSERT_GE(executable, 0);
+
+    const std::string out = work / "out";
+    const std::string xdg = "XDG_CONFIG_HOME=" + config.path();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (output < 0 || dup2(output, 1) < 0 || chdir(work.path().c_str()) != 0)
+            _exit(100);
+        const char* argv[] = {"pixanote-cli", images.path().c_str(), nullptr};
+        const char* envp[] = {xdg.c_str(), nullptr};
+        fexecve(executable, const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+        _exit(101);
+    }
+    close(executable);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(out), images / "a.bmp" + "\n");
+    EXPECT_EQ(ReadBytes(images / "a.texture.txt"), "Primary=a.bmp\r\nTile=st\r\n");
+}
+#endif  // _WIN32
+
 TEST_F(CliTest, HelpAndVersionAloneAnswerOnStandardOutput) {
     CliRun help = RunIn(program.path(), {"--help"});
     CliRun usage = RunIn(program.path(), {});

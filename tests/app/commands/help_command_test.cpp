@@ -1,5 +1,6 @@
 #include "app/commands/help_command.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +99,21 @@ TEST(OpenHelpFile, OpensTheFirstCandidateThatIsAFile) {
         EXPECT_EQ(HelpFileFor(state.programFolder),
                   expected.empty() ? std::nullopt : std::optional<std::string>(expected[0]));
     }
+}
+
+// A program that could not read its own path has no folder: the manual is not looked for in the
+// current folder, where a help/index.html may stand.
+TEST(OpenHelpFile, LooksNowhereWithoutTheProgramsFolder) {
+    ProgramFolder current;
+    current.Place(kHelpFileCandidates[0], Entry::File);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(current.folder);
+    AppState state;  // programFolder empty
+    std::vector<std::string> opened;
+    OpenHelpFile(state, [&](const std::string& path) { opened.push_back(path); });
+    EXPECT_EQ(HelpFileFor(""), std::nullopt);
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(opened.empty());
 }
 
 }  // namespace
