@@ -53,6 +53,24 @@ std::string VariedTga(uint16_t width, uint16_t height) {
     return TgaBuilder().Size(width, height).Pixels(pixels).Bytes();
 }
 
+// An 8-bit BMP of one colour whose palette holds only the two entries it counts in its header,
+// as Pillow writes a short palette, where the depth allows 256.
+std::string ShortPaletteBmp(uint32_t width, uint32_t height) {
+    const std::string full =
+        fixtures::MakeBmpOfKind({.bitsPerPixel = 8}, width, height,
+                                std::string(fixtures::BmpRowBytes(width, 8) * height, '\0'));
+    constexpr size_t kHeaders = 14 + 40, kEntries = 2;
+    std::string bytes = full.substr(0, kHeaders + 4 * kEntries) + full.substr(kHeaders + 4 * 256);
+    auto put = [&bytes](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+    };
+    put(2, static_cast<uint32_t>(bytes.size()));  // the file's size
+    put(10, kHeaders + 4 * kEntries);             // where the pixels start
+    put(14 + 32, kEntries);                       // the palette entries used
+    return bytes;
+}
+
 #ifdef _WIN32
 std::string WithLf(const std::string& text) {
     std::string lf;
@@ -129,6 +147,10 @@ TEST_F(CliLintTest, EachRuleWarnsOfTheImageThatBreaksIt) {
         {.name = "one-colour BMP above 64 pixels",
          .file = "wall.bmp",
          .bytes = MakeBmp(16, 8, {.oneColour = 0x336699}),
+         .warnings = {"16 x 8 pixels, " + kOneColourError}},
+        {.name = "one-colour 8-bit BMP with a short palette",
+         .file = "wall.bmp",
+         .bytes = ShortPaletteBmp(16, 8),
          .warnings = {"16 x 8 pixels, " + kOneColourError}},
         {.name = "one-colour BMP of 64 pixels",
          .file = "wall.bmp",
