@@ -4,7 +4,10 @@
 #include <optional>
 #include <string_view>
 
+#include "core/byte_source.h"
 #include "core/conversion_options.h"
+#include "descriptor/image_verdict.h"
+#include "descriptor/tga_inspection.h"
 
 namespace pixanote {
 
@@ -14,10 +17,16 @@ enum class ImageKind { Bmp, Jpg, Tga };
 
 // What an image of a kind needs read before it is described.
 enum class ImageReading {
-    None,           // described without being opened; its path is logged first
-    JpegHeader,     // the header checked (TestJPG), which logs the path when it accepts it
-    TgaInspection,  // validated and its alpha classified (LoadTGATexture), which logs the path
+    None,        // described without being opened; its path is logged first
+    JpegHeader,  // the header checked (TestJPG), which logs the path when it accepts it
+    Inspection,  // validated and its alpha classified by its inspector (LoadTGATexture, which
+                 // logs the path)
 };
+
+// Judges one image held by `source`: fileName is the name its messages use; tellAllZeroAlpha
+// asks whether every alpha value is 0 too. Touches nothing but the source.
+using ImageInspector = ImageVerdict (*)(ByteSource& source, std::string_view fileName,
+                                        bool tellAllZeroAlpha);
 
 // What the program knows of one kind, in one place.
 struct ImageKindInfo {
@@ -26,6 +35,7 @@ struct ImageKindInfo {
     std::string_view kindSwitch;         // the command line's switch for a run of this kind
     bool ConversionOptions::*enabledBy;  // the option that has a scan describe it
     ImageReading reading;                // what a scan reads of it before describing it
+    ImageInspector inspect = nullptr;    // for ImageReading::Inspection
 };
 
 // In the order the command line's switches and the Options are listed.
@@ -44,7 +54,8 @@ inline constexpr std::array<ImageKindInfo, 3> kImageKinds{{
      .extension = ".tga",
      .kindSwitch = "-tga",
      .enabledBy = &ConversionOptions::DoTGAs,
-     .reading = ImageReading::TgaInspection},
+     .reading = ImageReading::Inspection,
+     .inspect = &InspectTga},
 }};
 
 const ImageKindInfo& InfoOf(ImageKind kind);

@@ -31,21 +31,22 @@ private:
 
 }  // namespace
 
-TgaReading ReadTga(const fs::Place& image, bool tellAllZeroAlpha,
-                   const std::atomic<bool>* abandon) {
+InspectionReading ReadInspected(const fs::Place& image, ImageKind kind, bool tellAllZeroAlpha,
+                                const std::atomic<bool>* abandon) {
+    const ImageInspector inspect = InfoOf(kind).inspect;
     const std::string_view fileName = path::FileNamePart(image.path);
-    TgaReading reading;
+    InspectionReading reading;
     try {
         // Missing files, folders, FIFOs and devices all fail to open here.
         std::optional<fs::InputFile> file = fs::InputFile::Open(image).file;
         if (!file) {
             reading.verdict =
-                TgaVerdict::Refuse("File not found : \"" + std::string(fileName) + "\"");
+                ImageVerdict::Refuse("File not found : \"" + std::string(fileName) + "\"");
         } else if (abandon) {
             AbandonableSource source(*file, *abandon);
-            reading.verdict = InspectTga(source, fileName, tellAllZeroAlpha);
+            reading.verdict = inspect(source, fileName, tellAllZeroAlpha);
         } else {
-            reading.verdict = InspectTga(*file, fileName, tellAllZeroAlpha);
+            reading.verdict = inspect(*file, fileName, tellAllZeroAlpha);
         }
     } catch (...) {
         reading.failure = std::current_exception();
@@ -53,10 +54,11 @@ TgaReading ReadTga(const fs::Place& image, bool tellAllZeroAlpha,
     return reading;
 }
 
-TgaVerdict LoadTGATexture(UserInterface& ui, const fs::Place& image, const TgaReader& read) {
+ImageVerdict LoadTGATexture(UserInterface& ui, const fs::Place& image,
+                            const InspectionReader& read) {
     // Every image handed over is listed before its file is touched, refused or not.
     ui.AppendLog(image.path);
-    TgaReading reading = read();
+    InspectionReading reading = read();
     if (reading.failure)
         std::rethrow_exception(reading.failure);
     if (reading.verdict.passed && reading.verdict.is16Bit) {
@@ -69,8 +71,9 @@ TgaVerdict LoadTGATexture(UserInterface& ui, const fs::Place& image, const TgaRe
     return std::move(reading.verdict);
 }
 
-TgaVerdict LoadTGATexture(UserInterface& ui, const fs::Place& image, bool tellAllZeroAlpha) {
-    return LoadTGATexture(ui, image, [&] { return ReadTga(image, tellAllZeroAlpha); });
+ImageVerdict LoadTGATexture(UserInterface& ui, const fs::Place& image, bool tellAllZeroAlpha) {
+    return LoadTGATexture(ui, image,
+                          [&] { return ReadInspected(image, ImageKind::Tga, tellAllZeroAlpha); });
 }
 
 }  // namespace pixanote

@@ -12,7 +12,7 @@ namespace pixanote {
 namespace {
 
 // The descriptor's whole text, every line ended by CR LF. The image name goes in byte for byte.
-// alphaKind is None for an image without alpha, and for every image but a TGA.
+// alphaKind is None for an image without alpha, and for every image that is not inspected.
 std::string DescriptorText(std::string_view imageName, AlphaKind alphaKind) {
     const bool hasAlpha = alphaKind != AlphaKind::None;
     std::string text;
@@ -32,17 +32,19 @@ std::string DescriptorText(std::string_view imageName, AlphaKind alphaKind) {
     return text;
 }
 
-// The steps of MakePixanote; a TGA's reading comes from `read`, any other image has none.
-void Describe(AppState& state, UserInterface& ui, const fs::Place& image, const TgaReader* read,
-              DescriptorOutlet& outlet) {
+// The steps of MakePixanote; an inspected image's reading comes from `read`, any other image has
+// none.
+void Describe(AppState& state, UserInterface& ui, const fs::Place& image,
+              const InspectionReader* read, DescriptorOutlet& outlet) {
     const std::string& imagePath = image.path;
     // No length limit on either: Linux paths and names may be longer than 255 bytes.
     const std::string_view imageName = path::FileNamePart(imagePath);
     std::string descriptorPath = path::DescriptorPathFor(imagePath);
 
-    // A TGA is inspected (and its path logged) whether or not its descriptor gets written.
+    // A TGA or a PNG is inspected (and its path logged) whether or not its descriptor gets
+    // written.
     // Any other image is described without being opened: no alpha.
-    TgaVerdict inspection = TgaVerdict::Pass(AlphaKind::None);
+    ImageVerdict inspection = ImageVerdict::Pass(AlphaKind::None);
     if (read) {
         inspection = LoadTGATexture(ui, image, *read);
         if (!inspection.passed) {
@@ -84,17 +86,19 @@ void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, Im
         case ImageReading::JpegHeader:
             Describe(state, ui, image, nullptr, outlet);
             return;
-        case ImageReading::TgaInspection: {
+        case ImageReading::Inspection: {
             const bool tellAllZeroAlpha = outlet.WantsAlphaAllZero();
-            const TgaReader read = [&] { return ReadTga(image, tellAllZeroAlpha); };
+            const InspectionReader read = [&] {
+                return ReadInspected(image, kind, tellAllZeroAlpha);
+            };
             Describe(state, ui, image, &read, outlet);
             return;
         }
     }
 }
 
-void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, const TgaReader& read,
-                  DescriptorOutlet& outlet) {
+void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image,
+                  const InspectionReader& read, DescriptorOutlet& outlet) {
     Describe(state, ui, image, &read, outlet);
 }
 

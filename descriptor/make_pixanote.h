@@ -33,7 +33,7 @@ void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, Im
 
 // The same steps for a TGA whose reading comes from `read` (a reading done ahead of the image's
 // turn, see LoadTGATexture): the same log, the same descriptor, the same failures.
-void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, const TgaReader& read,
-                  DescriptorOutlet& outlet);
+void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image,
+                  const InspectionReader& read, DescriptorOutlet& outlet);
 
 }  // namespace pixanote

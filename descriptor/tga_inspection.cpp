@@ -169,11 +169,11 @@ PIXANOTE_VECTOR_CLONES AlphaSeen AlphaSeenIn(const unsigned char* pixels, size_t
 // Reads the pixels of a 32-bit image one chunk at a time and stops at the first alpha byte that
 // is neither 0 nor 255. An image without pixels is masked. When asked whether every alpha byte
 // is 0, the same pass also looks for one that is not, until it finds one.
-TgaVerdict ClassifyAlpha(ByteSource& source, uint64_t offset, uint64_t bytes,
-                         std::string_view fileName, bool tellAllZeroAlpha) {
+ImageVerdict ClassifyAlpha(ByteSource& source, uint64_t offset, uint64_t bytes,
+                           std::string_view fileName, bool tellAllZeroAlpha) {
     static_assert(kTgaChunkBytes % 8 == 0, "a chunk must end on a pixel boundary");
     if (bytes == 0)
-        return TgaVerdict::Pass(AlphaKind::Masked);
+        return ImageVerdict::Pass(AlphaKind::Masked);
     // Page-aligned: the kernel copies into an aligned buffer about a quarter faster than into
     // one that starts 16 bytes into a page, which is where malloc puts a block of this size.
     // (An aligned operator new would be mapped and unmapped afresh for every image.)
@@ -188,19 +188,19 @@ TgaVerdict ClassifyAlpha(ByteSource& source, uint64_t offset, uint64_t bytes,
         size_t want = static_cast<size_t>(std::min<uint64_t>(kTgaChunkBytes, bytes - done));
         // A file that shrank after it was measured is as short as one that always was.
         if (source.ReadAt(offset + done, chunk, want) != want)
-            return TgaVerdict::Refuse("Couldn't read file " + Quoted(fileName) + ".");
+            return ImageVerdict::Refuse("Couldn't read file " + Quoted(fileName) + ".");
         if (allZero) {
             const AlphaSeen seen = AlphaSeenIn(chunk, want);
             if (seen.partial)
-                return TgaVerdict::Pass(AlphaKind::Semitransparent);
+                return ImageVerdict::Pass(AlphaKind::Semitransparent);
             allZero = !seen.nonZero;
         } else if (PartialAlphaIn(chunk, want)) {
-            return TgaVerdict::Pass(AlphaKind::Semitransparent);
+            return ImageVerdict::Pass(AlphaKind::Semitransparent);
         }
         done += want;
     }
     // bytes is a whole number of pixels here, at least one (checked above).
-    return allZero ? TgaVerdict::PassClear() : TgaVerdict::Pass(AlphaKind::Masked);
+    return allZero ? ImageVerdict::PassClear() : ImageVerdict::Pass(AlphaKind::Masked);
 }
 
 }  // namespace
@@ -240,31 +240,31 @@ std::optional<TgaPixelLayout> TgaLayoutOf(ByteSource& source) {
     return layout;
 }
 
-TgaVerdict InspectTga(ByteSource& source, std::string_view fileName, bool tellAllZeroAlpha) {
+ImageVerdict InspectTga(ByteSource& source, std::string_view fileName, bool tellAllZeroAlpha) {
     unsigned char bytes[kHeaderBytes];
     if (!ReadHeader(source, bytes))
-        return TgaVerdict::Refuse("File not found : " + Quoted(fileName));
+        return ImageVerdict::Refuse("File not found : " + Quoted(fileName));
     const TgaHeader header = ParseHeader(bytes);
 
     // The header rules, in this order: the first one broken decides the message.
     if (header.imageType == 10)
-        return TgaVerdict::Refuse("Compressed TGAs not supported " + Quoted(fileName) + ".");
+        return ImageVerdict::Refuse("Compressed TGAs not supported " + Quoted(fileName) + ".");
     if (header.imageType != 1 && header.imageType != 2)
-        return TgaVerdict::Refuse(UnsupportedKindMessage(fileName));
+        return ImageVerdict::Refuse(UnsupportedKindMessage(fileName));
     if (header.colourMapType != 0 && header.colourMapType != 1)
-        return TgaVerdict::Refuse("Couldn't load " + Quoted(fileName) +
-                                  ". Colormapped TGA files not supported.");
+        return ImageVerdict::Refuse("Couldn't load " + Quoted(fileName) +
+                                    ". Colormapped TGA files not supported.");
     const uint8_t depth = header.pixelDepth;
     if (depth != 8 && depth != 16 && depth != 24 && depth != 32)
-        return TgaVerdict::Refuse("Couldn't load " + Quoted(fileName) +
-                                  ". Only 24 and 32 bit TGA files supported.");
+        return ImageVerdict::Refuse("Couldn't load " + Quoted(fileName) +
+                                    ". Only 24 and 32 bit TGA files supported.");
     // A colour-mapped image is read only as one-byte indices. Wider indices get the message of
     // every other kind we do not read, rather than a guess at what their pixels hold.
     if (header.imageType == 1 && depth != 8)
-        return TgaVerdict::Refuse(UnsupportedKindMessage(fileName));
+        return ImageVerdict::Refuse(UnsupportedKindMessage(fileName));
     const uint64_t pixelBytes = uint64_t{header.width} * header.height * (depth / 8u);
     if (pixelBytes > kLargestPixelData)
-        return TgaVerdict::Refuse("Couldn't load " + Quoted(fileName) + ". Image too large.");
+        return ImageVerdict::Refuse("Couldn't load " + Quoted(fileName) + ". Image too large.");
 
     // The colour map follows the image ID, and the pixels follow the colour map. Each entry
     // takes whole bytes, as the format stores it (a 15-bit entry takes two), so that the pixels
@@ -282,16 +282,16 @@ TgaVerdict InspectTga(ByteSource& source, std::string_view fileName, bool tellAl
         if (BytesFrom(source, colourMapStart) < colourMapBytes)
             throw OperationFailure("Read beyond end of file");
         if (pixelBytesPresent < pixelBytes)
-            return TgaVerdict::Refuse("Couldn't read image data in " + Quoted(fileName) + ".");
-        return TgaVerdict::Pass(AlphaKind::None);
+            return ImageVerdict::Refuse("Couldn't read image data in " + Quoted(fileName) + ".");
+        return ImageVerdict::Pass(AlphaKind::None);
     }
 
     if (pixelBytesPresent < pixelBytes)
-        return TgaVerdict::Refuse("Couldn't read file " + Quoted(fileName) + ".");
+        return ImageVerdict::Refuse("Couldn't read file " + Quoted(fileName) + ".");
     if (depth == 16)
-        return TgaVerdict::Pass16Bit();
+        return ImageVerdict::Pass16Bit();
     if (depth != 32)
-        return TgaVerdict::Pass(AlphaKind::None);
+        return ImageVerdict::Pass(AlphaKind::None);
     return ClassifyAlpha(source, pixelStart, pixelBytes, fileName, tellAllZeroAlpha);
 }
 

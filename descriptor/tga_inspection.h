@@ -7,31 +7,10 @@
 #include <string_view>
 #include <utility>
 
-#include "core/alpha_kind.h"
 #include "core/byte_source.h"
+#include "descriptor/image_verdict.h"
 
 namespace pixanote {
-
-// What one look at a TGA file decided: passed (with its alpha kind, and whether it is a 16-bit
-// image that the log must announce) or refused with the message for the log.
-struct TgaVerdict {
-    bool passed = false;
-    AlphaKind alphaKind = AlphaKind::None;  // meaningful only when passed
-    bool is16Bit = false;                   // passed, true-colour, 16 bits per pixel
-    std::string refusal = {};               // the whole message when refused; empty otherwise
-    // Asked for, passed, masked, with at least one pixel and every alpha byte 0: the game draws
-    // nothing of it, which its author rarely means. The descriptor is as for any masked image.
-    bool alphaAllZero = false;
-
-    static TgaVerdict Pass(AlphaKind kind) { return {.passed = true, .alphaKind = kind}; }
-    // A true-colour image of 16 bits per pixel: no alpha.
-    static TgaVerdict Pass16Bit() { return {.passed = true, .is16Bit = true}; }
-    // A masked image whose alpha bytes are all 0.
-    static TgaVerdict PassClear() {
-        return {.passed = true, .alphaKind = AlphaKind::Masked, .alphaAllZero = true};
-    }
-    static TgaVerdict Refuse(std::string message) { return {.refusal = std::move(message)}; }
-};
 
 // Size of the pieces in which the pixels of a 32-bit image are read, a whole number of pixels.
 inline constexpr size_t kTgaChunkBytes = 256 * 1024;
@@ -44,7 +23,8 @@ inline constexpr size_t kTgaChunkBytes = 256 * 1024;
 // when an 8-bit colour-mapped image ends inside its colour map.
 // With tellAllZeroAlpha, a 32-bit image's alpha bytes are also tested for all being 0, in the
 // same pass (alphaAllZero); without it, that test costs nothing.
-TgaVerdict InspectTga(ByteSource& source, std::string_view fileName, bool tellAllZeroAlpha = false);
+ImageVerdict InspectTga(ByteSource& source, std::string_view fileName,
+                        bool tellAllZeroAlpha = false);
 
 // Where the pixels of an image the inspection would pass lie, from the header and the source's
 // size alone: uncompressed (type 1 with 8-bit indices, or type 2 at 8, 16, 24 or 32 bits), every

@@ -44,13 +44,13 @@ void Describe(AppState& state, UserInterface& ui, QueuedImage& image, Descriptor
                 MakePixanote(state, ui, place, image.kind, outlet);
             return;
         }
-        case ImageReading::TgaInspection: {
+        case ImageReading::Inspection: {
             const bool tellAllZeroAlpha = outlet.WantsAlphaAllZero();
             // Called once the path is logged, where a one-thread scan opens the file.
-            const TgaReader reading = [&] {
+            const InspectionReader reading = [&] {
                 if (ReadingHolds(image))
-                    return std::move(image.read->tga);
-                return ReadTga(place, tellAllZeroAlpha);
+                    return std::move(image.read->inspection);
+                return ReadInspected(place, image.kind, tellAllZeroAlpha);
             };
             MakePixanote(state, ui, place, reading, outlet);
             return;

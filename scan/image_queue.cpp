@@ -190,8 +190,9 @@ void ImageQueue::ReadImage(const QueuedImage& image, const ReadingPlan& plan,
                 read.failure = std::current_exception();
             }
             return;
-        case ImageReading::TgaInspection:
-            read.tga = ReadTga(image.place, plan.tellAllZeroAlpha, &abandon);
+        case ImageReading::Inspection:
+            read.inspection =
+                ReadInspected(image.place, image.kind, plan.tellAllZeroAlpha, &abandon);
             return;
     }
 }

@@ -285,7 +285,7 @@ TEST(ImagesThatChangeWhileRead, AreRefusedOrJudgedWholeNeverMisread) {
         ASSERT_TRUE(file);
         ChangingFile source(std::move(*file), c.afterRead, [&] { c.change(path, dir); });
 
-        TgaVerdict verdict = InspectTga(source, "t.tga");
+        ImageVerdict verdict = InspectTga(source, "t.tga");
         EXPECT_EQ(verdict.passed, c.passed);
         EXPECT_EQ(verdict.refusal, c.passed ? "" : "Couldn't read file \"t.tga\".");
         EXPECT_EQ(verdict.alphaKind, c.alphaKind);

@@ -134,7 +134,7 @@ TEST(LoadTGATexture, RefusesWithTheMessageOfTheFirstRuleBroken) {
         FakeUserInterface ui;
         const int openBefore = OpenDescriptorCount();
 
-        const TgaVerdict verdict = LoadTGATexture(ui, path);
+        const ImageVerdict verdict = LoadTGATexture(ui, path);
         EXPECT_FALSE(verdict.passed);
         EXPECT_EQ(verdict.refusal, expected);
         EXPECT_EQ(verdict.alphaKind, AlphaKind::None);
@@ -241,7 +241,7 @@ TEST(LoadTGATexture, PassesUsableImagesAndClassifiesTheirAlpha) {
         FakeUserInterface ui;
         const int openBefore = OpenDescriptorCount();
 
-        const TgaVerdict verdict = LoadTGATexture(ui, path);
+        const ImageVerdict verdict = LoadTGATexture(ui, path);
         EXPECT_TRUE(verdict.passed);
         EXPECT_EQ(verdict.alphaKind, c.expected);
         EXPECT_EQ(verdict.refusal, "");
@@ -258,7 +258,7 @@ TEST(LoadTGATexture, AnnouncesA16BitImageWithThreeLinesAndOneBeep) {
     WriteBytes(path, TgaBuilder().Size(3, 2).Depth(16).Bytes());
     FakeUserInterface ui;
 
-    const TgaVerdict verdict = LoadTGATexture(ui, path);
+    const ImageVerdict verdict = LoadTGATexture(ui, path);
     EXPECT_TRUE(verdict.passed);
     EXPECT_TRUE(verdict.is16Bit);
     EXPECT_EQ(verdict.alphaKind, AlphaKind::None);
@@ -306,8 +306,8 @@ TEST(LoadTGATexture, EachImageGetsAVerdictOfItsOwn) {
     WriteBytes(dir / "good.tga", TgaBuilder().Size(1, 1).Depth(32).SetAlpha(0, 9).Bytes());
     FakeUserInterface ui;
 
-    const TgaVerdict bad = LoadTGATexture(ui, dir / "bad.tga");
-    const TgaVerdict good = LoadTGATexture(ui, dir / "good.tga");
+    const ImageVerdict bad = LoadTGATexture(ui, dir / "bad.tga");
+    const ImageVerdict good = LoadTGATexture(ui, dir / "good.tga");
     EXPECT_FALSE(bad.passed);
     EXPECT_EQ(bad.refusal, "Compressed TGAs not supported \"bad.tga\".");
     EXPECT_TRUE(good.passed);
@@ -364,7 +364,7 @@ TEST(InspectTga, ReadsOnlyTheHeaderUnlessAlphaMustBeClassified) {
 
 TEST(InspectTga, AFailedHeaderReadIsNotFoundWhileALaterOneEndsTheCommand) {
     CountingSource header(TgaBuilder().Size(1, 1).Depth(32).Bytes(), 0);
-    TgaVerdict verdict = InspectTga(header, "a.tga");
+    ImageVerdict verdict = InspectTga(header, "a.tga");
     EXPECT_FALSE(verdict.passed);
     EXPECT_EQ(verdict.refusal, "File not found : \"a.tga\"");
 
@@ -453,15 +453,15 @@ TEST(LoadTGATexture, TellsAMaskedImageWhoseAlphaBytesAreAll0) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(dir / "tex.tga", c.bytes);
-        const TgaVerdict asked = LoadTGATexture(ui, dir / "tex.tga", /*tellAllZeroAlpha=*/true);
+        const ImageVerdict asked = LoadTGATexture(ui, dir / "tex.tga", /*tellAllZeroAlpha=*/true);
         ASSERT_TRUE(asked.passed);
         EXPECT_EQ(asked.alphaAllZero, c.expected);
         // Not asked, not tested.
-        const TgaVerdict unasked = LoadTGATexture(ui, dir / "tex.tga");
+        const ImageVerdict unasked = LoadTGATexture(ui, dir / "tex.tga");
         ASSERT_TRUE(unasked.passed);
         EXPECT_FALSE(unasked.alphaAllZero);
     }
-    const TgaVerdict none = LoadTGATexture(ui, dir / "none.tga", /*tellAllZeroAlpha=*/true);
+    const ImageVerdict none = LoadTGATexture(ui, dir / "none.tga", /*tellAllZeroAlpha=*/true);
     EXPECT_FALSE(none.passed);
     EXPECT_FALSE(none.alphaAllZero);
 }
@@ -480,7 +480,7 @@ TEST(LoadTGATexture, Inspects256MiBOfPixelsInLittleMemory) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         FakeUserInterface ui;
-        const TgaVerdict verdict = LoadTGATexture(ui, path);
+        const ImageVerdict verdict = LoadTGATexture(ui, path);
         bool masked = verdict.passed && verdict.alphaKind == AlphaKind::Masked;
         _exit(masked ? 0 : 1);
     }

@@ -91,7 +91,7 @@ Expected Reference(std::string_view file) {
 
 Expected Inspect(ByteSource& source, bool tellAllZeroAlpha = true) {
     try {
-        TgaVerdict verdict = InspectTga(source, kName, tellAllZeroAlpha);
+        ImageVerdict verdict = InspectTga(source, kName, tellAllZeroAlpha);
         if (!verdict.passed)
             return Refused(verdict.refusal);
         Require(verdict.refusal.empty(), "a pass carries no message");

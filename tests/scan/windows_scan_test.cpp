@@ -347,7 +347,7 @@ TEST(WindowsMemory, Inspects1GiBOfPixelsInLittleMemory) {
     };
     const size_t before = peak();
     FakeUserInterface ui;
-    const TgaVerdict verdict = LoadTGATexture(ui, path);
+    const ImageVerdict verdict = LoadTGATexture(ui, path);
     ASSERT_TRUE(verdict.passed);
     EXPECT_EQ(verdict.alphaKind, AlphaKind::Masked);
     EXPECT_LT(peak() - before, size_t{16} << 20) << "peak working set grew by that many bytes";
