@@ -6,13 +6,14 @@
 #                                the benchmark, the Windows cross build and its tests under Wine,
 #                                the packages (scripts/test.sh runs this)
 #   bash scripts/setup.sh cli    only what the cli preset needs to build pixanote-cli: a C++
-#                                compiler, CMake, Ninja, libjpeg and stb_image (scripts/run.sh)
+#                                compiler, CMake, Ninja, libjpeg, libspng and stb_image
+#                                (scripts/run.sh)
 set -euo pipefail
 
 # What configuring with the cli preset and building pixanote-cli needs, and no more.
 cli_packages=(
   build-essential cmake ninja-build
-  libjpeg62-turbo-dev libstb-dev
+  libjpeg62-turbo-dev libspng-dev libstb-dev
 )
 # Everything else: the Qt window, the tests, clang for the sanitizers and fuzzers, the
 # benchmark, the Windows cross build with Wine, its installer and manual, the packages' checks.
@@ -29,6 +30,7 @@ all_packages=(
   nsis unzip icoutils imagemagick xdotool x11-utils
   fonts-wine openbox
   fp-utils-3.2.2 libchm-bin
+  python3-pil
 )
 
 case "${1:-all}" in
