@@ -139,7 +139,8 @@ TEST_F(CliPngTest, TheCheckTakesThemWhenTheKindIsOn) {
     EXPECT_EQ(run.out, images / "broken.texture.txt" +
                            ": refused: Couldn't load \"broken.png\". The PNG is cut short.\n" +
                            images / "Semi.texture.txt" + ": missing\n");
-    EXPECT_EQ(run.err, "3 images checked: 1 descriptor missing, 0 differing, 1 refused, 0 warnings\n");
+    EXPECT_EQ(run.err,
+              "3 images checked: 1 descriptor missing, 0 differing, 1 refused, 0 warnings\n");
 }
 
 // The message for no kind enabled names PNG only to a user whose settings name it.
