@@ -62,7 +62,7 @@ done
 desktop-file-validate /usr/share/applications/pixanote.desktop ||
   fail "desktop-file-validate refused the desktop entry"
 # File managers offer Pixanote under Open With for what the entry declares: folders and images.
-grep -qx 'MimeType=inode/directory;image/bmp;image/jpeg;image/x-tga;' \
+grep -qx 'MimeType=inode/directory;image/bmp;image/jpeg;image/x-tga;image/png;' \
   /usr/share/applications/pixanote.desktop || fail "the desktop entry declares no folders and images"
 echo "desktop entry valid"
 # Offline: the screenshots' addresses are not fetched.
