@@ -33,7 +33,8 @@ if block_length & 0x80000000:
     alone = block[:5] + b"\xff" * 8 + block[5:]  # the .lzma form: the size left unknown
     block = lzma.LZMADecompressor(lzma.FORMAT_ALONE).decompress(alone, header_length)
 for start in (0, 1):  # the string table may start at an odd offset
-    for text in block[start:len(block) - (len(block) - start) % 2].decode("utf-16-le", "replace").split("\0"):
+    end = len(block) - (len(block) - start) % 2
+    for text in block[start:end].decode("utf-16-le", "replace").split("\0"):
         if len(text) > 1:
             sys.stdout.buffer.write(text.encode("utf-8", "replace") + b"\0")
 PYTHON
@@ -157,7 +158,7 @@ ln -s "$work/drive root" "$WINEPREFIX/dosdevices/q:"
 for viewed in 'Q:\' "$(winepath -w "$work/a folder")"; do
   unix_viewed=$(winepath -u "$viewed")
   cp -r samples/textures/. "$unix_viewed"
-  printf '@%s\r\n' "${background//%V/$viewed}" >"$work/background.cmd"
+  printf '@%s\r\n' "${background//"%V"/"$viewed"}" >"$work/background.cmd"
   timeout 60 wine cmd /c "$(winepath -w "$work/background.cmd")" >/dev/null 2>&1 ||
     fail "the background's command on $viewed did not end by itself: $(cat "$work/background.cmd")"
   for descriptor in ballast.texture.txt brick.texture.txt signals/glass.texture.txt; do
