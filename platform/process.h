@@ -10,7 +10,8 @@ namespace pixanote::process {
 // The parameters after the program's own name, as the platform splits the command line. On
 // Linux these are argv's bytes; on Windows the wide command line (CommandLineToArgvW: blanks
 // separate, double quotes group) in UTF-8, so a name outside the user's code page arrives
-// whole. argc and argv are ignored there.
+// whole. A drive's root quoted as "Q:\", which that split gives as Q:", arrives as Q:\. argc and
+// argv are ignored there.
 std::vector<std::string> CommandLineParameters(int argc, char** argv);
 
 // True when standard output is a terminal or a console window.

@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/commands/batch_mode.h"
 #include "app/commands/help_command.h"
@@ -31,11 +34,6 @@ public:
     }
 };
 
-// The kinds File > Open File offers, whose descriptors a scan writes.
-bool IsImageName(const std::string& path) {
-    return ImageKindOfName(path).has_value();
-}
-
 // The log line of a dropped item left alone: why, then the item as one line. Built by appending
 // (GCC's -Wrestrict misfires on a literal added to a temporary string).
 std::string LeftAlone(std::string_view why, std::string_view name) {
@@ -63,11 +61,37 @@ void HandleDroppedItem(AppState& state, UserInterface& ui, const DroppedItem& it
         ui.AppendLog(LeftAlone("Not found", path));
         return;
     }
-    if (!IsImageName(path)) {
+    const std::optional<ImageKind> kind = ImageKindOfName(path);
+    if (!kind) {
         ui.AppendLog(LeftAlone("Not an image or a folder", path));
         return;
     }
+    // Open File logs an image's path only where its kind's reading does (the inspection, which
+    // Open File runs); a drop gives every other image the line a scan gives a BMP, first, so no
+    // image it describes goes unlisted and none is listed twice.
+    switch (InfoOf(*kind).reading) {
+        case ImageReading::None:
+        case ImageReading::JpegHeader:  // Open File checks no JPG
+            ui.AppendLog(path);
+            break;
+        case ImageReading::Inspection:
+            break;
+    }
     DescribeImage(state, ui, path);
+}
+
+// The one line of a drop refused while a command runs: its first item, and how many more.
+std::string BusyRefusal(const std::vector<DroppedItem>& items) {
+    std::string line = "Busy: the drop of \"";
+    line += AsOneLine(items.front().name);
+    line += '"';
+    if (const std::size_t more = items.size() - 1; more > 0) {
+        line += " and ";
+        line += std::to_string(more);
+        line += more == 1 ? " more item" : " more items";
+    }
+    line += " was refused";
+    return line;
 }
 
 }  // namespace
@@ -154,6 +178,13 @@ void WindowLogic::OpenFolder1Click() {
 void WindowLogic::DropItems(const std::vector<DroppedItem>& items) {
     if (items.empty())
         return;
+    // Refused as a menu command is, but said in the log: the user let go of something. The line
+    // waits for the pane's next update, since the drop came among the events a busy window
+    // handles, which the log must not handle again from inside them.
+    if (busy_) {
+        pendingLog_.push_back(BusyRefusal(items));
+        return;
+    }
     // A failure escapes the loop: like a scan that meets one, the drop ends there, with one
     // error box rather than one for each item left.
     RunWindowCommand([this, &items] {

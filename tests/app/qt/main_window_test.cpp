@@ -28,6 +28,7 @@
 #include "platform/file_system.h"
 #include "settings/settings_session.h"
 #include "tests/app/qt/fake_dialogs.h"
+#include "tests/fixtures/tga_builder.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
@@ -38,6 +39,7 @@ using fixtures::FakeDialogs;
 using fixtures::MakeFolder;
 using fixtures::ReadBytes;
 using fixtures::TempFolder;
+using fixtures::TgaBuilder;
 using fixtures::WriteBytes;
 
 QString Q(const std::string& bytes) {
@@ -354,8 +356,9 @@ private slots:
     }
 
     // Files and folders dropped on the log pane reach the window, which hands them to its logic
-    // once the drop has ended: the image is described with Overwrite forced on, the folder
-    // scanned, and what is neither, a web address among them too, gets its line.
+    // once the drop has ended: each image is described with Overwrite forced on and listed once
+    // (the TGA by its inspection), the folder scanned, and what is neither, a web address among
+    // them too, gets its line.
     void dropOnThePaneDescribesImagesAndScansFolders() {
         TempFolder temp;
         Program program(temp / "pixanote.ini");
@@ -363,15 +366,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&program.form));
         WriteBytes(temp / "Wall.BMP", "BM");
         WriteBytes(temp / "Wall.texture.txt", "Primary=old.bmp\r\nTile=st\r\n");
+        WriteBytes(temp / "photo.jpg", "not a JPEG at all");  // Open File checks no JPG
+        WriteBytes(temp / "Sky.tga", TgaBuilder().Size(2, 2).Bytes());
         MakeFolder(temp / "pack");
         WriteBytes(temp / "pack/a.bmp", "BM");
         WriteBytes(temp / "notes.txt", "text");
         program.Click("Overwrite1");
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(Q(temp / "Wall.BMP")),
-                      QUrl(QStringLiteral("https://example.com/a.bmp")),
-                      QUrl::fromLocalFile(Q(temp / "pack")),
-                      QUrl::fromLocalFile(Q(temp / "notes.txt"))});
+        data.setUrls(
+            {QUrl::fromLocalFile(Q(temp / "Wall.BMP")), QUrl::fromLocalFile(Q(temp / "photo.jpg")),
+             QUrl::fromLocalFile(Q(temp / "Sky.tga")),
+             QUrl(QStringLiteral("https://example.com/a.bmp")),
+             QUrl::fromLocalFile(Q(temp / "pack")), QUrl::fromLocalFile(Q(temp / "notes.txt"))});
 
         DragOverPane drag(program);
         drag.modifiers = Qt::ShiftModifier;  // which proposes a move
@@ -382,14 +388,22 @@ private slots:
         QCOMPARE(action, Qt::CopyAction);
         QVERIFY(program.LogAfterIntro().isEmpty());  // not before the drop has ended
 
-        const QStringList log{QStringLiteral("Not a local file: \"https://example.com/a.bmp\""),
-                              Q(temp / "pack/"), Q(temp / "pack/a.bmp"),
+        const QStringList log{Q(temp / "Wall.BMP"),
+                              Q(temp / "photo.jpg"),
+                              Q(temp / "Sky.tga"),
+                              QStringLiteral("Not a local file: \"https://example.com/a.bmp\""),
+                              Q(temp / "pack/"),
+                              Q(temp / "pack/a.bmp"),
                               Q("Not an image or a folder: \"" + temp / "notes.txt" + "\"")};
         QTRY_COMPARE(program.LogAfterIntro(), log);
         QCOMPARE(program.Memo1()->toPlainText(),
                  kInitialLog + QLatin1Char('\n') + log.join(QLatin1Char('\n')));
         QCOMPARE(Bytes(ReadBytes(temp / "Wall.texture.txt")),
                  QByteArray("Primary=Wall.BMP\r\nTile=st\r\n"));
+        QCOMPARE(Bytes(ReadBytes(temp / "photo.texture.txt")),
+                 QByteArray("Primary=photo.jpg\r\nTile=st\r\n"));
+        QCOMPARE(Bytes(ReadBytes(temp / "Sky.texture.txt")),
+                 QByteArray("Primary=Sky.tga\r\nTile=st\r\n"));
         QCOMPARE(Bytes(ReadBytes(temp / "pack/a.texture.txt")),
                  QByteArray("Primary=a.bmp\r\nTile=st\r\n"));
         QVERIFY(!Exists(temp / "notes.texture.txt"));

@@ -351,10 +351,11 @@ TEST(Win32MainForm, DroppedFilesAreDescribedOrScannedInTheirOrder) {
     SendDrop(form, {W(temp / "Wall.BMP"), W(temp / "pack"), W(temp / "notes.txt"),
                     W(temp / "Z\xC3\xA4une.jpg")});
 
-    EXPECT_EQ(program.LogAfterIntro(),
-              (std::vector<std::wstring>{
-                  W(temp / "pack/"), W(temp / "pack/a.bmp"),
-                  L"Not an image or a folder: \"" + W(temp / "notes.txt") + L"\""}));
+    EXPECT_EQ(
+        program.LogAfterIntro(),
+        (std::vector<std::wstring>{W(temp / "Wall.BMP"), W(temp / "pack/"), W(temp / "pack/a.bmp"),
+                                   L"Not an image or a folder: \"" + W(temp / "notes.txt") + L"\"",
+                                   W(temp / "Z\xC3\xA4une.jpg")}));
     EXPECT_EQ(ReadBytes(temp / "Wall.texture.txt"), "Primary=Wall.BMP\r\nTile=st\r\n");
     EXPECT_EQ(ReadBytes(temp / "pack/a.texture.txt"), "Primary=a.bmp\r\nTile=st\r\n");
     EXPECT_EQ(ReadBytes(temp / "Z\xC3\xA4une.texture.txt"),
@@ -367,7 +368,8 @@ TEST(Win32MainForm, DroppedFilesAreDescribedOrScannedInTheirOrder) {
     EXPECT_EQ(GreyedMenus(form), 0);
 }
 
-// The shell posts its drops: one that a busy window's pending messages bring is refused whole.
+// The shell posts its drops: one that a busy window's pending messages bring is refused whole,
+// with one line.
 TEST(Win32MainForm, ADropPostedDuringACommandIsRefused) {
     TempFolder temp;
     Program program(temp / "pixanote.ini");
@@ -380,7 +382,9 @@ TEST(Win32MainForm, ADropPostedDuringACommandIsRefused) {
     });
     // Taken during the command and refused, not left waiting in the queue for its end.
     HandleMessagesUntil([] { return false; }, 200);
-    EXPECT_EQ(program.LogAfterIntro(), std::vector<std::wstring>{L"first line"});
+    EXPECT_EQ(program.LogAfterIntro(),
+              (std::vector<std::wstring>{
+                  L"first line", L"Busy: the drop of \"" + W(temp / "a.bmp") + L"\" was refused"}));
     EXPECT_FALSE(Exists(temp / "a.texture.txt"));
 
     SendDrop(program.form.handle(), {W(temp / "a.bmp")});  // idle again

@@ -546,7 +546,9 @@ std::string InFixture(const TempFolder& root, const std::string& text) {
 // A drop does, item by item in the order given, what the menus do: an image is described as
 // File > Open File describes the image chosen (Overwrite forced on, no JPG check, its folder
 // remembered), a folder scanned as File > Open Folder scans the folder chosen (with the options
-// in force: here Overwrite off and no sub-folders). Anything else gets one line, and nothing.
+// in force: here Overwrite off and no sub-folders). Each image it describes is listed once, as a
+// scan lists it: a BMP's or a JPG's path by the drop, a TGA's by its inspection. Anything else
+// gets one line, and nothing.
 TEST(WindowDrop, EachItemInTurnAsTheMenusWouldOrOneLineWhy) {
     struct Case {
         const char* name;
@@ -558,12 +560,12 @@ TEST(WindowDrop, EachItemInTurnAsTheMenusWouldOrOneLineWhy) {
     const Case cases[] = {
         {.name = "a BMP in capitals, its old descriptor replaced",
          .items = {{"~/WALL.BMP"}},
-         .log = {},
+         .log = {"~/WALL.BMP"},
          .written = {{"WALL.texture.txt", PlainDescriptor("WALL.BMP")}},
          .lastFolder = "~/"},
         {.name = "a JPG, never checked",
          .items = {{"~/photo.Jpg"}},
-         .log = {},
+         .log = {"~/photo.Jpg"},
          .written = {{"photo.texture.txt", PlainDescriptor("photo.Jpg")}},
          .lastFolder = "~/"},
         {.name = "a TGA, inspected",
@@ -583,7 +585,7 @@ TEST(WindowDrop, EachItemInTurnAsTheMenusWouldOrOneLineWhy) {
          .lastFolder = "~/dir.bmp"},
         {.name = "several, in the order dropped",
          .items = {{"~/Sky.TGA"}, {"~/notes.txt"}, {"~/photo.Jpg"}, {"~/pack"}, {"~/gone.bmp"}},
-         .log = {"~/Sky.TGA", "Not an image or a folder: \"~/notes.txt\"", "~/pack/",
+         .log = {"~/Sky.TGA", "Not an image or a folder: \"~/notes.txt\"", "~/photo.Jpg", "~/pack/",
                  "~/pack/a.bmp", "Not found: \"~/gone.bmp\""},
          .written = {{"Sky.texture.txt", PlainDescriptor("Sky.TGA")},
                      {"photo.texture.txt", PlainDescriptor("photo.Jpg")}},
@@ -657,8 +659,9 @@ TEST(WindowDrop, AFailureEndsTheDropWithOneErrorBox) {
 }
 
 // A drop while a command runs (a toolkit may deliver one with the busy window's pending events)
-// is refused whole, as a menu command is: nothing logged, nothing written, nothing remembered.
-TEST(WindowDrop, ADropWhileACommandRunsIsRefusedWhole) {
+// is refused whole, as a menu command is: nothing written, nothing remembered, and one line in
+// the log, naming the first item and how many came with it.
+TEST(WindowDrop, ADropWhileACommandRunsIsRefusedWithOneLine) {
     TempFolder settings;
     TempFolder root;
     MakeDropFixture(root);
@@ -667,11 +670,19 @@ TEST(WindowDrop, ADropWhileACommandRunsIsRefusedWhole) {
     const std::map<std::string, std::string> before = DescriptorsIn(root.path());
     const std::vector<DroppedItem> items{
         {root / "WALL.BMP"}, {root / "pack"}, {root / "notes.txt"}};
-    form.view.duringEvents = [&] { form.logic.DropItems(items); };
+    form.view.duringEvents = [&] {
+        form.logic.DropItems(items);
+        form.logic.DropItems({{root / "two\nlines.bmp"}});
+        form.logic.DropItems({{root / "pack"}, {"https://example.com/a.bmp", false}});
+    };
     form.logic.RunWindowCommand([&] { form.Log(1); });
 
     EXPECT_EQ(form.view.eventRounds, 1);
-    EXPECT_EQ(form.view.pane, form.logged);
+    Lines log = form.logged;
+    log.push_back("Busy: the drop of \"" + root / "WALL.BMP" + "\" and 2 more items was refused");
+    log.push_back("Busy: the drop of \"" + root / "two?lines.bmp" + "\" was refused");
+    log.push_back("Busy: the drop of \"" + root / "pack" + "\" and 1 more item was refused");
+    EXPECT_EQ(form.view.pane, log);
     EXPECT_EQ(DescriptorsIn(root.path()), before);
     EXPECT_EQ(form.state.lastFolder, "/before");
     EXPECT_EQ(form.view.menusEnabled, (std::vector<bool>{false, true}));
