@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/cli/check_output.h"
 #include "app/commands/batch_mode.h"
 #include "core/app_state.h"
 #include "core/operation_failure.h"
@@ -11,6 +12,7 @@
 #include "descriptor/descriptor_outlet.h"
 #include "descriptor/texture_lint.h"
 #include "platform/path_rules.h"
+#include "platform/process.h"
 #include "scan/image_queue.h"
 #include "settings/settings_session.h"
 
@@ -24,7 +26,8 @@ constexpr const char* kUsage =
     "       pixanote-cli -subfolders|-onefolder FOLDER\n"
     "       pixanote-cli -subfolders|-onefolder -bmp|-jpg|-tga|-png FOLDER\n"
     "       pixanote-cli -bmp|-jpg|-tga|-png -subfolders|-onefolder FOLDER\n"
-    "       pixanote-cli --check [--verbose] [--strict] [--lint] ANY OF THE FORMS ABOVE\n"
+    "       pixanote-cli --check [--verbose] [--strict] [--lint] [--format text|json|github]\n"
+    "                    ANY OF THE FORMS ABOVE\n"
     "       pixanote-cli --jobs N ANY OF THE FORMS ABOVE, --check included\n"
     "       pixanote-cli --help|--version\n"
     "Writes a Trainz .texture.txt descriptor beside each image. PNGs are described when\n"
@@ -40,6 +43,8 @@ constexpr const char* kUsage =
     "other characters than ASCII letters, digits, space and - & , + ' . _ $ ( ) ~, a size\n"
     "that is not a power of two, above 2048 or more than 8 times longer than wide, one\n"
     "colour throughout.\n"
+    "--format json writes each finding as one JSON object a line, then a summary object;\n"
+    "--format github as GitHub Actions workflow commands (::error, ::warning) on the image.\n"
     "Exit status: 0 done, or all right; 1 a failure ended the run; 2 parameters refused;\n"
     "3 --check found a descriptor missing or differing, or an image refused (with --strict,\n"
     "also a warning).\n";
@@ -102,11 +107,13 @@ std::optional<unsigned> JobsOf(const std::string& text) {
 
 // The leading options and the command-line form after them.
 struct CliRequest {
-    bool valid = true;  // false: "--jobs" without a value it takes
+    bool valid = true;  // false: "--jobs" or "--format" without a value it takes
     bool check = false;
     bool verbose = false;
     bool strict = false;
     bool lint = false;
+    bool formatGiven = false;
+    CheckFormat format = CheckFormat::Text;
     unsigned jobs = 0;              // 0: the default, one reading thread per processor
     std::vector<std::string> form;  // the command-line form to run or check
 };
@@ -138,7 +145,17 @@ CliRequest ParseRequest(const std::vector<std::string>& params) {
                 request.strict = true;
             else if (params[next] == "--lint" && !request.lint)
                 request.lint = true;
-            else if (params[next] == "--jobs" && !jobsGiven) {
+            else if (params[next] == "--format" && !request.formatGiven) {
+                request.formatGiven = true;
+                const std::optional<CheckFormat> format =
+                    next + 1 < params.size() ? CheckFormatOf(params[next + 1]) : std::nullopt;
+                request.valid = format.has_value();
+                if (!request.valid)
+                    return request;
+                request.format = *format;
+                next += 2;
+                continue;
+            } else if (params[next] == "--jobs" && !jobsGiven) {
                 if (!takeJobs())
                     return request;
                 continue;
@@ -197,15 +214,35 @@ int RunForm(const std::vector<std::string>& form, unsigned jobs, const LineWrite
     return kCliRefused;
 }
 
+// How the check's findings are written, by the format asked for.
+DescriptorCheck::Report FindingWriter(CheckFormat format, const LineWriter& lines) {
+    switch (format) {
+        case CheckFormat::Text:
+            return [lines](const CheckFinding& finding) { lines(FindingLine(finding)); };
+        case CheckFormat::Json:
+            return [lines](const CheckFinding& finding) { lines(JsonFinding(finding)); };
+        case CheckFormat::GitHub:
+            return [lines, folder = process::CurrentFolder()](const CheckFinding& finding) {
+                lines(GitHubCommand(finding, folder));
+            };
+    }
+    return nullptr;
+}
+
 int RunCheck(const CliRequest& request, const std::string& executablePath, std::ostream& out,
              std::ostream& err, bool outIsTerminal, bool errIsTerminal, bool xdgSettings) {
-    DescriptorCheck check(LineWriter(out, outIsTerminal), request.verbose,
+    const LineWriter lines(out, outIsTerminal);
+    DescriptorCheck check(FindingWriter(request.format, lines), request.verbose,
                           request.lint ? DescriptorCheck::Lint(LintTexture) : nullptr);
     const int status = RunForm(request.form, request.jobs, nullptr, check, executablePath, out, err,
                                errIsTerminal, xdgSettings);
     if (status != kCliDone)
         return status;
     const CheckTally& tally = check.tally();
+    if (request.format == CheckFormat::Json) {
+        lines(JsonSummary(tally));
+        out.flush();
+    }
     err << TallyLine(tally) << '\n';
     const bool faulty = tally.AnyFault() || (request.strict && tally.warnings > 0);
     return faulty ? kCliFindings : kCliDone;
