@@ -62,9 +62,13 @@ std::string Counted(uint64_t count, std::string_view singular, std::string_view 
 
 }  // namespace
 
+std::string ImagesChecked(uint64_t images) {
+    return Counted(images, "image", "images") + " checked";
+}
+
 std::string TallyLine(const CheckTally& tally) {
-    return Counted(tally.images, "image", "images") +
-           " checked: " + Counted(tally.missing, "descriptor", "descriptors") + " missing, " +
+    return ImagesChecked(tally.images) + ": " +
+           Counted(tally.missing, "descriptor", "descriptors") + " missing, " +
            std::to_string(tally.differing) + " differing, " + std::to_string(tally.refused) +
            " refused, " + Counted(tally.warnings, "warning", "warnings");
 }
@@ -121,12 +125,14 @@ void DescriptorCheck::Take(const ConversionOptions&, const ComposedDescriptor& d
               "every alpha byte is 0: described as masked, the game shows it fully transparent",
               kAlphaAllZeroRule);
     }
-    if (!lint_)
-        return;
-    for (const LintWarning& warning : lint_(descriptor.image)) {
-        ++tally_.warnings;
-        Found(CheckFinding::Kind::Warning, path, image, warning.text, warning.rule);
+    if (lint_) {
+        for (const LintWarning& warning : lint_(descriptor.image)) {
+            ++tally_.warnings;
+            Found(CheckFinding::Kind::Warning, path, image, warning.text, warning.rule);
+        }
     }
+    if (progress_)
+        progress_(tally_);
 }
 
 void DescriptorCheck::Refuse(const fs::Place& image, const std::string& descriptorPath,
@@ -134,6 +140,8 @@ void DescriptorCheck::Refuse(const fs::Place& image, const std::string& descript
     ++tally_.images;
     ++tally_.refused;
     Found(CheckFinding::Kind::Refused, descriptorPath, image.path, message);
+    if (progress_)
+        progress_(tally_);
 }
 
 void DescriptorCheck::Found(CheckFinding::Kind kind, const std::string& descriptorPath,

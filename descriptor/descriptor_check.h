@@ -26,6 +26,8 @@ struct CheckTally {
 
 // "12 images checked: 1 descriptor missing, 2 differing, 1 refused, 0 warnings"
 std::string TallyLine(const CheckTally& tally);
+// "1 image checked", "12 images checked": how far a check has come.
+std::string ImagesChecked(uint64_t images);
 
 // One thing a check found about one image.
 struct CheckFinding {
@@ -75,6 +77,9 @@ public:
     bool ReadsExistingDescriptors(const ConversionOptions&) const override { return true; }
 
     const CheckTally& tally() const { return tally_; }
+    // Called with the tally after each image, once its findings are reported.
+    using Progress = std::function<void(const CheckTally& tally)>;
+    void SetProgress(Progress progress) { progress_ = std::move(progress); }
 
 private:
     void Found(CheckFinding::Kind kind, const std::string& descriptorPath,
@@ -85,6 +90,7 @@ private:
     bool reportRight_;
     Lint lint_;
     CheckTally tally_;
+    Progress progress_;
 };
 
 }  // namespace pixanote

@@ -10,8 +10,8 @@ namespace pixanote {
 
 // How --check writes its findings.
 enum class CheckFormat {
-    Text,    // "<descriptor path>: <finding>" lines (FindingLine)
-    Json,    // JSON Lines: an object a finding, then a summary object (docs/check-format.schema.json)
+    Text,  // "<descriptor path>: <finding>" lines (FindingLine)
+    Json,  // JSON Lines: an object a finding, then a summary object (docs/check-format.schema.json)
     GitHub,  // GitHub Actions workflow commands, ::error and ::warning
 };
 

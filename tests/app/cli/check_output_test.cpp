@@ -20,13 +20,14 @@ TEST(JsonString, EscapesWhatJsonMustAndKeepsValidUtf8) {
          .bytes = std::string("\x1b[2J\x01\x7f", 6),
          .json = "\"\\u001b[2J\\u0001\\u007f\""},
         {.name = "NUL", .bytes = std::string("a\0b", 3), .json = "\"a\\u0000b\""},
-        {.name = "C1 control as UTF-8", .bytes = "\xc2\x9b" "31m", .json = "\"\\u009b31m\""},
+        {.name = "C1 control as UTF-8",
+         .bytes = "\xc2\x9b"
+                  "31m",
+         .json = "\"\\u009b31m\""},
         {.name = "valid UTF-8 of two, three and four bytes",
          .bytes = "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x82",
          .json = "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x82\""},
-        {.name = "stray bytes",
-         .bytes = "\x9b\xff\xc3",
-         .json = "\"\\ufffd\\ufffd\\ufffd\""},
+        {.name = "stray bytes", .bytes = "\x9b\xff\xc3", .json = "\"\\ufffd\\ufffd\\ufffd\""},
         {.name = "overlong and surrogate forms",
          .bytes = "\xc0\xaf\xed\xa0\x80",
          .json = "\"\\ufffd\\ufffd\\ufffd\\ufffd\\ufffd\""},
@@ -85,7 +86,8 @@ TEST(GitHubCommand, EscapesPropertiesAndMessageAsTheRunnerReadsThem) {
          .finding = {.kind = CheckFinding::Kind::Ok,
                      .descriptorPath = "/repository/a.texture.txt",
                      .imagePath = "/repository/a.bmp"},
-         .command = "::notice file=/repository/a.bmp,title=Pixanote::/repository/a.texture.txt: ok"},
+         .command =
+             "::notice file=/repository/a.bmp,title=Pixanote::/repository/a.texture.txt: ok"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
