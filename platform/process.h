@@ -26,6 +26,9 @@ void PrepareConsoleOutput();
 // The full path of the running executable; empty if it cannot be found out.
 std::string ExecutablePath();
 
+// The process's current folder, a full path (UTF-8 on Windows); empty if it cannot be found out.
+std::string CurrentFolder();
+
 // How many processors this process may run on: its affinity (sched_getaffinity on Linux, the
 // process's affinity mask on Windows), else every active processor; at least 1.
 unsigned UsableProcessorCount();

@@ -95,6 +95,18 @@ std::string ExecutablePath() {
     }
 }
 
+std::string CurrentFolder() {
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    if (needed == 0)
+        return {};
+    std::wstring buffer(needed, L'\0');
+    const DWORD length = GetCurrentDirectoryW(needed, buffer.data());
+    if (length == 0 || length >= needed)
+        return {};
+    buffer.resize(length);
+    return wide::Utf8FromWide(buffer);
+}
+
 unsigned UsableProcessorCount() {
     DWORD_PTR process = 0, system = 0;
     if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0)

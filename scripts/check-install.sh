@@ -56,6 +56,7 @@ step "installed files"
 metainfo=/usr/share/metainfo/org.example.pixanote.metainfo.xml
 for f in /usr/bin/pixanote /usr/bin/pixanote-cli /usr/share/applications/pixanote.desktop \
   /usr/share/icons/hicolor/48x48/apps/pixanote.png /usr/share/doc/pixanote/copyright \
+  /usr/share/doc/pixanote/check-format.schema.json \
   /usr/share/pixanote/help/index.html /usr/share/pixanote/help/main-window.png "$metainfo"; do
   [ -f "$f" ] || fail "$f is missing"
 done

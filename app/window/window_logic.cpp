@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/commands/batch_mode.h"
+#include "app/commands/check_folder_command.h"
 #include "app/commands/help_command.h"
 #include "app/commands/open_file_command.h"
 #include "app/commands/open_folder_command.h"
@@ -156,6 +157,8 @@ void WindowLogic::MenuItemClick(MenuItemId item) {
             return OpenFile1Click();
         case MenuItemId::OpenFolder1:
             return OpenFolder1Click();
+        case MenuItemId::CheckFolder1:
+            return CheckFolder1Click();
         case MenuItemId::Exit1:
             return Exit1Click();
         case MenuItemId::Help2:
@@ -173,6 +176,10 @@ void WindowLogic::OpenFile1Click() {
 
 void WindowLogic::OpenFolder1Click() {
     RunWindowCommand([this] { pixanote::OpenFolder1Click(state_, *this); });
+}
+
+void WindowLogic::CheckFolder1Click() {
+    RunWindowCommand([this] { pixanote::CheckFolder1Click(state_, *this); });
 }
 
 void WindowLogic::DropItems(const std::vector<DroppedItem>& items) {
@@ -236,7 +243,9 @@ bool WindowLogic::RunWindowCommand(const std::function<void()>& command) {
     busy_ = true;
     view_.EnableMenus(false);
     lastEvents_.reset();  // the first log line of the command shows at once
+    lastProgress_.reset();
     ScopeExit idle([this] {
+        ShowProgress({});  // a progress line goes with its command
         FlushLog();
         busy_ = false;
         view_.EnableMenus(true);
@@ -257,17 +266,49 @@ void WindowLogic::AppendLog(std::string_view line) {
     lastEvents_ = clock_.NowMs();
 }
 
-void WindowLogic::FlushLog() {
-    if (pendingLog_.empty())
+void WindowLogic::ShowProgress(std::string_view text) {
+    if (text == progress_)
         return;
+    progress_ = AsOneLine(text);
+    progressChanged_ = true;
+    // A few times a second is enough to show that the command works; its end shows at once.
+    const std::int64_t now = clock_.NowMs();
+    if (!progress_.empty() && lastProgress_ &&
+        now - *lastProgress_ < window_design::kProgressEveryMs)
+        return;
+    lastProgress_ = now;
+    FlushLog();
+    if (progress_.empty() || !busy_)
+        return;
+    view_.HandlePendingNonInput();
+    lastEvents_ = now;
+}
+
+void WindowLogic::FlushLog() {
+    if (pendingLog_.empty() && !progressChanged_)
+        return;
+    // The progress line stays the pane's last, below every line logged.
+    if (!progress_.empty())
+        pendingLog_.push_back(progress_);
     std::string lines;
     for (std::size_t i = 0; i < pendingLog_.size(); ++i) {
         if (i > 0)
             lines += '\n';
         lines += pendingLog_[i];
     }
+    const bool anyLines = !pendingLog_.empty();
     pendingLog_.clear();
-    view_.AppendToPane(lines);
+    if (!progressShown_.empty()) {
+        // With no line to show, the progress line goes, line break and all.
+        if (anyLines)
+            view_.ReplaceLastLineOfPane(progressShown_, lines);
+        else
+            view_.RemoveLastLineOfPane(progressShown_);
+    } else if (anyLines) {
+        view_.AppendToPane(lines);
+    }
+    progressShown_ = progress_;
+    progressChanged_ = false;
 }
 
 // Every dialog shows over a pane that holds all the lines logged before it.

@@ -102,7 +102,9 @@ ScanRecord RunCase(const Case& c, unsigned jobs) {
     if (c.onLog)
         ui.onLog = [&](const std::string& line) { c.onLog(tree, line); };
     ScanRecord record;
-    DescriptorCheck check([&](std::string_view line) { record.findings.emplace_back(line); }, true);
+    DescriptorCheck check(
+        [&](const CheckFinding& finding) { record.findings.push_back(FindingLine(finding)); },
+        true);
     DescriptorWriter writer;
     DescriptorOutlet& outlet = c.check ? static_cast<DescriptorOutlet&>(check) : writer;
     try {

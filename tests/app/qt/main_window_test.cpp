@@ -156,12 +156,14 @@ private slots:
         const Menu menus[] = {
             {.name = "File1",
              .caption = "File",
-             .items = {"OpenFile1=Open File", "OpenFolder1=Open Folder", "Exit1=Exit"},
+             .items = {"OpenFile1=Open File", "OpenFolder1=Open Folder",
+                       "CheckFolder1=Check Folder", "Exit1=Exit"},
              .checkable = false},
             {.name = "Options1",
              .caption = "Options",
              .items = {"jpg1=Do JPGs", "bmp1=Do BMPs", "tga1=Do TGAs", "png1=Do PNGs",
-                       "Overwrite1=Overwrite", "ScanSubFolders1=Scan SubFolders"},
+                       "Overwrite1=Overwrite", "ScanSubFolders1=Scan SubFolders",
+                       "Lint1=Lint when checking"},
              .checkable = true},
             {.name = "Help1",
              .caption = "Help",
@@ -194,6 +196,7 @@ private slots:
         QVERIFY(!program.Item("png1")->isChecked());
         QVERIFY(program.Item("Overwrite1")->isChecked());
         QVERIFY(!program.Item("ScanSubFolders1")->isChecked());
+        QVERIFY(program.Item("Lint1")->isChecked());
     }
 
     void togglesInvertTheirOptionAndMark() {
@@ -204,6 +207,7 @@ private slots:
             {"png1", &ConversionOptions::DoPNGs},
             {"Overwrite1", &ConversionOptions::Overwrite},
             {"ScanSubFolders1", &ConversionOptions::ScanSubFolders},
+            {"Lint1", &ConversionOptions::LintWhenChecking},
         };
         TempFolder temp;
         Program program(temp / "pixanote.ini");
@@ -352,6 +356,28 @@ private slots:
         QCOMPARE(Bytes(ReadBytes(temp / "a.texture.txt")),
                  QByteArray("Primary=a.bmp\r\nTile=st\r\n"));
         QCOMPARE(Bytes(program.state.lastFolder), Bytes(temp.path()));
+        QVERIFY(program.dialogs.errors.isEmpty());
+    }
+
+    // Check Folder shows the check's findings and its summary in the pane, where the count of
+    // images checked stood meanwhile as the last line, and writes nothing.
+    void checkFolderLogsFindingsAndTheSummaryOnly() {
+        TempFolder temp, tree;
+        Program program(temp / "pixanote.ini");
+        WriteBytes(tree / "a.bmp", "BM");
+        WriteBytes(tree / "b.bmp", "BM");
+        WriteBytes(tree / "b.texture.txt", "Primary=b.bmp\r\nTile=st\r\n");
+        program.dialogs.folderAnswers.push_back(Q(tree.path()));
+        program.Click("CheckFolder1");
+
+        QCOMPARE(
+            program.dialogs.folderDialogTitles,
+            QStringList{QStringLiteral(" Find the root folder for the check\ror press cancel.")});
+        QCOMPARE(program.LogAfterIntro(),
+                 (QStringList{Q(tree.path() + "/"), Q("!! " + tree / "a.texture.txt: missing"),
+                              QStringLiteral("2 images checked: 1 descriptor missing, 0 differing, "
+                                             "0 refused, 0 warnings")}));
+        QVERIFY(!Exists(tree / "a.texture.txt"));
         QVERIFY(program.dialogs.errors.isEmpty());
     }
 
