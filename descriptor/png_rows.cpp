@@ -128,7 +128,8 @@ PngProblem PngRows::Start(Pixels pixels) {
     if (pixels == Pixels::AsStored && header_.bitDepth >= 8) {
         // Whole bytes a sample: the data as stored, with no conversion to pay for.
         format = SPNG_FMT_PNG;
-        const size_t channels = header_.colourType < 7 ? kChannelsOfColourType[header_.colourType] : 0;
+        const size_t channels =
+            header_.colourType < 7 ? kChannelsOfColourType[header_.colourType] : 0;
         bytesPerPixel_ = channels * (sixteen ? 2 : 1);
     } else {
         format = sixteen ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
@@ -155,10 +156,16 @@ PngProblem PngRows::Next(PngRow& row, bool& ended) {
     if (int result = spng_get_row_info(ctx, &info))
         return Checked(result);
     const int result = spng_decode_row(ctx, row_.data(), row_.size());
-    if (result == SPNG_EOI)
+    if (result == SPNG_EOI) {
         last_ = true;  // this row is the last
-    else if (result != SPNG_OK)
+        // libspng stops inside the last IDAT, where the image data ends: the rest of the file
+        // is read to IEND, so that the chunk's CRC is checked and a file cut short after the
+        // data is seen.
+        if (int rest = spng_decode_chunks(ctx))
+            return Checked(rest);
+    } else if (result != SPNG_OK) {
         return Checked(result);
+    }
     if (failure_)
         std::rethrow_exception(std::exchange(failure_, nullptr));
     const uint32_t pass = header_.interlaced && info.pass < 7 ? info.pass : 6;
