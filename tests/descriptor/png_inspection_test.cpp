@@ -32,7 +32,7 @@ using Place = PngBuilder::Place;
 struct Expected {
     bool passed = true;
     AlphaKind alphaKind = AlphaKind::None;
-    bool allZero = false;  // every alpha 0: PassClear when asked
+    bool allZero = false;      // every alpha 0: PassClear when asked
     std::string refusal = {};  // after "Couldn't load \"x.png\". "
 };
 
@@ -84,8 +84,8 @@ const std::vector<Format> kFormats = {
 };
 
 std::string FormatName(uint8_t colourType, uint8_t depth, bool interlaced) {
-    return "colour type " + std::to_string(colourType) + ", " + std::to_string(depth) +
-           " bits" + (interlaced ? ", interlaced" : "");
+    return "colour type " + std::to_string(colourType) + ", " + std::to_string(depth) + " bits" +
+           (interlaced ? ", interlaced" : "");
 }
 
 // Every colour type at every depth, interlaced and not, at a size whose Adam7 passes all hold
@@ -176,12 +176,10 @@ TEST(InspectPng, JudgesEveryColourTypeAndDepth) {
                                                      .Bytes(),
                                                  kSemi});
                             // Entries past tRNS are opaque.
-                            cases.push_back({name + ", tRNS shorter than the palette",
-                                             PngBuilder(plain)
-                                                 .Trns(std::string(1, '\x80'))
-                                                 .Fill({1})
-                                                 .Bytes(),
-                                             kMasked});
+                            cases.push_back(
+                                {name + ", tRNS shorter than the palette",
+                                 PngBuilder(plain).Trns(std::string(1, '\x80')).Fill({1}).Bytes(),
+                                 kMasked});
                             break;
                         }
                         case 4:
@@ -244,8 +242,8 @@ TEST(InspectPng, ReadsRowsOfEveryFilterType) {
     std::vector<Case> cases;
     for (const uint8_t filter : {uint8_t{1}, uint8_t{2}, uint8_t{3}, uint8_t{4}}) {
         for (const bool interlaced : {false, true}) {
-            const std::string name = "filter type " + std::to_string(filter) +
-                                     (interlaced ? ", interlaced" : "");
+            const std::string name =
+                "filter type " + std::to_string(filter) + (interlaced ? ", interlaced" : "");
             PngBuilder image = PngBuilder()
                                    .Size(9, 9)
                                    .Format(6, 8)
@@ -275,11 +273,7 @@ TEST(InspectPng, JudgesAnAnimatedPngByItsDefaultImage) {
         {"RGBA, frames semitransparent",
          PngBuilder().Size(8, 8).Format(6, 8).AnimatedFrames(2, {1, 2, 3, 128}).Bytes(), kMasked},
         {"RGB with tRNS, frames of the transparent colour",
-         PngBuilder()
-             .Size(8, 8)
-             .TransparentColour({0, 0, 0})
-             .AnimatedFrames(1, {0, 0, 0})
-             .Bytes(),
+         PngBuilder().Size(8, 8).TransparentColour({0, 0, 0}).AnimatedFrames(1, {0, 0, 0}).Bytes(),
          kMasked},
     });
 }
@@ -304,8 +298,8 @@ TEST(InspectPng, RefusesDamagedFilesNamingWhatIsWrong) {
         {"a GIF", "GIF89a" + std::string(40, '\0'), Refused(kNotPng)},
         {"a TGA", std::string(18, '\0') + std::string(48, '\x80'), Refused(kNotPng)},
         {"seven bytes of the signature", goodBytes.substr(0, 7), Refused(kNotPng)},
-        {"the signature with a line feed for its CR LF",
-         "\x89PNG\n\x1a\n" + goodBytes.substr(8), Refused(kNotPng)},
+        {"the signature with a line feed for its CR LF", "\x89PNG\n\x1a\n" + goodBytes.substr(8),
+         Refused(kNotPng)},
         {"the signature alone", goodBytes.substr(0, 8), Refused(kCutShort)},
         {"cut inside IHDR", goodBytes.substr(0, 20), Refused(kCutShort)},
         {"cut after IHDR", goodBytes.substr(0, 33), Refused(kCutShort)},
@@ -333,8 +327,8 @@ TEST(InspectPng, RefusesDamagedFilesNamingWhatIsWrong) {
         {"bad CRC on the first of several IDATs",
          PngBuilder(good).IdatChunkBytes(20).BadCrc("IDAT").Bytes(), Refused(kDamagedChunk)},
         {"bad CRC on IEND", PngBuilder(good).BadCrc("IEND").Bytes(), Refused(kDamagedChunk)},
-        {"bad CRC on PLTE",
-         PngBuilder().Size(4, 4).Format(3, 8).BadCrc("PLTE").Bytes(), Refused(kDamagedChunk)},
+        {"bad CRC on PLTE", PngBuilder().Size(4, 4).Format(3, 8).BadCrc("PLTE").Bytes(),
+         Refused(kDamagedChunk)},
         // An ancillary chunk that is damaged is left out: the image is read without it.
         {"bad CRC on tEXt",
          PngBuilder(good).Chunk(Place::BeforeIdat, "tEXt", "Title\0x").BadCrc("tEXt").Bytes(),
@@ -342,8 +336,7 @@ TEST(InspectPng, RefusesDamagedFilesNamingWhatIsWrong) {
         {"bad CRC on tRNS: read without alpha",
          PngBuilder().Size(4, 4).Format(3, 8).Trns("\x80").BadCrc("tRNS").Bytes(), kNone},
         {"an unknown critical chunk",
-         PngBuilder(good).Chunk(Place::BeforeIdat, "CRIT", "data").Bytes(),
-         Refused(kDamagedChunk)},
+         PngBuilder(good).Chunk(Place::BeforeIdat, "CRIT", "data").Bytes(), Refused(kDamagedChunk)},
         {"an unknown critical chunk after IDAT",
          PngBuilder(good).Chunk(Place::AfterIdat, "CRIT", "data").Bytes(), Refused(kDamagedChunk)},
         {"an unknown ancillary chunk",
@@ -352,8 +345,9 @@ TEST(InspectPng, RefusesDamagedFilesNamingWhatIsWrong) {
          goodBytes.substr(0, 33) + "\x80\0\0\0tEXt" + goodBytes.substr(33), Refused(kDamagedChunk)},
         {"IHDR of 12 bytes", PngBuilder(good).IhdrData(good.Ihdr().substr(0, 12)).Bytes(),
          Refused(kBadHeader)},
-        {"PLTE before IHDR", std::string(fixtures::kPngSignature) +
-                                 fixtures::PngChunk("PLTE", "\0\0\0") + goodBytes.substr(8),
+        {"PLTE before IHDR",
+         std::string(fixtures::kPngSignature) + fixtures::PngChunk("PLTE", "\0\0\0") +
+             goodBytes.substr(8),
          Refused(kBadHeader)},
         {"width 0", PngBuilder(good).Size(0, 16).Bytes(), Refused(kBadHeader)},
         {"height 0", PngBuilder(good).Size(16, 0).Bytes(), Refused(kBadHeader)},
@@ -370,8 +364,8 @@ TEST(InspectPng, RefusesDamagedFilesNamingWhatIsWrong) {
         {"compression method 1", withIhdr(10, 1), Refused(kBadHeader)},
         {"filter method 1", withIhdr(11, 1), Refused(kBadHeader)},
         {"interlace method 2", withIhdr(12, 2), Refused(kBadHeader)},
-        {"width 65536, beyond what we read",
-         PngBuilder().Size(65536, 1).Format(0, 1).Bytes(), Refused(kTooLarge)},
+        {"width 65536, beyond what we read", PngBuilder().Size(65536, 1).Format(0, 1).Bytes(),
+         Refused(kTooLarge)},
         {"height 65536", PngBuilder().Size(1, 65536).Format(0, 1).Bytes(), Refused(kTooLarge)},
         // Ancillary chunks beyond the memory we give them are left out.
         {"an ancillary chunk beyond what we hold",
@@ -390,8 +384,8 @@ TEST(InspectPng, RefusesDamagedFilesNamingWhatIsWrong) {
          kNone},
         {"tRNS on grey + alpha",
          PngBuilder().Size(4, 4).Format(4, 8).TransparentColour({0}).Bytes(), kMasked},
-        {"tRNS of the wrong size for RGB",
-         PngBuilder().Size(4, 4).TransparentColour({255}).Bytes(), kNone},
+        {"tRNS of the wrong size for RGB", PngBuilder().Size(4, 4).TransparentColour({255}).Bytes(),
+         kNone},
         {"tRNS after IDAT",
          PngBuilder().Size(4, 4).Chunk(Place::AfterIdat, "tRNS", std::string(6, '\xFF')).Bytes(),
          kNone},
@@ -486,8 +480,7 @@ TEST(InspectPng, AScanDescribesPngsByTheirVerdict) {
     EXPECT_EQ(ReadBytes(dir / "cut.texture.txt"), "");
     bool refusalLogged = false;
     for (const std::string& line : ui.log)
-        refusalLogged =
-            refusalLogged || line == "Couldn't load \"cut.png\". The PNG is cut short.";
+        refusalLogged = refusalLogged || line == "Couldn't load \"cut.png\". The PNG is cut short.";
     EXPECT_TRUE(refusalLogged);
 
     // The kind off: none is read, none described.
