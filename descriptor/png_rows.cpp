@@ -153,8 +153,17 @@ PngProblem PngRows::Next(PngRow& row, bool& ended) {
     }
     spng_ctx* ctx = context_->ctx;
     spng_row_info info{};
-    if (int result = spng_get_row_info(ctx, &info))
-        return Checked(result);
+    if (int result = spng_get_row_info(ctx, &info)) {
+        if (result != SPNG_EOI)
+            return Checked(result);
+        // An interlaced image one row high ends in pass 6: libspng gives its last row as any
+        // other and says only here that there is none after it.
+        last_ = true;
+        ended = true;
+        if (int rest = spng_decode_chunks(ctx))
+            return Checked(rest);
+        return Checked(SPNG_OK);
+    }
     const int result = spng_decode_row(ctx, row_.data(), row_.size());
     if (result == SPNG_EOI) {
         last_ = true;  // this row is the last

@@ -89,14 +89,16 @@ std::string FormatName(uint8_t colourType, uint8_t depth, bool interlaced) {
 }
 
 // Every colour type at every depth, interlaced and not, at a size whose Adam7 passes all hold
-// pixels and at one that leaves most of them empty: plain; with tRNS; with an alpha between 0
-// and the largest in one pixel, in one pass or another.
+// pixels and at sizes that leave some of them empty (one row high, the last pass is the sixth):
+// plain; with tRNS; with an alpha between 0 and the largest in one pixel, in one pass or
+// another.
 TEST(InspectPng, JudgesEveryColourTypeAndDepth) {
     std::vector<Case> cases;
     for (const Format& format : kFormats) {
         for (const uint8_t depth : format.depths) {
             for (const bool interlaced : {false, true}) {
-                for (const auto& [width, height] : {std::pair{13u, 11u}, std::pair{3u, 2u}}) {
+                for (const auto& [width, height] : {std::pair{13u, 11u}, std::pair{3u, 2u},
+                                                    std::pair{17u, 1u}, std::pair{1u, 2u}}) {
                     const std::string name = FormatName(format.colourType, depth, interlaced) +
                                              ", " + std::to_string(width) + " x " +
                                              std::to_string(height);
