@@ -333,7 +333,10 @@ TEST(InspectPng, RefusesDamagedFilesNamingWhatIsWrong) {
          Refused(kDamagedChunk)},
         // An ancillary chunk that is damaged is left out: the image is read without it.
         {"bad CRC on tEXt",
-         PngBuilder(good).Chunk(Place::BeforeIdat, "tEXt", "Title\0x").BadCrc("tEXt").Bytes(),
+         PngBuilder(good)
+             .Chunk(Place::BeforeIdat, "tEXt", std::string("Title\0x", 7))
+             .BadCrc("tEXt")
+             .Bytes(),
          kSemi},
         {"bad CRC on tRNS: read without alpha",
          PngBuilder().Size(4, 4).Format(3, 8).Trns("\x80").BadCrc("tRNS").Bytes(), kNone},
@@ -432,11 +435,12 @@ private:
 // A read that fails in the source ends the inspection with the source's failure, wherever it
 // meets it: the signature, IHDR, a chunk before the image data, the image data, its CRC.
 TEST(InspectPng, RaisesTheSourcesReadFailure) {
-    const std::string bytes = PngBuilder()
-                                  .Size(64, 64)
-                                  .Format(6, 8)
-                                  .Chunk(Place::BeforeIdat, "tEXt", "Comment\0a comment")
-                                  .Bytes();
+    const std::string bytes =
+        PngBuilder()
+            .Size(64, 64)
+            .Format(6, 8)
+            .Chunk(Place::BeforeIdat, "tEXt", std::string("Comment\0a comment", 17))
+            .Bytes();
     for (const uint64_t from : {uint64_t{0}, uint64_t{8}, uint64_t{33}, uint64_t{40},
                                 uint64_t{bytes.size() / 2}, uint64_t{bytes.size() - 13}}) {
         SCOPED_TRACE("reads fail from " + std::to_string(from));
@@ -461,8 +465,12 @@ TEST(InspectPng, AScanDescribesPngsByTheirVerdict) {
     TempFolder dir;
     WriteBytes(dir / "plain.png", PngBuilder().Size(8, 8).Bytes());
     WriteBytes(dir / "grey.PNG", PngBuilder().Size(8, 8).Format(0, 4).Interlaced().Bytes());
-    WriteBytes(dir / "masked.png",
-               PngBuilder().Size(8, 8).Format(3, 4).Trns("\xFF\x00\x80").Fill({1}).Bytes());
+    WriteBytes(dir / "masked.png", PngBuilder()
+                                       .Size(8, 8)
+                                       .Format(3, 4)
+                                       .Trns(std::string("\xFF\x00\x80", 3))
+                                       .Fill({1})
+                                       .Bytes());
     WriteBytes(dir / "semi.png",
                PngBuilder().Size(8, 8).Format(4, 16).Pixel(7, 7, {0, 0x8000}).Bytes());
     WriteBytes(dir / "cut.png", PngBuilder().Size(8, 8).DropLast(20).Bytes());

@@ -88,8 +88,9 @@ Plain ReadPlainly(std::string_view file) {
         if (end > file.size())
             break;
         const bool critical = (static_cast<uint8_t>(type[0]) & 0x20) == 0;
-        if (critical && Crc(file.substr(static_cast<size_t>(at) + 4, static_cast<size_t>(length) + 4)) !=
-                            u32(static_cast<size_t>(end) - 4))
+        if (critical &&
+            Crc(file.substr(static_cast<size_t>(at) + 4, static_cast<size_t>(length) + 4)) !=
+                u32(static_cast<size_t>(end) - 4))
             plain.criticalCrcsRight = false;
         at = end;
     }
@@ -98,8 +99,8 @@ Plain ReadPlainly(std::string_view file) {
 
 bool IsOneOfTheRefusals(const std::string& refusal) {
     static const std::array<std::string_view, 6> kWhat = {
-        "Not a PNG image.",        "The PNG is cut short.", "A PNG chunk is damaged.",
-        "Invalid PNG header.",     "Image too large.",      "The PNG image data is damaged."};
+        "Not a PNG image.",    "The PNG is cut short.", "A PNG chunk is damaged.",
+        "Invalid PNG header.", "Image too large.",      "The PNG image data is damaged."};
     const std::string prefix = "Couldn't load \"" + std::string(kName) + "\". ";
     if (refusal.rfind(prefix, 0) != 0)
         return false;

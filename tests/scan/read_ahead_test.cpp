@@ -208,9 +208,12 @@ void ManyPngs(const Tree& tree, const std::string& folder, int count, int first 
                     PngBuilder().Size(64, 64).Format(6, 8).Pixel(63, 63, {1, 2, 3, 9}).Bytes());
                 break;
             case 1:
-                tree.Write(
-                    stem + ".PNG",
-                    PngBuilder().Size(32, 32).Format(3, 4).Trns("\xFF\x00\x80").Fill({1}).Bytes());
+                tree.Write(stem + ".PNG", PngBuilder()
+                                              .Size(32, 32)
+                                              .Format(3, 4)
+                                              .Trns(std::string("\xFF\x00\x80", 3))
+                                              .Fill({1})
+                                              .Bytes());
                 break;
             case 2:
                 tree.Write(stem + ".png", PngBuilder().Size(24, 8).Bytes());

@@ -193,8 +193,12 @@ void BuildTree(const TempFolder& dir) {
         const std::string stem = dir / (std::string(folder) + "p");
         WriteBytes(stem + "1.png",
                    PngBuilder().Size(64, 64).Format(6, 8).Pixel(9, 9, {1, 2, 3, 4}).Bytes());
-        WriteBytes(stem + "2.png",
-                   PngBuilder().Size(40, 40).Format(3, 2).Trns("\xFF\x00").Interlaced().Bytes());
+        WriteBytes(stem + "2.png", PngBuilder()
+                                       .Size(40, 40)
+                                       .Format(3, 2)
+                                       .Trns(std::string("\xFF\x00", 2))
+                                       .Interlaced()
+                                       .Bytes());
         WriteBytes(stem + "3.png", PngBuilder().Size(16, 16).Format(4, 8).Fill({5, 0}).Bytes());
         WriteBytes(stem + "4.png", PngBuilder().Size(300, 200).Format(0, 16).Bytes());
         WriteBytes(stem + "5.png", PngBuilder().Size(64, 64).DropLast(50).Bytes());
