@@ -50,7 +50,8 @@ PngProblem ProblemOf(int result) {
             return PngProblem::DamagedData;
         default:
             // A checksum, a chunk out of place or of a wrong length, an unknown critical chunk,
-            // a palette index or tRNS that does not fit the image, and the like.
+            // and the like. (libspng leaves out a tRNS that does not fit the image, and decodes
+            // a palette index beyond the palette.)
             return PngProblem::DamagedChunk;
     }
 }
