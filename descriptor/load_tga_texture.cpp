@@ -37,9 +37,16 @@ InspectionReading ReadInspected(const fs::Place& image, ImageKind kind, bool tel
     const std::string_view fileName = path::FileNamePart(image.path);
     InspectionReading reading;
     try {
-        // Missing files, folders, FIFOs and devices all fail to open here.
-        std::optional<fs::InputFile> file = fs::InputFile::Open(image).file;
-        if (!file) {
+        // Missing files, folders, FIFOs and devices all fail to open here. A file the system
+        // would not let us read (no permission; on Windows also one held open for writing) is
+        // there: its refusal says why. When the system itself fails (no descriptor left), the
+        // open throws, and the command ends.
+        fs::OpenedFile opened = fs::InputFile::Open(image);
+        std::optional<fs::InputFile>& file = opened.file;
+        if (!file && opened.failure.kind == fs::OpenFailure::Kind::Unreadable) {
+            reading.verdict = ImageVerdict::Refuse(
+                fs::CannotOpenFileMessage(image.path, opened.failure.systemError));
+        } else if (!file) {
             reading.verdict =
                 ImageVerdict::Refuse("File not found : \"" + std::string(fileName) + "\"");
         } else if (abandon) {
