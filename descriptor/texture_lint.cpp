@@ -47,6 +47,8 @@ std::vector<std::string> LintTexture(const fs::Place& image) {
         warnings.push_back(std::move(line));
     if (survey.uniform)
         warnings.push_back(UniformColourWarning(survey.width, survey.height));
+    if (survey.tooCostly)
+        warnings.push_back(UnjudgedColourWarning(survey.width, survey.height));
     return warnings;
 }
 
