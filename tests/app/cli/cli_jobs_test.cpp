@@ -373,6 +373,10 @@ TEST(CliJobsTest, UnderALimitOnOpenFilesSeveralJobsGiveWhatOneGives) {
             EXPECT_TRUE(together.files == alone.files);  // the trees: too long to show
         }
     }
+    // Below that, the sanitizers' own checks find no descriptor for the pipe they test memory
+    // with, and report faults of their own.
+    if (kSanitized)
+        return;
     SCOPED_TRACE(std::to_string(least - 1) + " open files");
     for (const char* jobs : {"1", "2"}) {
         SCOPED_TRACE(jobs);
