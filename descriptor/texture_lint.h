@@ -14,7 +14,7 @@ namespace pixanote {
 // then ".texture.txt", so every fault of the descriptor's name is one of the image's name, and the
 // image's name alone is checked. An image that cannot be opened or read, or whose header the lint
 // does not accept, gets only the name's lines. Reads the file, never writes; never throws for the
-// file's sake.
+// file's sake, only when the system fails to open it (InputFile::Open: no descriptor left).
 std::vector<std::string> LintTexture(const fs::Place& image);
 
 }  // namespace pixanote
