@@ -192,5 +192,5 @@ bool AcceptJpg(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return pixanote::reference::Main(argc, argv, {InspectTga, AcceptJpg, false, true});
+    return pixanote::reference::Main(argc, argv, {InspectTga, AcceptJpg, false, true, true});
 }
