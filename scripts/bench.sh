@@ -326,10 +326,9 @@ awk -v few="$few" -v many="$many" -v small="$small" -v procs="$processors" '
       check(1 / ratio[b] <= 1.05, sprintf("%d BMPs <= 1.05x the baseline: %.3fx", many, 1 / ratio[b]))
     }
     check(1 / ratio["jobs/default"] >= 1.6, sprintf("warm: the default (%s jobs) >= 1.6x faster than --jobs 1: %.2fx", procs, 1 / ratio["jobs/default"]))
-    top = ("ceiling/default" in time) ? "ceiling/default" : "ceiling/2"
-    printf "note    warm speed-ups over one thread: the default %.2fx; the ceiling %.2fx on 2 threads, %.2fx on %d\n",
-      1 / ratio["jobs/default"], time["ceiling/1"] / time["ceiling/2"], time["ceiling/1"] / time[top],
-      top == "ceiling/2" ? 2 : procs
+    printf "note    warm speed-ups over one thread, by median times: the default %.2fx, the ceiling %.2fx on 2 threads%s\n",
+      time["jobs/1"] / time["jobs/default"], time["ceiling/1"] / time["ceiling/2"],
+      ("ceiling/default" in time) ? sprintf(" and %.2fx on %d", time["ceiling/1"] / time["ceiling/default"], procs) : ""
     printf "note    warm: the default %.2fx the parallel floor\n", time["jobs/default"] / time["parallel-floor"]
     if ("cold/default" in ratio) {
       check(1 / ratio["cold/default"] >= 1.5, sprintf("cold: the default >= 1.5x faster than --jobs 1: %.2fx", 1 / ratio["cold/default"]))
