@@ -92,13 +92,14 @@ std::vector<File> LoadPlan(const char* path) {
     return files;
 }
 
-// Every byte ORed together, 32 bytes at a time, so that no byte goes unread.
+// Every byte ORed together into `seenSoFar`, 32 bytes at a time, so that no byte goes unread.
+// True when one was not 0.
 typedef unsigned char Lanes __attribute__((vector_size(32)));
 
 #if defined(__x86_64__) && defined(__ELF__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-unsigned OrBytes(const unsigned char* bytes, size_t count) {
+bool OrBytes(const unsigned char* bytes, size_t count, unsigned& seenSoFar) {
     Lanes seen = {};
     size_t i = 0;
     for (; i + 32 <= count; i += 32) {
@@ -111,7 +112,8 @@ unsigned OrBytes(const unsigned char* bytes, size_t count) {
         rest |= bytes[i];
     for (int lane = 0; lane < 32; ++lane)
         rest |= seen[lane];
-    return rest;
+    seenSoFar |= rest;
+    return rest != 0;
 }
 
 // What --scan and --map found: an atomic the threads add to, so that the work stays.
@@ -143,8 +145,8 @@ unsigned MapFile(const File& file, int fd, bool populate) {
     unsigned seen = 0;
     for (const Read& read : file.reads)
         if (read.offset < last)
-            seen |= OrBytes(bytes + (read.offset - start),
-                            static_cast<size_t>(std::min(read.count, last - read.offset)));
+            OrBytes(bytes + (read.offset - start),
+                    static_cast<size_t>(std::min(read.count, last - read.offset)), seen);
     munmap(pages, length);
     return seen;
 }
@@ -171,7 +173,7 @@ void ReadFile(const File& file, const Options& options, unsigned char* buffer) {
             if (got == 0)
                 break;  // the file's end: the floor asked for more than it holds
             if (options.scan)
-                seen |= OrBytes(buffer, static_cast<size_t>(got));
+                OrBytes(buffer, static_cast<size_t>(got), seen);
             done += static_cast<size_t>(got);
         }
     }
