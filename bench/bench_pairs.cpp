@@ -10,7 +10,8 @@
 // Each round runs every command once, in the next of their orderings. Standard output and
 // standard error of the commands are discarded (the script runs each once beforehand); a command
 // that exits with anything but 0 (or S, for a check that reports findings) stops the measurement.
-// The last lines, one per command, are "result LABEL MEDIAN_SECONDS RATIO PEAK_KIB" for scripts.
+// The last lines, one per command, are "result LABEL MEDIAN_SECONDS RATIO PEAK_KIB
+// FASTEST_SECONDS" for scripts.
 // With --drop-caches (as root), every run, warm-up included, starts from a cold page cache: the
 // file system is synced and the kernel's caches dropped before it, outside the time measured.
 // With --before, /bin/sh runs the command before every run, outside the time measured (to take
@@ -199,7 +200,8 @@ int main(int argc, char** argv) {
                     static_cast<double>(command.peakKib) / 1024.0);
     }
     for (size_t c = 0; c < count; ++c)
-        std::printf("result %s %.6f %.4f %ld\n", commands[c].label.c_str(),
-                    Median(commands[c].seconds), ratios[c], commands[c].peakKib);
+        std::printf("result %s %.6f %.4f %ld %.6f\n", commands[c].label.c_str(),
+                    Median(commands[c].seconds), ratios[c], commands[c].peakKib,
+                    *std::min_element(commands[c].seconds.begin(), commands[c].seconds.end()));
     return 0;
 }

@@ -211,21 +211,19 @@ load_before=$(load)
       "baseline/$many-bmps" "$baseline_cli" -subfolders "$root/bmps-$many"
     echo
   fi
-  echo "### Reading threads: \`-subfolders\` over the $profile corpus, warm page cache ($rounds rounds; $processors processors)"
+  # The ceiling, in the same rounds: the same reads of the same bytes as the floor's, nothing
+  # else, on one thread, two and one a processor: the most threads can win on these reads.
+  ceilings=(::: ceiling/1 "$ceiling" "$root/reads" ::: ceiling/2 "$ceiling" --threads 2 "$root/reads")
+  [ "$processors" -le 2 ] ||
+    ceilings+=(::: ceiling/default "$ceiling" --threads "$processors" "$root/reads")
+  echo "### Reading threads: \`-subfolders\` over the $profile corpus, warm page cache, and the ceiling ($rounds rounds; $processors processors)"
   echo
   "$pairs" --warmup 2 "$rounds" jobs/1 "$cli" --jobs 1 -subfolders "$corpus" ::: \
     jobs/default "$cli" -subfolders "$corpus" ::: \
     jobs/2 "$cli" --jobs 2 -subfolders "$corpus" ::: \
     jobs/4 "$cli" --jobs 4 -subfolders "$corpus" ::: \
-    parallel-floor "$floor" --threads "$processors" -subfolders "$corpus"
-  echo
-  # The same reads of the same bytes, nothing else: the most threads can win on these reads.
-  echo "### The ceiling: the floor's reads of the corpus's images and nothing else ($rounds rounds)"
-  echo
-  ceilings=(ceiling/1 "$ceiling" "$root/reads" ::: ceiling/2 "$ceiling" --threads 2 "$root/reads")
-  [ "$processors" -le 2 ] ||
-    ceilings+=(::: ceiling/default "$ceiling" --threads "$processors" "$root/reads")
-  "$pairs" --warmup 2 "$rounds" "${ceilings[@]}"
+    parallel-floor "$floor" --threads "$processors" -subfolders "$corpus" \
+    "${ceilings[@]}"
   echo
   if [ "$cold" -eq 1 ]; then
     echo "### Reading threads, cold page cache: synced and dropped before every run ($cold_rounds rounds)"
@@ -295,7 +293,7 @@ load_before=$(load)
 
 # The targets, from the "result" lines of the tables.
 awk -v few="$few" -v many="$many" -v small="$small" -v procs="$processors" '
-  $1 == "result" { time[$2] = $3; ratio[$2] = $4; rss[$2] = $5 / 1024 }
+  $1 == "result" { time[$2] = $3; ratio[$2] = $4; rss[$2] = $5 / 1024; fastest[$2] = $6 }
   /^\| ratio \|/ { gsub(/[x|]/, " "); cache = $2; memory = $3 }
   function check(ok, text) { printf "%s  %s\n", ok ? "met   " : "MISSED", text }
   END {
@@ -326,9 +324,13 @@ awk -v few="$few" -v many="$many" -v small="$small" -v procs="$processors" '
       check(1 / ratio[b] <= 1.05, sprintf("%d BMPs <= 1.05x the baseline: %.3fx", many, 1 / ratio[b]))
     }
     check(1 / ratio["jobs/default"] >= 1.6, sprintf("warm: the default (%s jobs) >= 1.6x faster than --jobs 1: %.2fx", procs, 1 / ratio["jobs/default"]))
+    # By median times, and by the fastest runs (those other work on the machine disturbed least).
     printf "note    warm speed-ups over one thread, by median times: the default %.2fx, the ceiling %.2fx on 2 threads%s\n",
       time["jobs/1"] / time["jobs/default"], time["ceiling/1"] / time["ceiling/2"],
       ("ceiling/default" in time) ? sprintf(" and %.2fx on %d", time["ceiling/1"] / time["ceiling/default"], procs) : ""
+    printf "note    the same by the fastest runs: the default %.2fx, the ceiling %.2fx on 2 threads%s\n",
+      fastest["jobs/1"] / fastest["jobs/default"], fastest["ceiling/1"] / fastest["ceiling/2"],
+      ("ceiling/default" in time) ? sprintf(" and %.2fx on %d", fastest["ceiling/1"] / fastest["ceiling/default"], procs) : ""
     printf "note    warm: the default %.2fx the parallel floor\n", time["jobs/default"] / time["parallel-floor"]
     if ("cold/default" in ratio) {
       check(1 / ratio["cold/default"] >= 1.5, sprintf("cold: the default >= 1.5x faster than --jobs 1: %.2fx", 1 / ratio["cold/default"]))
