@@ -7,7 +7,8 @@
 #
 # Builds a release with the benchmark (build/bench), generates the corpora on tmpfs
 # (pixanote-bench under /dev/shm or $PIXANOTE_BENCH_DIR), checks that pixanote-cli and both
-# reference programs write byte-identical descriptors and logs, then times
+# reference programs write byte-identical descriptors and logs (and that the floor puts right
+# descriptors spoilt four ways), then times
 # `pixanote-cli --jobs 1 -subfolders` against the references (one thread each) in alternating
 # rounds, over a tree whose descriptors are right and over a fresh tree, times
 # `pixanote-cli --check -subfolders` and `--check --lint -subfolders` beside a normal run and
@@ -116,6 +117,11 @@ if [ "$(id -u)" -eq 0 ] && [ "$(stat -f -c %T "$root")" != tmpfs ]; then
   cold=1
 fi
 
+# The digest of every descriptor in the corpus, as the run NAME left them.
+digest() {
+  (cd "$corpus" && find . -name '*.texture.txt' -type f | LC_ALL=C sort |
+    xargs -d '\n' sha256sum) >"$root/$1.descriptors"
+}
 # Runs one program over the corpus from a corpus without descriptors; keeps its log and the
 # digest of every descriptor it wrote.
 outputs() {
@@ -123,8 +129,24 @@ outputs() {
   shift
   find "$corpus" -name '*.texture.txt' -delete
   "$@" -subfolders "$corpus" >"$root/$name.log"
-  (cd "$corpus" && find . -name '*.texture.txt' -type f | LC_ALL=C sort |
-    xargs -d '\n' sha256sum) >"$root/$name.descriptors"
+  digest "$name"
+}
+# Spoils the corpus's descriptors four ways in turn (longer, cut short, other bytes of the same
+# size, gone), then runs one program over it: the floor writes only what changes, so it must
+# find every one of them and put it right.
+repairs() {
+  local name=$1 i=0 file
+  shift
+  while IFS= read -r -d '' file; do
+    case $((i++ % 4)) in
+      0) printf 'Tile=st\r\n' >>"$file" ;;
+      1) truncate -s 5 "$file" ;;
+      2) printf 'Q' | dd of="$file" bs=1 count=1 conv=notrunc status=none ;;
+      3) rm "$file" ;;
+    esac
+  done < <(find "$corpus" -name '*.texture.txt' -type f -print0)
+  "$@" -subfolders "$corpus" >"$root/$name.log"
+  digest "$name"
 }
 echo "== checking that the programs agree, and pixanote-cli with every number of jobs"
 outputs pixanote "$cli"
@@ -133,7 +155,9 @@ outputs literal "$literal"
 outputs parallel-floor "$floor" --threads "$processors"
 outputs jobs-1 "$cli" --jobs 1
 outputs jobs-4 "$cli" --jobs 4
-for name in floor literal parallel-floor jobs-1 jobs-4; do
+repairs floor-repairs "$floor"
+repairs parallel-floor-repairs "$floor" --threads "$processors"
+for name in floor literal parallel-floor jobs-1 jobs-4 floor-repairs parallel-floor-repairs; do
   if ! cmp -s "$root/pixanote.log" "$root/$name.log" ||
     ! cmp -s "$root/pixanote.descriptors" "$root/$name.descriptors"; then
     echo "bench: pixanote-cli and the $name reference disagree:" >&2
