@@ -266,7 +266,7 @@ void Scan(const Inspector& inspector, const std::string& folder, bool subFolders
 struct Image {
     std::string folder;  // ends in '/'
     std::string name;
-    bool descriptorListed;
+    bool descriptorListed;  // the folder's listing holds its descriptor
 };
 
 // The images of the walk, in its order: sub-folders first, then the folder's own entries.
