@@ -4,15 +4,19 @@
 // and system, which other work on the machine disturbs less) and its peak resident memory (the
 // largest ru_maxrss over its runs, the figure /usr/bin/time reports).
 //
-//   pixanote_bench_pairs [--warmup N] [--ok-status S] [--drop-caches] ROUNDS LABEL CMD ARGS...
-//   [::: LABEL CMD ARGS...]...
+//   pixanote_bench_pairs [--warmup N] [--ok-status S] [--drop-caches] [--before SHELL-COMMAND]
+//   ROUNDS LABEL CMD ARGS... [::: LABEL CMD ARGS...]...
 //
 // Each round runs every command once, in the next of their orderings. Standard output and
 // standard error of the commands are discarded (the script runs each once beforehand); a command
 // that exits with anything but 0 (or S, for a check that reports findings) stops the measurement.
-// The last lines, one per command, are "result LABEL MEDIAN_SECONDS RATIO PEAK_KIB" for scripts.
+// The last lines, one per command, are "result LABEL MEDIAN_SECONDS RATIO PEAK_KIB
+// FASTEST_SECONDS" for scripts.
 // With --drop-caches (as root), every run, warm-up included, starts from a cold page cache: the
 // file system is synced and the kernel's caches dropped before it, outside the time measured.
+// With --before, /bin/sh runs the command before every run, outside the time measured (to take
+// away the descriptors a run wrote, so that every run starts from a fresh tree); a failure stops
+// the measurement.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -48,6 +52,7 @@ double Now() {
 }
 
 bool gDropCaches = false;
+std::string gBefore;
 
 // sync, then `echo 3 > /proc/sys/vm/drop_caches`.
 void DropCaches() {
@@ -62,6 +67,14 @@ void DropCaches() {
 
 // Runs the command once; returns its wall time in seconds and raises its peak memory.
 double RunOnce(Command& command, int okStatus) {
+    if (!gBefore.empty()) {
+        int status = std::system(gBefore.c_str());
+        if (status != 0) {
+            std::fprintf(stderr, "pixanote_bench_pairs: %s failed (status %d)\n", gBefore.c_str(),
+                         status);
+            std::exit(1);
+        }
+    }
     if (gDropCaches)
         DropCaches();
     std::vector<char*> argv;
@@ -102,11 +115,10 @@ double Median(std::vector<double> values) {
 }
 
 int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: pixanote_bench_pairs [--warmup N] [--ok-status S] [--drop-caches] ROUNDS LABEL "
-        "CMD ARGS... "
-        "[::: LABEL CMD ARGS...]...\n");
+    std::fprintf(stderr,
+                 "usage: pixanote_bench_pairs [--warmup N] [--ok-status S] [--drop-caches] "
+                 "[--before SHELL-COMMAND] ROUNDS LABEL CMD ARGS... "
+                 "[::: LABEL CMD ARGS...]...\n");
     return 2;
 }
 
@@ -121,6 +133,9 @@ int main(int argc, char** argv) {
         if (args.size() > next && args[next] == "--drop-caches") {
             gDropCaches = true;
             ++next;
+        } else if (args.size() > next + 2 && args[next] == "--before") {
+            gBefore = args[next + 1];
+            next += 2;
         } else if (args.size() > next + 2 &&
                    (args[next] == "--warmup" || args[next] == "--ok-status")) {
             (args[next] == "--warmup" ? warmup : okStatus) = std::atoi(args[next + 1].c_str());
@@ -185,7 +200,8 @@ int main(int argc, char** argv) {
                     static_cast<double>(command.peakKib) / 1024.0);
     }
     for (size_t c = 0; c < count; ++c)
-        std::printf("result %s %.6f %.4f %ld\n", commands[c].label.c_str(),
-                    Median(commands[c].seconds), ratios[c], commands[c].peakKib);
+        std::printf("result %s %.6f %.4f %ld %.6f\n", commands[c].label.c_str(),
+                    Median(commands[c].seconds), ratios[c], commands[c].peakKib,
+                    *std::min_element(commands[c].seconds.begin(), commands[c].seconds.end()));
     return 0;
 }

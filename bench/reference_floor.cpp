@@ -1,14 +1,19 @@
 // The floor, for comparison: reads only what each answer needs. A TGA's completeness comes from
 // its size; only a 32-bit TGA has pixels read, in 256 KiB pieces up to its first alpha byte from
 // 1 to 254. A JPG is read 4 KiB at a time until libjpeg has its header. A BMP is never opened.
-// Each folder is listed once. Writes the same descriptors and log as pixanote-cli. With
-// --threads N, the parallel floor: the same reads on N threads (see reference::Main).
+// Each folder is listed once. Writes the same descriptors and log as pixanote-cli, and only
+// those whose bytes change. With --threads N, the parallel floor: the same reads on N threads
+// (see reference::Main). With --record-reads FILE first, every read of an image is also noted
+// in FILE, for pixanote_read_ceiling: the path, a NUL, then the offset and the byte count and a
+// line break.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "tests/fixtures/reference_jpeg.h"
 
@@ -25,7 +30,21 @@ constexpr size_t kPiece = 256 * 1024;
 // One piece a thread, for the parallel floor.
 alignas(64) thread_local unsigned char gPiece[kPiece];
 
+// Where the reads are noted, with --record-reads; and the image each thread reads.
+std::FILE* gRecord = nullptr;
+std::mutex gRecordLock;
+thread_local const std::string* gReading = nullptr;
+
+void Record(uint64_t offset, size_t count) {
+    if (!gRecord)
+        return;
+    std::lock_guard<std::mutex> hold(gRecordLock);
+    std::fwrite(gReading->data(), 1, gReading->size(), gRecord);
+    std::fprintf(gRecord, "%c%llu %zu\n", '\0', static_cast<unsigned long long>(offset), count);
+}
+
 size_t ReadAt(int fd, uint64_t offset, unsigned char* buffer, size_t count) {
+    Record(offset, count);
     size_t total = 0;
     while (total < count) {
         ssize_t got = pread(fd, buffer + total, count - total, static_cast<off_t>(offset + total));
@@ -85,6 +104,7 @@ TgaOutcome InspectTga(const std::string& path, std::string_view fileName) {
     namespace ref = pixanote::reference;
     uint64_t size = 0;
     Fd file(OpenRegular(path, size));
+    gReading = &path;
     unsigned char header[18];
     if (file.get() < 0 || size < 18 || ReadAt(file.get(), 0, header, 18) != 18)
         return ref::Refuse(ref::FileNotFound(fileName));
@@ -126,6 +146,7 @@ struct Feed {
 
 boolean Fill(j_decompress_ptr cinfo) {
     auto* feed = reinterpret_cast<Feed*>(cinfo->src);
+    Record(feed->next, sizeof feed->buffer);
     ssize_t got;
     do {
         got = pread(feed->fd, feed->buffer, sizeof feed->buffer, static_cast<off_t>(feed->next));
@@ -181,6 +202,7 @@ bool AcceptJpg(const std::string& path) {
     if (size == 0)
         return true;  // loaded without a header: 0 x 0 pixels
     thread_local Feed feed;
+    gReading = &path;
     feed.fd = file.get();
     feed.next = 0;
     unsigned width = 0, height = 0;
@@ -192,5 +214,15 @@ bool AcceptJpg(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return pixanote::reference::Main(argc, argv, {InspectTga, AcceptJpg, false, true});
+    if (argc > 2 && std::strcmp(argv[1], "--record-reads") == 0) {
+        gRecord = std::fopen(argv[2], "wb");
+        if (!gRecord) {
+            std::perror(argv[2]);
+            return 2;
+        }
+        argv[2] = argv[0];
+        argc -= 2;
+        argv += 2;
+    }
+    return pixanote::reference::Main(argc, argv, {InspectTga, AcceptJpg, false, true, true});
 }

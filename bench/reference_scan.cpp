@@ -123,7 +123,62 @@ void WriteDescriptor(const std::string& path, std::string_view text) {
         Fatal("Stream write error");
 }
 
-void Describe(Log& log, const std::string& path, std::string_view name, bool tga, Alpha alpha) {
+// The least that leaves `text` in a descriptor the listing holds: one open, one read of one
+// byte more than the text (a longer file differs), and a write (and a cut, for a longer file)
+// only when the bytes differ. A descriptor that went away since the listing is written anew.
+void UpdateDescriptor(const std::string& path, std::string_view text) {
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        return WriteDescriptor(path, text);
+    if (fd < 0)
+        Fatal("Cannot create file \"" + path + "\". " + std::strerror(errno));
+    Fd file(fd);
+    char held[1024];
+    std::string large;
+    char* old = held;
+    if (text.size() + 1 > sizeof held) {
+        large.resize(text.size() + 1);
+        old = large.data();
+    }
+    size_t got = 0;
+    while (got < text.size() + 1) {
+        ssize_t n = pread(fd, old + got, text.size() + 1 - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            Fatal(std::strerror(errno));
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    if (got == text.size() && std::memcmp(old, text.data(), got) == 0)
+        return;
+    if (pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()) ||
+        (got > text.size() && ftruncate(fd, static_cast<off_t>(text.size())) != 0))
+        Fatal("Stream write error");
+}
+
+// Whether the folder's listing holds a descriptor of the image `name`.
+bool DescriptorListed(const Listing& listing, std::string_view name) {
+    std::string descriptor(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0));
+    descriptor += ".texture.txt";
+    auto at = std::lower_bound(listing.entries.begin(), listing.entries.end(), descriptor,
+                               [&listing](const Listing::Entry& entry, const std::string& key) {
+                                   return SortsBefore(listing.Name(entry), key);
+                               });
+    return at != listing.entries.end() && listing.Name(*at) == descriptor;
+}
+
+// One image as the walk hands it on.
+struct ImageAt {
+    const std::string& folder;  // ends in '/'
+    std::string_view name;
+    bool descriptorListed;  // the folder's listing holds its descriptor
+};
+
+void Describe(Log& log, const Inspector& inspector, const ImageAt& image, const std::string& path,
+              bool tga, Alpha alpha) {
+    std::string_view name = image.name;
     if (name.find_first_of("\r\n") != std::string_view::npos) {
         log.Line("Couldn't describe \"" + std::string(name) + "\". Its name holds a line break.");
         return;
@@ -137,26 +192,30 @@ void Describe(Log& log, const std::string& path, std::string_view name, bool tga
         text += alpha == Alpha::Semitransparent ? "AlphaHint=semitransparent\r\n"
                                                 : "AlphaHint=masked\r\n";
     std::string descriptor = path.substr(0, path.size() >= 4 ? path.size() - 4 : 0);
-    WriteDescriptor(descriptor + ".texture.txt", text);
+    descriptor += ".texture.txt";
+    if (inspector.writeOnlyChanges && image.descriptorListed)
+        UpdateDescriptor(descriptor, text);
+    else
+        WriteDescriptor(descriptor, text);
 }
 
-void HandOn(Log& log, const Inspector& inspector, const std::string& folder,
-            std::string_view name) {
+void HandOn(Log& log, const Inspector& inspector, const ImageAt& image) {
+    std::string_view name = image.name;
     size_t dot = name.rfind('.');
     std::string extension(dot == std::string_view::npos ? std::string_view() : name.substr(dot));
     for (char& c : extension)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c + 32);
-    std::string path = folder;
+    std::string path = image.folder;
     path += name;
     if (extension == ".jpg") {
         if (!inspector.acceptJpg(path))
             return;
         log.Line(path);
-        Describe(log, path, name, false, Alpha::None);
+        Describe(log, inspector, image, path, false, Alpha::None);
     } else if (extension == ".bmp") {
         log.Line(path);
-        Describe(log, path, name, false, Alpha::None);
+        Describe(log, inspector, image, path, false, Alpha::None);
     } else if (extension == ".tga") {
         log.Line(path);
         TgaOutcome outcome = inspector.inspectTga(path, name);
@@ -169,8 +228,19 @@ void HandOn(Log& log, const Inspector& inspector, const std::string& folder,
             log.Line(" *** 16 bit colour TGA auto-converted to 24 bit ***");
             log.Line(" *** Save file if possible to make 24 bit version ***");
         }
-        Describe(log, path, name, true, outcome.alpha);
+        Describe(log, inspector, image, path, true, outcome.alpha);
     }
+}
+
+// Whether the entry names one of the kinds the scan hands on, by its extension.
+bool IsImage(std::string_view name) {
+    if (name.size() < 4 || name[name.size() - 4] != '.')
+        return false;
+    std::string extension(name.substr(name.size() - 3));
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    return extension == "jpg" || extension == "bmp" || extension == "tga";
 }
 
 // folder ends in '/'.
@@ -183,25 +253,36 @@ void Scan(const Inspector& inspector, const std::string& folder, bool subFolders
         if (inspector.listTwice)
             listing = List(folder);
     }
-    for (const Listing::Entry& entry : listing.entries)
-        HandOn(gLog, inspector, folder, listing.Name(entry));
+    for (const Listing::Entry& entry : listing.entries) {
+        std::string_view name = listing.Name(entry);
+        if (!IsImage(name))
+            continue;
+        bool listed = inspector.writeOnlyChanges && DescriptorListed(listing, name);
+        HandOn(gLog, inspector, {folder, name, listed});
+    }
 }
 
 // One image of the walk, for the parallel floor.
 struct Image {
     std::string folder;  // ends in '/'
     std::string name;
+    bool descriptorListed;  // the folder's listing holds its descriptor
 };
 
 // The images of the walk, in its order: sub-folders first, then the folder's own entries.
-void Collect(const std::string& folder, bool subFolders, std::vector<Image>& images) {
+void Collect(const Inspector& inspector, const std::string& folder, bool subFolders,
+             std::vector<Image>& images) {
     Listing listing = List(folder);
     if (subFolders)
         for (const Listing::Entry& entry : listing.entries)
             if (entry.enter)
-                Collect(folder + std::string(listing.Name(entry)) + "/", true, images);
-    for (const Listing::Entry& entry : listing.entries)
-        images.push_back({folder, std::string(listing.Name(entry))});
+                Collect(inspector, folder + std::string(listing.Name(entry)) + "/", true, images);
+    for (const Listing::Entry& entry : listing.entries) {
+        std::string_view name = listing.Name(entry);
+        if (IsImage(name))
+            images.push_back({folder, std::string(name),
+                              inspector.writeOnlyChanges && DescriptorListed(listing, name)});
+    }
 }
 
 // The whole walk first, then `threads` threads take the images in turn, each reading its image
@@ -210,12 +291,13 @@ void Collect(const std::string& folder, bool subFolders, std::vector<Image>& ima
 void ScanInParallel(const Inspector& inspector, const std::string& folder, bool subFolders,
                     unsigned threads) {
     std::vector<Image> images;
-    Collect(folder, subFolders, images);
+    Collect(inspector, folder, subFolders, images);
     std::vector<Log> logs(images.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < images.size();)
-            HandOn(logs[i], inspector, images[i].folder, images[i].name);
+            HandOn(logs[i], inspector,
+                   {images[i].folder, images[i].name, images[i].descriptorListed});
     };
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t)

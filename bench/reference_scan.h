@@ -71,6 +71,10 @@ struct Inspector {
     bool listTwice;  // list each folder again for its files, as the literal design does
     // Takes --threads N: inspectTga and acceptJpg may then run on several threads at once.
     bool parallel = false;
+    // Writes a descriptor only where its bytes change: one the folder's listing holds is read
+    // and compared, and left alone when it is right. Otherwise every descriptor is truncated and
+    // written whole, as the literal design does.
+    bool writeOnlyChanges = false;
 };
 
 // The reference's whole program: `-subfolders FOLDER` or `-onefolder FOLDER` with every image

@@ -7,20 +7,26 @@
 #
 # Builds a release with the benchmark (build/bench), generates the corpora on tmpfs
 # (pixanote-bench under /dev/shm or $PIXANOTE_BENCH_DIR), checks that pixanote-cli and both
-# reference programs write byte-identical descriptors and logs, then times
-# `pixanote-cli -subfolders` against the references in alternating rounds, times
+# reference programs write byte-identical descriptors and logs (and that the floor puts right
+# descriptors spoilt four ways), then times
+# `pixanote-cli --jobs 1 -subfolders` against the references (one thread each) in alternating
+# rounds, over a tree whose descriptors are right and over a fresh tree, times
 # `pixanote-cli --check -subfolders` and `--check --lint -subfolders` beside a normal run and
 # `--check --lint` against `--check` over BMPs of one colour, measures peak memory on the large
 # cases, times the window's unattended run (offscreen) against pixanote-cli on the largest
 # folder and runs the microbenchmarks. The reading threads: the default (one per processor)
 # against --jobs 1, and 1, 2 and 4 jobs, beside the parallel floor (the floor reference reading
-# on as many threads); when run as root with the corpus on a real disk (PIXANOTE_BENCH_DIR
+# on as many threads) and the ceiling (the floor's reads of the images and nothing else, on one,
+# two and as many threads); when run as root with the corpus on a real disk (PIXANOTE_BENCH_DIR
 # outside tmpfs), the same with the page cache dropped before every run. The tables go to
 # standard output and to
 # build/bench/results.md. The exit status is 1 when the outputs differ or a program fails; the
 # timing targets are reported, not enforced. With --baseline, REV's pixanote-cli (built from
 # `git archive REV` in build/bench/baseline) runs beside today's on the corpus and on the large
 # folder of BMPs, so a change's cost shows (the target: within 5%).
+#
+# A full run first waits up to $PIXANOTE_BENCH_WAIT minutes (15 unless set) for a quiet machine.
+# To measure as on a machine of two processors: `taskset -c 0,1 bash scripts/bench.sh`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,8 +46,8 @@ bash scripts/setup.sh
 build=build/bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "${PIXANOTE_BENCH_JOBS:-2}" --target pixanote-cli pixanote \
-  pixanote_make_corpus pixanote_ref_literal pixanote_ref_floor pixanote_bench_pairs \
-  pixanote_microbench
+  pixanote_make_corpus pixanote_ref_literal pixanote_ref_floor pixanote_read_ceiling \
+  pixanote_bench_pairs pixanote_microbench
 
 cli=$build/app/cli/pixanote-cli
 baseline_cli=
@@ -59,13 +65,14 @@ if [ -n "$baseline_rev" ]; then
 fi
 window=$build/app/qt/pixanote
 floor=$build/bench/pixanote_ref_floor
+ceiling=$build/bench/pixanote_read_ceiling
 literal=$build/bench/pixanote_ref_literal
 pairs=$build/bench/pixanote_bench_pairs
 make_corpus=$build/bench/pixanote_make_corpus
 results=$build/results.md
 
 # The options the window's settings would give, pinned: every kind, Overwrite on, so that every
-# run rewrites every descriptor. The window writes the file back at each close, options unchanged.
+# run writes every descriptor that is not right already. The window writes the file back at each close, options unchanged.
 # Each program keeps its settings beside itself.
 for program in "$cli" "$window" $baseline_cli; do
   printf '[Options]\r\nDoBMPs=1\r\nDoJPGs=1\r\nDoTGAs=1\r\nOverwrite=1\r\nScanSubFolders=0\r\n' \
@@ -110,6 +117,11 @@ if [ "$(id -u)" -eq 0 ] && [ "$(stat -f -c %T "$root")" != tmpfs ]; then
   cold=1
 fi
 
+# The digest of every descriptor in the corpus, as the run NAME left them.
+digest() {
+  (cd "$corpus" && find . -name '*.texture.txt' -type f | LC_ALL=C sort |
+    xargs -d '\n' sha256sum) >"$root/$1.descriptors"
+}
 # Runs one program over the corpus from a corpus without descriptors; keeps its log and the
 # digest of every descriptor it wrote.
 outputs() {
@@ -117,8 +129,24 @@ outputs() {
   shift
   find "$corpus" -name '*.texture.txt' -delete
   "$@" -subfolders "$corpus" >"$root/$name.log"
-  (cd "$corpus" && find . -name '*.texture.txt' -type f | LC_ALL=C sort |
-    xargs -d '\n' sha256sum) >"$root/$name.descriptors"
+  digest "$name"
+}
+# Spoils the corpus's descriptors four ways in turn (longer, cut short, other bytes of the same
+# size, gone), then runs one program over it: the floor writes only what changes, so it must
+# find every one of them and put it right.
+repairs() {
+  local name=$1 i=0 file
+  shift
+  while IFS= read -r -d '' file; do
+    case $((i++ % 4)) in
+      0) printf 'Tile=st\r\n' >>"$file" ;;
+      1) truncate -s 5 "$file" ;;
+      2) printf 'Q' | dd of="$file" bs=1 count=1 conv=notrunc status=none ;;
+      3) rm "$file" ;;
+    esac
+  done < <(find "$corpus" -name '*.texture.txt' -type f -print0)
+  "$@" -subfolders "$corpus" >"$root/$name.log"
+  digest "$name"
 }
 echo "== checking that the programs agree, and pixanote-cli with every number of jobs"
 outputs pixanote "$cli"
@@ -127,7 +155,9 @@ outputs literal "$literal"
 outputs parallel-floor "$floor" --threads "$processors"
 outputs jobs-1 "$cli" --jobs 1
 outputs jobs-4 "$cli" --jobs 4
-for name in floor literal parallel-floor jobs-1 jobs-4; do
+repairs floor-repairs "$floor"
+repairs parallel-floor-repairs "$floor" --threads "$processors"
+for name in floor literal parallel-floor jobs-1 jobs-4 floor-repairs parallel-floor-repairs; do
   if ! cmp -s "$root/pixanote.log" "$root/$name.log" ||
     ! cmp -s "$root/pixanote.descriptors" "$root/$name.descriptors"; then
     echo "bench: pixanote-cli and the $name reference disagree:" >&2
@@ -149,11 +179,15 @@ fi
 echo "check: $(cat "$root/check.err")"
 # The BMPs of one colour get their descriptors once, so that the check finds nothing missing.
 "$cli" "$root/uniform-bmps" >/dev/null
+# The ceiling's plan: the reads the floor makes of the images of the corpus.
+"$floor" --record-reads "$root/reads" -subfolders "$corpus" >/dev/null
+# Takes away the corpus's descriptors: run before each timing of a fresh tree.
+fresh="find '$corpus' -name '*.texture.txt' -delete"
 
 # Others' work skews every figure: wait (up to 15 minutes) for a quiet machine on a full run.
 load() { cut -d' ' -f1 /proc/loadavg; }
 if [ "$small" -eq 0 ]; then
-  for _ in $(seq 30); do
+  for _ in $(seq $((${PIXANOTE_BENCH_WAIT:-15} * 2))); do
     awk -v l="$(load)" 'BEGIN { exit !(l > 1.3) }' || break
     echo "load $(load): waiting for a quieter machine"
     sleep 30
@@ -162,10 +196,19 @@ fi
 load_before=$(load)
 
 {
-  echo "### Whole runs: \`-subfolders\` over the $profile corpus ($rounds rounds)"
+  # One thread each. The corpus holds the right descriptors: the floor reads each and writes
+  # none, pixanote-cli rewrites each in place, the literal design truncates and writes each.
+  echo "### Whole runs: \`--jobs 1 -subfolders\` over the $profile corpus, its descriptors right ($rounds rounds)"
   echo
-  "$pairs" --warmup 2 "$rounds" pixanote "$cli" -subfolders "$corpus" ::: \
+  "$pairs" --warmup 2 "$rounds" pixanote/jobs-1 "$cli" --jobs 1 -subfolders "$corpus" ::: \
     floor "$floor" -subfolders "$corpus" ::: literal "$literal" -subfolders "$corpus"
+  echo
+  echo "### Whole runs over a fresh tree: every descriptor taken away before each run ($rounds rounds)"
+  echo
+  "$pairs" --before "$fresh" "$rounds" fresh/jobs-1 "$cli" --jobs 1 -subfolders "$corpus" ::: \
+    fresh/floor "$floor" -subfolders "$corpus" ::: \
+    fresh/default "$cli" -subfolders "$corpus" ::: \
+    fresh/parallel-floor "$floor" --threads "$processors" -subfolders "$corpus"
   echo
   # The corpus holds the descriptors the runs above wrote, and TGAs that are refused: the check
   # reads every descriptor, finds those refusals and ends with status 3.
@@ -192,13 +235,19 @@ load_before=$(load)
       "baseline/$many-bmps" "$baseline_cli" -subfolders "$root/bmps-$many"
     echo
   fi
-  echo "### Reading threads: \`-subfolders\` over the $profile corpus, warm page cache ($rounds rounds; $processors processors)"
+  # The ceiling, in the same rounds: the same reads of the same bytes as the floor's, nothing
+  # else, on one thread, two and one a processor: the most threads can win on these reads.
+  ceilings=(::: ceiling/1 "$ceiling" "$root/reads" ::: ceiling/2 "$ceiling" --threads 2 "$root/reads")
+  [ "$processors" -le 2 ] ||
+    ceilings+=(::: ceiling/default "$ceiling" --threads "$processors" "$root/reads")
+  echo "### Reading threads: \`-subfolders\` over the $profile corpus, warm page cache, and the ceiling ($rounds rounds; $processors processors)"
   echo
   "$pairs" --warmup 2 "$rounds" jobs/1 "$cli" --jobs 1 -subfolders "$corpus" ::: \
     jobs/default "$cli" -subfolders "$corpus" ::: \
     jobs/2 "$cli" --jobs 2 -subfolders "$corpus" ::: \
     jobs/4 "$cli" --jobs 4 -subfolders "$corpus" ::: \
-    parallel-floor "$floor" --threads "$processors" -subfolders "$corpus"
+    parallel-floor "$floor" --threads "$processors" -subfolders "$corpus" \
+    "${ceilings[@]}"
   echo
   if [ "$cold" -eq 1 ]; then
     echo "### Reading threads, cold page cache: synced and dropped before every run ($cold_rounds rounds)"
@@ -268,7 +317,7 @@ load_before=$(load)
 
 # The targets, from the "result" lines of the tables.
 awk -v few="$few" -v many="$many" -v small="$small" -v procs="$processors" '
-  $1 == "result" { time[$2] = $3; ratio[$2] = $4; rss[$2] = $5 / 1024 }
+  $1 == "result" { time[$2] = $3; ratio[$2] = $4; rss[$2] = $5 / 1024; fastest[$2] = $6 }
   /^\| ratio \|/ { gsub(/[x|]/, " "); cache = $2; memory = $3 }
   function check(ok, text) { printf "%s  %s\n", ok ? "met   " : "MISSED", text }
   END {
@@ -277,14 +326,16 @@ awk -v few="$few" -v many="$many" -v small="$small" -v procs="$processors" '
     print ""
     if (small)
       print "(the small corpus: a check that the bench works; its timings say little)\n"
-    check(1 / ratio["floor"] <= 1.1, sprintf("pixanote <= 1.1x the floor: %.2fx", 1 / ratio["floor"]))
+    check(1 / ratio["floor"] <= 1.1, sprintf("pixanote --jobs 1 <= 1.1x the floor: %.2fx", 1 / ratio["floor"]))
+    printf "note    a fresh tree: pixanote --jobs 1 %.2fx the floor, the default %.2fx the parallel floor\n",
+      time["fresh/jobs-1"] / time["fresh/floor"], time["fresh/default"] / time["fresh/parallel-floor"]
     check(ratio["pixanote/check"] <= 1.1, sprintf("--check <= 1.1x a normal run: %.2fx", ratio["pixanote/check"]))
     lint = time["pixanote/check-lint"] / time["pixanote/check"]
     check(lint <= 1.5, sprintf("--check --lint <= 1.5x --check: %.2fx", lint))
     printf "note    --check --lint over BMPs of one colour, read whole: %.2fx --check\n",
       time["uniform-bmps/check-lint"] / time["uniform-bmps/check"]
     check(ratio["literal"] >= 2, sprintf("literal >= 2x pixanote: %.2fx", ratio["literal"]))
-    check(rss["pixanote"] <= 16, sprintf("peak RSS on the corpus <= 16 MiB: %.1f MiB", rss["pixanote"]))
+    check(rss["pixanote/jobs-1"] <= 16, sprintf("peak RSS on the corpus <= 16 MiB: %.1f MiB", rss["pixanote/jobs-1"]))
     check(rss["pixanote/huge-tga"] <= 16, sprintf("peak RSS on the 16384x16384 TGA <= 16 MiB: %.1f MiB", rss["pixanote/huge-tga"]))
     check(rss["pixanote/" many "-bmps"] <= 16, sprintf("peak RSS on %d BMPs <= 16 MiB: %.1f MiB", many, rss["pixanote/" many "-bmps"]))
     check(cache >= 0.8 && memory >= 0.8, sprintf("alpha classification >= 0.8x memchr: %.2fx, %.2fx", cache, memory))
@@ -297,6 +348,14 @@ awk -v few="$few" -v many="$many" -v small="$small" -v procs="$processors" '
       check(1 / ratio[b] <= 1.05, sprintf("%d BMPs <= 1.05x the baseline: %.3fx", many, 1 / ratio[b]))
     }
     check(1 / ratio["jobs/default"] >= 1.6, sprintf("warm: the default (%s jobs) >= 1.6x faster than --jobs 1: %.2fx", procs, 1 / ratio["jobs/default"]))
+    # By median times, and by the fastest runs (those other work on the machine disturbed least).
+    printf "note    warm speed-ups over one thread, by median times: the default %.2fx, the ceiling %.2fx on 2 threads%s\n",
+      time["jobs/1"] / time["jobs/default"], time["ceiling/1"] / time["ceiling/2"],
+      ("ceiling/default" in time) ? sprintf(" and %.2fx on %d", time["ceiling/1"] / time["ceiling/default"], procs) : ""
+    printf "note    the same by the fastest runs: the default %.2fx, the ceiling %.2fx on 2 threads%s\n",
+      fastest["jobs/1"] / fastest["jobs/default"], fastest["ceiling/1"] / fastest["ceiling/2"],
+      ("ceiling/default" in time) ? sprintf(" and %.2fx on %d", fastest["ceiling/1"] / fastest["ceiling/default"], procs) : ""
+    printf "note    warm: the default %.2fx the parallel floor\n", time["jobs/default"] / time["parallel-floor"]
     if ("cold/default" in ratio) {
       check(1 / ratio["cold/default"] >= 1.5, sprintf("cold: the default >= 1.5x faster than --jobs 1: %.2fx", 1 / ratio["cold/default"]))
       pf = time["cold/default"] / time["cold/parallel-floor"]
