@@ -56,7 +56,8 @@ private:
 // Noise bytes from -amplitude to +amplitude, eight from each draw.
 class Noise {
 public:
-    Noise(uint64_t seed, int amplitude) : random_(seed), span_(2 * amplitude + 1), amplitude_(amplitude) {}
+    Noise(uint64_t seed, int amplitude)
+        : random_(seed), span_(2 * amplitude + 1), amplitude_(amplitude) {}
     int Next() {
         if (left_ == 0) {
             word_ = random_.Next();
@@ -178,7 +179,7 @@ std::vector<unsigned char> Encode(const Image& image) {
                 image.kind == Kind::Palette) {
                 const float depth = shapes.Depth(x, y);
                 if (image.kind == Kind::Semitransparent)
-                    pixel[3] = depth <= 0 ? 0
+                    pixel[3] = depth <= 0   ? 0
                                : depth >= 4 ? Clamp(200 + across / 8)
                                             : Clamp(static_cast<int>(depth * 50));
                 else if (image.kind == Kind::Masked)
@@ -205,7 +206,8 @@ std::vector<unsigned char> Encode(const Image& image) {
         // A ramp between two colours; entry 0 is the transparent one.
         spng_plte plte{};
         plte.n_entries = 256;
-        const int from[3] = {static_cast<int>(random.Below(128)), static_cast<int>(random.Below(128)),
+        const int from[3] = {static_cast<int>(random.Below(128)),
+                             static_cast<int>(random.Below(128)),
                              static_cast<int>(random.Below(128))};
         for (uint32_t i = 0; i < 256; ++i) {
             plte.entries[i].red = Clamp(from[0] + static_cast<int>(i) / 2);
@@ -297,7 +299,8 @@ int Corpus(const Profile& profile, const std::string& root) {
     };
     for (int kind = 0; kind < 5; ++kind)
         for (int i = 0; i < profile.count[kind]; ++i) {
-            const uint32_t width = profile.sides[random.Below(static_cast<uint32_t>(profile.sides.size()))];
+            const uint32_t width =
+                profile.sides[random.Below(static_cast<uint32_t>(profile.sides.size()))];
             // One in four oblong, half as high.
             add(static_cast<Kind>(kind), width, random.Below(4) == 0 ? width / 2 : width);
         }
@@ -307,8 +310,8 @@ int Corpus(const Profile& profile, const std::string& root) {
     uint64_t pixels = 0;
     for (const Image& image : images)
         pixels += uint64_t{image.width} * image.height;
-    std::printf("%zu PNGs, %.1f MB, %.1f Mpixels\n", images.size(), static_cast<double>(bytes) / 1e6,
-                static_cast<double>(pixels) / 1e6);
+    std::printf("%zu PNGs, %.1f MB, %.1f Mpixels\n", images.size(),
+                static_cast<double>(bytes) / 1e6, static_cast<double>(pixels) / 1e6);
     return 0;
 }
 
@@ -354,7 +357,7 @@ int Huge(const std::string& folder) {
     spng_ctx_free(ctx);
     if (std::fclose(file) != 0)
         Fail("cannot write " + path + ": " + std::strerror(errno));
-    struct stat st{};
+    struct stat st {};
     stat(path.c_str(), &st);
     std::printf("1 PNG, 16384 x 16384 RGBA, %.1f MB\n", static_cast<double>(st.st_size) / 1e6);
     return 0;

@@ -73,7 +73,7 @@ void Walk(const std::string& folder, bool subfolders, std::vector<unsigned char>
         if (name == "." || name == "..")
             continue;
         const std::string path = folder + "/" + entry->d_name;
-        struct stat st{};
+        struct stat st {};
         if (stat(path.c_str(), &st) != 0)
             continue;
         if (S_ISDIR(st.st_mode)) {
@@ -93,8 +93,8 @@ void Walk(const std::string& folder, bool subfolders, std::vector<unsigned char>
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[1], "-subfolders") != 0 &&
-                      std::strcmp(argv[1], "-onefolder") != 0)) {
+    if (argc != 3 ||
+        (std::strcmp(argv[1], "-subfolders") != 0 && std::strcmp(argv[1], "-onefolder") != 0)) {
         std::fprintf(stderr, "usage: pixanote_png_floor -subfolders|-onefolder FOLDER\n");
         return 2;
     }
