@@ -371,7 +371,7 @@ png_load_before=$(load)
   echo
   echo "Load average (1 min) before the PNG runs: $png_load_before; after: $(load)."
 } | tee "$root/png.md"
-awk -v cpus="${#on_two[@]}" '
+awk -v cpus="${on_two[*]:+${PIXANOTE_BENCH_CPUS:-0,1}}" '
   $1 == "result" { time[$2] = $3; ratio[$2] = $4; rss[$2] = $5 / 1024 }
   function check(ok, text) { printf "%s  %s\n", ok ? "met   " : "MISSED", text }
   END {
@@ -381,7 +381,7 @@ awk -v cpus="${#on_two[@]}" '
     check(1 / ratio["png/floor"] <= 1.2,
           sprintf("pixanote --jobs 1 <= 1.2x the PNG floor: %.2fx", 1 / ratio["png/floor"]))
     printf "note    pixanote with the default jobs%s: %.2fx the PNG floor, %.2fx --jobs 1\n",
-      cpus ? " (2 on 2 processors)" : "", time["png/default"] / time["png/floor"],
+      cpus != "" ? " (on processors " cpus ")" : "", time["png/default"] / time["png/floor"],
       ratio["png/default"]
     printf "note    Pillow verify() + load(): %.2fx pixanote --jobs 1, %.2fx the default\n",
       ratio["png/pillow"], time["png/pillow"] / time["png/default"]
