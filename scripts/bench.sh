@@ -370,5 +370,88 @@ cat "$root/targets"
 cat "$root/targets" >>"$results.tmp"
 grep -v '^result ' "$results.tmp" >"$results"
 rm -f "$results.tmp"
+
+# PNGs, in a corpus of their own: the settings above leave the kind off, and `-png` turns it on
+# for each run. pixanote-cli's verdicts are first compared with Pillow's; then pixanote-cli with
+# one job and with the default, each run finding every descriptor already right, is timed
+# against the PNG floor, which decodes the same files with libspng and does nothing else, and
+# against Pillow's verify() and load(); and peak memory on one 16384 x 16384 RGBA PNG. Every
+# program runs on the same two processors (0 and 1, or PIXANOTE_BENCH_CPUS), as on the machines
+# the target was set on, so the default reads with 2 jobs. Appended to the tables and targets.
+cmake --build --preset bench -j "${PIXANOTE_BENCH_JOBS:-2}" --target pixanote_make_png_corpus \
+  pixanote_png_floor
+png_floor=$build/bench/pixanote_png_floor
+pillow=(/usr/bin/python3 bench/pillow_png.py)
+pngs=$root/png-$profile
+if [ "$small" -eq 1 ]; then png_rounds=6 huge_rounds=1; else png_rounds=12 huge_rounds=3; fi
+on_two=()
+[ "$(nproc)" -lt 2 ] || on_two=(taskset -c "${PIXANOTE_BENCH_CPUS:-0,1}")
+echo "== PNGs"
+echo "png $profile: $("$build/bench/pixanote_make_png_corpus" "$profile" "$pngs")"
+echo "huge png: $("$build/bench/pixanote_make_png_corpus" huge "$root/huge-png")"
+"$cli" -subfolders -png "$pngs" >"$root/png.log"
+(cd "$pngs" && find . -iname '*.png' -type f | sed 's|^\./||' | while IFS= read -r png; do
+  descriptor=${png%.*}.texture.txt
+  hint=none
+  if [ ! -f "$descriptor" ]; then
+    hint=missing
+  elif grep -q '^AlphaHint=' "$descriptor"; then
+    hint=$(sed -n 's/^AlphaHint=//p' "$descriptor" | tr -d '\r')
+  fi
+  echo "$png $hint"
+done | LC_ALL=C sort) >"$root/png.pixanote"
+"${pillow[@]}" --alpha "$pngs" | LC_ALL=C sort >"$root/png.pillow"
+if ! cmp -s "$root/png.pixanote" "$root/png.pillow"; then
+  echo "bench: pixanote-cli's PNG verdicts differ from Pillow's:" >&2
+  diff "$root/png.pixanote" "$root/png.pillow" | head -20 >&2 || true
+  exit 1
+fi
+echo "png verdicts: $(wc -l <"$root/png.pixanote") PNGs, as Pillow judges them" \
+  "($(cut -d' ' -f2 "$root/png.pixanote" | sort | uniq -c | xargs))"
+"$png_floor" -subfolders "$pngs"
+png_load_before=$(load)
+{
+  echo
+  echo "### PNGs: \`-subfolders -png\` over the $profile PNG corpus, every descriptor already right ($png_rounds rounds)"
+  echo
+  "$pairs" --warmup 1 "$png_rounds" png/jobs-1 "${on_two[@]}" "$cli" --jobs 1 -subfolders -png "$pngs" ::: \
+    png/default "${on_two[@]}" "$cli" -subfolders -png "$pngs" ::: \
+    png/floor "${on_two[@]}" "$png_floor" -subfolders "$pngs" ::: \
+    png/pillow "${on_two[@]}" "${pillow[@]}" -subfolders "$pngs"
+  echo
+  echo "### PNGs: one 16384 x 16384 RGBA PNG, masked: every row decoded and looked at ($huge_rounds rounds)"
+  echo
+  huge_pillow=()
+  # Pillow holds the whole image: 1 GiB, more than a CI machine may have to spare.
+  [ "$small" -eq 1 ] ||
+    huge_pillow=(::: png/huge-pillow "${on_two[@]}" "${pillow[@]}" -onefolder "$root/huge-png")
+  "$pairs" --warmup 0 "$huge_rounds" png/huge "${on_two[@]}" "$cli" -onefolder -png "$root/huge-png" ::: \
+    png/huge-floor "${on_two[@]}" "$png_floor" -onefolder "$root/huge-png" "${huge_pillow[@]}"
+  echo
+  echo "Load average (1 min) before the PNG runs: $png_load_before; after: $(load)."
+} | tee "$root/png.md"
+awk -v cpus="${on_two[*]:+${PIXANOTE_BENCH_CPUS:-0,1}}" '
+  $1 == "result" { time[$2] = $3; ratio[$2] = $4; rss[$2] = $5 / 1024 }
+  function check(ok, text) { printf "%s  %s\n", ok ? "met   " : "MISSED", text }
+  END {
+    print ""
+    print "### PNG targets"
+    print ""
+    check(1 / ratio["png/floor"] <= 1.2,
+          sprintf("pixanote --jobs 1 <= 1.2x the PNG floor: %.2fx", 1 / ratio["png/floor"]))
+    printf "note    pixanote with the default jobs%s: %.2fx the PNG floor, %.2fx --jobs 1\n",
+      cpus != "" ? " (on processors " cpus ")" : "", time["png/default"] / time["png/floor"],
+      ratio["png/default"]
+    printf "note    Pillow verify() + load(): %.2fx pixanote --jobs 1, %.2fx the default\n",
+      ratio["png/pillow"], time["png/pillow"] / time["png/default"]
+    check(rss["png/jobs-1"] <= 16 && rss["png/default"] <= 16,
+          sprintf("peak RSS on the PNG corpus <= 16 MiB: %.1f MiB",
+                  rss["png/default"] > rss["png/jobs-1"] ? rss["png/default"] : rss["png/jobs-1"]))
+    check(rss["png/huge"] <= 16,
+          sprintf("peak RSS on the 16384x16384 PNG <= 16 MiB: %.1f MiB", rss["png/huge"]))
+  }' "$root/png.md" >"$root/png-targets"
+cat "$root/png-targets"
+grep -v '^result ' "$root/png.md" >>"$results"
+cat "$root/png-targets" >>"$results"
 echo
 echo "bench: tables written to $results"
