@@ -47,7 +47,7 @@ build=build/bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "${PIXANOTE_BENCH_JOBS:-2}" --target pixanote-cli pixanote \
   pixanote_make_corpus pixanote_ref_literal pixanote_ref_floor pixanote_read_ceiling \
-  pixanote_bench_pairs pixanote_microbench
+  pixanote_bench_pairs pixanote_microbench pixanote_window_check
 
 cli=$build/app/cli/pixanote-cli
 baseline_cli=
@@ -287,6 +287,15 @@ load_before=$(load)
     "$pairs" --warmup 1 "$window_rounds" "cli/$many-bmps" \
     "$cli" "$root/bmps-$many" ::: "window/$many-bmps" timeout 300 "$window" "$root/bmps-$many"
   echo
+  # File > Check Folder over the same folder, its descriptors now right: the window answers its
+  # own browser (pixanote_window_check) and shows only the count meanwhile, then the summary.
+  echo "### The window's Check Folder on $many BMPs in one folder (offscreen)"
+  echo
+  QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='default.warning=false' XDG_RUNTIME_DIR="$root/runtime" \
+    "$pairs" --warmup 1 "$window_rounds" "cli-check/$many-bmps" \
+    "$cli" --check --lint "$root/bmps-$many" ::: "window-check/$many-bmps" \
+    timeout 300 "$build/bench/pixanote_window_check" "$root/bmps-$many"
+  echo
   echo "### Microbenchmarks (median of 5)"
   echo
   "$build/bench/pixanote_microbench" --benchmark_min_time="$min_time" \
@@ -365,6 +374,8 @@ awk -v few="$few" -v many="$many" -v small="$small" -v procs="$processors" '
     check(rss["jobs/default"] <= 16, sprintf("peak RSS with the default jobs on the corpus <= 16 MiB: %.1f MiB", rss["jobs/default"]))
     windowScan = (time["window/" many "-bmps"] - 1) / time["cli/" many "-bmps"]
     check(windowScan <= 1.5, sprintf("the window'"'"'s scan of %d BMPs (its run less the 1 s before it closes) <= 1.5x pixanote-cli: %.2fx", many, windowScan))
+    windowCheck = time["window-check/" many "-bmps"] / time["cli-check/" many "-bmps"]
+    check(windowCheck <= 1.5, sprintf("the window'"'"'s Check Folder of %d BMPs <= 1.5x pixanote-cli --check --lint: %.2fx", many, windowCheck))
   }' "$results.tmp" >"$root/targets"
 cat "$root/targets"
 cat "$root/targets" >>"$results.tmp"
