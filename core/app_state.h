@@ -18,6 +18,10 @@ struct AppState {
     // processor the process may use, 1 for none (the command's thread reads each at its turn).
     // Never saved.
     unsigned readingJobs = 0;
+    // The user has met the PNG kind: the settings file keeps its option, or it was switched in
+    // this run. Only then does the message for no kind enabled name it, so that whoever never
+    // uses PNG sees that message as it always was. Never saved.
+    bool pngKindUsed = false;
 };
 
 }  // namespace pixanote

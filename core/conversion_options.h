@@ -2,14 +2,16 @@
 
 namespace pixanote {
 
-// The five switches that decide what a command does. The settings file stores them in this
-// order; the Options menu shows them in its own order.
+// The switches that decide what a command does. The settings file stores them in this order;
+// the Options menu shows them in its own order. PNG came later than the other kinds and is off
+// until the user turns it on, so that a folder described before is described the same way.
 struct ConversionOptions {
     bool DoBMPs = true;
     bool DoJPGs = true;
     bool DoTGAs = true;
     bool Overwrite = true;
     bool ScanSubFolders = false;
+    bool DoPNGs = false;
 
     bool operator==(const ConversionOptions&) const = default;
 };

@@ -7,13 +7,14 @@
 #include "core/byte_source.h"
 #include "core/conversion_options.h"
 #include "descriptor/image_verdict.h"
+#include "descriptor/png_inspection.h"
 #include "descriptor/tga_inspection.h"
 
 namespace pixanote {
 
 // The kinds of image a texture may use. Every switch over a kind lists them all, with no
 // default, so that a new kind is pointed out by the compiler wherever it must be handled.
-enum class ImageKind { Bmp, Jpg, Tga };
+enum class ImageKind { Bmp, Jpg, Tga, Png };
 
 // What an image of a kind needs read before it is described.
 enum class ImageReading {
@@ -39,7 +40,7 @@ struct ImageKindInfo {
 };
 
 // In the order the command line's switches and the Options are listed.
-inline constexpr std::array<ImageKindInfo, 3> kImageKinds{{
+inline constexpr std::array<ImageKindInfo, 4> kImageKinds{{
     {.kind = ImageKind::Bmp,
      .extension = ".bmp",
      .kindSwitch = "-bmp",
@@ -56,6 +57,12 @@ inline constexpr std::array<ImageKindInfo, 3> kImageKinds{{
      .enabledBy = &ConversionOptions::DoTGAs,
      .reading = ImageReading::Inspection,
      .inspect = &InspectTga},
+    {.kind = ImageKind::Png,
+     .extension = ".png",
+     .kindSwitch = "-png",
+     .enabledBy = &ConversionOptions::DoPNGs,
+     .reading = ImageReading::Inspection,
+     .inspect = &InspectPng},
 }};
 
 const ImageKindInfo& InfoOf(ImageKind kind);

@@ -38,4 +38,9 @@ ImageSurvey SurveyJpeg(ByteSource& source);
 // way of its own are decoded whole by it, up to kLargestSurveyMemory.
 ImageSurvey SurveyBmp(ByteSource& source);
 
+// A PNG through libspng, decoded row by row until a second colour turns up, every colour type
+// and depth taken as RGBA (tRNS applied, 16 bits a channel kept). A PNG the inspection would
+// refuse is measured when its header is read, and never uniform.
+ImageSurvey SurveyPng(ByteSource& source);
+
 }  // namespace pixanote

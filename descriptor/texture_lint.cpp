@@ -29,6 +29,8 @@ ImageSurvey Survey(const fs::Place& image) {
                 return SurveyJpeg(*file);
             case ImageKind::Tga:
                 return SurveyTga(*file);
+            case ImageKind::Png:
+                return SurveyPng(*file);
         }
     } catch (const OperationFailure&) {
         // A read that failed leaves the image unjudged; the check goes on.

@@ -69,7 +69,8 @@ ScanOutcome FindImages(AppState& state, UserInterface& ui, const std::string& fo
                        DescriptorOutlet& outlet) {
     const ConversionOptions& options = state.conversionOptions;
     if (!AnyImageKindEnabled(options)) {
-        ui.ShowMessage("DoJPGs, DoBMPs, and DoTGAs are not SET");
+        ui.ShowMessage(state.pngKindUsed ? "DoJPGs, DoBMPs, DoTGAs, and DoPNGs are not SET"
+                                         : "DoJPGs, DoBMPs, and DoTGAs are not SET");
         return ScanOutcome::NoKindEnabled;
     }
 

@@ -16,9 +16,10 @@ enum class ScanOutcome {
 
 // Scans one folder (a folder string that ends in a separator) and, when ScanSubFolders is set,
 // all its sub-folders first, handing each image of an enabled kind to the descriptor writer.
-// With no kind enabled, shows "DoJPGs, DoBMPs, and DoTGAs are not SET", lists nothing and
-// returns NoKindEnabled. A failure that the image steps do not handle (OperationFailure) ends
-// the whole scan and escapes to the caller.
+// With no kind enabled, shows "DoJPGs, DoBMPs, and DoTGAs are not SET" (to a user who has met
+// the PNG kind, state.pngKindUsed: "DoJPGs, DoBMPs, DoTGAs, and DoPNGs are not SET"), lists
+// nothing and returns NoKindEnabled. A failure that the image steps do not handle
+// (OperationFailure) ends the whole scan and escapes to the caller.
 ScanOutcome FindImages(AppState& state, UserInterface& ui, const std::string& folder);
 
 // The same scan, with every composed descriptor handed to `outlet` (see MakePixanote).

@@ -39,14 +39,14 @@ void WriteEntry(IniFile& file, const char* section, const char* name, int value)
 // malformed entries give the defaults.
 void ApplySettings(const IniFile& file, AppState& state, WindowPlace& place) {
     StoredSettings stored;
-    ForEachStoredSetting(stored, [&](const char* section, const char* name, auto& member) {
-        ReadEntry(file, section, name, member);
-    });
+    ForEachStoredSetting(stored, [&](const char* section, const char* name, auto& member,
+                                     const auto&...) { ReadEntry(file, section, name, member); });
     state.lastFile = std::move(stored.lastFile);
     state.lastFolder = std::string(path::FolderPart(state.lastFile));
     state.conversionOptions = stored.options;
     place = stored.place;
     state.programVersion = std::move(stored.programVersion);
+    state.pngKindUsed = file.FindValue("Options", "DoPNGs").has_value();
     if (state.programVersion.size() > kMaxVersionBytes)
         state.programVersion.resize(kMaxVersionBytes);
 }
@@ -92,7 +92,13 @@ void SettingsSession::Save(const AppState& state, WindowPlace place) {
         return;
     const StoredSettings stored{state.lastFile, state.conversionOptions, place,
                                 state.programVersion};
-    ForEachStoredSetting(stored, [this](const char* section, const char* name, const auto& member) {
+    ForEachStoredSetting(stored, [this](const char* section, const char* name, const auto& member,
+                                        const auto&... unlessUnused) {
+        // An entry with a default is left out while the file lacks it and it holds its default.
+        if constexpr (sizeof...(unlessUnused) == 1) {
+            if (((member == unlessUnused) && ...) && !settingsFile_.FindValue(section, name))
+                return;
+        }
         WriteEntry(settingsFile_, section, name, member);
     });
 

@@ -26,14 +26,19 @@ struct StoredSettings {
 // The settings file's one table: hands `visit` each entry's section, name and member, in the
 // order the entries are read and first written. Loading and saving both walk it, so an entry
 // is described here and nowhere else. `Settings` is StoredSettings, const or not.
+// An entry added after the first release also hands its default: it is written at close only
+// when the file held it or its value is not that default, so that the file of someone who never
+// used what it keeps stays byte for byte as it was.
 template <typename Settings, typename Visit>
 void ForEachStoredSetting(Settings& settings, Visit&& visit) {
+    const StoredSettings defaults;
     visit("MRU", "lastfile", settings.lastFile);
     visit("Options", "DoBMPs", settings.options.DoBMPs);
     visit("Options", "DoJPGs", settings.options.DoJPGs);
     visit("Options", "DoTGAs", settings.options.DoTGAs);
     visit("Options", "Overwrite", settings.options.Overwrite);
     visit("Options", "ScanSubFolders", settings.options.ScanSubFolders);
+    visit("Options", "DoPNGs", settings.options.DoPNGs, defaults.options.DoPNGs);
     // Applied as read: a negative or huge edge puts the window partly off the screen.
     visit("Position", "Left", settings.place.left);
     visit("Position", "Top", settings.place.top);

@@ -24,9 +24,10 @@ bool IsOneOfTheForms(const std::vector<std::string>& params);
 // Examines the command-line parameters (the program's own name excluded) and does the work of
 // exactly one of the accepted forms:
 //   FOLDER                 scan FOLDER with the options as loaded
-//   FILE                   describe one .bmp, .jpg or .tga image, Overwrite on
+//   FILE                   describe one .bmp, .jpg, .tga or .png image, Overwrite on
 //   MODE FOLDER            scan with ScanSubFolders from MODE (-subfolders, -onefolder)
-//   MODE KIND FOLDER       scan with ScanSubFolders from MODE, only KIND (-bmp, -jpg, -tga)
+//   MODE KIND FOLDER       scan with ScanSubFolders from MODE, only KIND (-bmp, -jpg, -tga,
+//                          -png)
 //   KIND MODE FOLDER       enabled, and Overwrite on
 // Options overridden for a run are put back before it returns, also when a failure ends the
 // work; such a failure (OperationFailure) escapes to the caller.

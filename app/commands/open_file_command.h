@@ -9,7 +9,8 @@ namespace pixanote {
 
 // Writes the descriptor of one image the user named: remembers its folder in state.lastFolder
 // and writes with Overwrite forced on for this one call (put back even when the call fails).
-// Any extension but ".tga" (in any letter case) takes the non-TGA road; nothing is refused.
+// A ".tga" or ".png" (in any letter case) is inspected first; any other name is described
+// without being opened, and nothing is refused.
 // File > Open File runs it for the image chosen, a drop on the window for each image dropped.
 void DescribeImage(AppState& state, UserInterface& ui, const std::string& imagePath);
 

@@ -183,7 +183,7 @@ void TForm1::ShowError(std::string_view text) {
 
 std::optional<std::string> TForm1::ChooseFile(const std::string& initialFolder) {
     return ToBytes(dialogs_.ChooseFile(this, FromBytes(initialFolder),
-                                       QStringLiteral("Images (*.jpg *.bmp *.tga)")));
+                                       QStringLiteral("Images (*.jpg *.bmp *.tga *.png)")));
 }
 
 std::optional<std::string> TForm1::ChooseFolder(std::string_view title,

@@ -19,7 +19,7 @@ public:
     virtual void Message(HWND owner, const std::wstring& text) = 0;
     // The same with an error icon: a failure that ended a command.
     virtual void Error(HWND owner, const std::wstring& text) = 0;
-    // The Open dialog with the one filter "Images" (*.jpg;*.bmp;*.tga), starting in
+    // The Open dialog with the one filter "Images" (*.jpg;*.bmp;*.tga;*.png), starting in
     // initialFolder unless it is empty. A typed name need not be that of an existing file.
     // Returns the chosen path, or nothing when the user cancels.
     virtual std::optional<std::wstring> ChooseFile(HWND owner,

@@ -19,6 +19,7 @@ enum MenuCommand : int {
     kJpg1 = CommandOf(window_design::MenuItemId::jpg1),
     kBmp1 = CommandOf(window_design::MenuItemId::bmp1),
     kTga1 = CommandOf(window_design::MenuItemId::tga1),
+    kPng1 = CommandOf(window_design::MenuItemId::png1),
     kOverwrite1 = CommandOf(window_design::MenuItemId::Overwrite1),
     kScanSubFolders1 = CommandOf(window_design::MenuItemId::ScanSubFolders1),
     kHelp2 = CommandOf(window_design::MenuItemId::Help2),

@@ -141,7 +141,7 @@ std::optional<std::wstring> SystemDialogs::ChooseFile(HWND owner,
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner;
     // One entry, pairs of description and patterns, the list ended by an empty description.
-    dialog.lpstrFilter = L"Images\0*.jpg;*.bmp;*.tga\0";
+    dialog.lpstrFilter = L"Images\0*.jpg;*.bmp;*.tga;*.png\0";
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = name.data();
     dialog.nMaxFile = static_cast<DWORD>(name.size());

@@ -20,12 +20,13 @@ enum class MenuItemId {
     jpg1,
     bmp1,
     tga1,
+    png1,
     Overwrite1,
     ScanSubFolders1,
     Help2,
     About1,
 };
-inline constexpr std::size_t kMenuItemCount = 10;
+inline constexpr std::size_t kMenuItemCount = 11;
 
 struct MenuItem {
     MenuItemId id;
@@ -47,10 +48,11 @@ inline constexpr std::array<MenuItem, 3> kFileItems{{
     {MenuItemId::OpenFolder1, "OpenFolder1", "Open F&older"},
     {MenuItemId::Exit1, "Exit1", "E&xit"},
 }};
-inline constexpr std::array<MenuItem, 5> kOptionItems{{
+inline constexpr std::array<MenuItem, 6> kOptionItems{{
     {MenuItemId::jpg1, "jpg1", "Do &JPGs", &ConversionOptions::DoJPGs},
     {MenuItemId::bmp1, "bmp1", "Do &BMPs", &ConversionOptions::DoBMPs},
     {MenuItemId::tga1, "tga1", "Do &TGAs", &ConversionOptions::DoTGAs},
+    {MenuItemId::png1, "png1", "Do &PNGs", &ConversionOptions::DoPNGs},
     {MenuItemId::Overwrite1, "Overwrite1", "&Overwrite", &ConversionOptions::Overwrite},
     {MenuItemId::ScanSubFolders1, "ScanSubFolders1", "&Scan SubFolders",
      &ConversionOptions::ScanSubFolders},

@@ -185,8 +185,11 @@ void WindowLogic::ToggleOption(MenuItemId item) {
     if (!option)
         return;
     bool& value = state_.conversionOptions.*option;
-    if (!busy_)
+    if (!busy_) {
         value = !value;
+        if (option == &ConversionOptions::DoPNGs)
+            state_.pngKindUsed = true;
+    }
     // A toolkit may have flipped the item's mark already; the option decides it all the same.
     view_.SetChecked(item, value);
 }

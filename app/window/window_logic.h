@@ -65,10 +65,10 @@ public:
     void Help2Click();
     void About1Click();
     // Things dropped on the window, as one command, each in turn in the order given: an image
-    // (".bmp", ".jpg" or ".tga" in any letter case) is described as File > Open File describes
-    // the image chosen, a folder scanned as File > Open Folder scans the folder chosen. Anything
-    // else (another kind of file, a name that no longer exists, an item that is not local) gets
-    // one line in the log and is left alone. A failure that ends one item's command ends the
+    // (".bmp", ".jpg", ".tga" or ".png" in any letter case) is described as File > Open File
+    // describes the image chosen, a folder scanned as File > Open Folder scans the folder chosen.
+    // Anything else (another kind of file, a name that no longer exists, an item that is not local)
+    // gets one line in the log and is left alone. A failure that ends one item's command ends the
     // drop: the items after it are not handled. Refused, as a whole, while a command runs.
     void DropItems(const std::vector<DroppedItem>& items);
     // Inverts the option of an Options item and sets its mark to the option's new value.

@@ -46,7 +46,7 @@ protected:
         WriteBytes(dir / "a.bmp", "");
         WriteBytes(dir / "sub/b.bmp", "");
         WriteBytes(dir / "c.txt", "");
-        WriteBytes(dir / "UPPER.PNG", "");
+        WriteBytes(dir / "UPPER.GIF", "");
         WriteBytes(dir / "noext", "");
     }
     BatchOutcome Run(const std::vector<std::string>& params) {
@@ -66,14 +66,14 @@ TEST_F(RunCommandLineTest, RefusalsShowOneMessageAndLeaveTheOptionsAsLoaded) {
     } cases[] = {
         {.params = {folder + "/none"}, .message = "File or Folder Not Found"},
         {.params = {folder + "/c.txt"}, .message = "File type \".txt\" not supported"},
-        {.params = {folder + "/UPPER.PNG"}, .message = "File type \".png\" not supported"},
+        {.params = {folder + "/UPPER.GIF"}, .message = "File type \".gif\" not supported"},
         {.params = {folder + "/noext"}, .message = "File type \"\" not supported"},
         {.params = {"-SubFolder", folder}, .message = "Incorrect Switch \"-SubFolder\""},
         {.params = {"-onefolder", folder + "/none"},
          .message = "Folder " + folder + "/none NOT found"},
         {.params = {"-subfolders", "-onefolder", folder}, .message = "Incorrect launch parameters"},
         {.params = {"-bmp", "-tga", folder}, .message = "Incorrect launch parameters"},
-        {.params = {"-onefolder", "-png", folder}, .message = "Incorrect launch parameters"},
+        {.params = {"-onefolder", "-gif", folder}, .message = "Incorrect launch parameters"},
         {.params = {"-onefolder", "-BMP", folder + "/none"},
          .message = "Folder " + folder + "/none NOT found"},
     };

@@ -158,8 +158,8 @@ private slots:
              .checkable = false},
             {.name = "Options1",
              .caption = "Options",
-             .items = {"jpg1=Do JPGs", "bmp1=Do BMPs", "tga1=Do TGAs", "Overwrite1=Overwrite",
-                       "ScanSubFolders1=Scan SubFolders"},
+             .items = {"jpg1=Do JPGs", "bmp1=Do BMPs", "tga1=Do TGAs", "png1=Do PNGs",
+                       "Overwrite1=Overwrite", "ScanSubFolders1=Scan SubFolders"},
              .checkable = true},
             {.name = "Help1",
              .caption = "Help",
@@ -189,6 +189,7 @@ private slots:
         QVERIFY(program.Item("jpg1")->isChecked());
         QVERIFY(program.Item("bmp1")->isChecked());
         QVERIFY(program.Item("tga1")->isChecked());
+        QVERIFY(!program.Item("png1")->isChecked());
         QVERIFY(program.Item("Overwrite1")->isChecked());
         QVERIFY(!program.Item("ScanSubFolders1")->isChecked());
     }
@@ -198,6 +199,7 @@ private slots:
             {"jpg1", &ConversionOptions::DoJPGs},
             {"bmp1", &ConversionOptions::DoBMPs},
             {"tga1", &ConversionOptions::DoTGAs},
+            {"png1", &ConversionOptions::DoPNGs},
             {"Overwrite1", &ConversionOptions::Overwrite},
             {"ScanSubFolders1", &ConversionOptions::ScanSubFolders},
         };
@@ -230,7 +232,7 @@ private slots:
 
         QCOMPARE(program.dialogs.fileDialogFolders, QStringList{QString()});
         QCOMPARE(program.dialogs.fileDialogFilters,
-                 QStringList{QStringLiteral("Images (*.jpg *.bmp *.tga)")});
+                 QStringList{QStringLiteral("Images (*.jpg *.bmp *.tga *.png)")});
         QCOMPARE(Bytes(ReadBytes(temp / "Wall.texture.txt")),
                  QByteArray("Primary=Wall.BMP\r\nTile=st\r\n"));
         QCOMPARE(Bytes(program.state.lastFolder), Bytes(temp.path() + "/"));

@@ -157,6 +157,7 @@ TEST(Win32MainForm, StartsWithFiveLinesTheMenusAndTheirMarks) {
          {{L"Do &JPGs", kJpg1},
           {L"Do &BMPs", kBmp1},
           {L"Do &TGAs", kTga1},
+          {L"Do &PNGs", kPng1},
           {L"&Overwrite", kOverwrite1},
           {L"&Scan SubFolders", kScanSubFolders1}}},
         {L"&Help", {{L"&Help", kHelp2}, {L"&About", kAbout1}}},
@@ -177,6 +178,7 @@ TEST(Win32MainForm, StartsWithFiveLinesTheMenusAndTheirMarks) {
     EXPECT_TRUE(program.Checked(kJpg1));
     EXPECT_TRUE(program.Checked(kBmp1));
     EXPECT_TRUE(program.Checked(kTga1));
+    EXPECT_FALSE(program.Checked(kPng1));
     EXPECT_TRUE(program.Checked(kOverwrite1));
     EXPECT_FALSE(program.Checked(kScanSubFolders1));
 
@@ -226,6 +228,7 @@ TEST(Win32MainForm, TogglesInvertTheirOptionAndMark) {
         {kJpg1, &ConversionOptions::DoJPGs},
         {kBmp1, &ConversionOptions::DoBMPs},
         {kTga1, &ConversionOptions::DoTGAs},
+        {kPng1, &ConversionOptions::DoPNGs},
         {kOverwrite1, &ConversionOptions::Overwrite},
         {kScanSubFolders1, &ConversionOptions::ScanSubFolders},
     };

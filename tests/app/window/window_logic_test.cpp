@@ -342,11 +342,9 @@ TEST(WindowSettings, ComeBackAtTheNextStartWithTheWindowsPlace) {
         EXPECT_EQ(form.view.movedTo->left, -30);
         EXPECT_EQ(form.view.movedTo->top, 5000);
         const std::map<MenuItemId, bool> marks{
-            {MenuItemId::jpg1, true},
-            {MenuItemId::bmp1, false},
-            {MenuItemId::tga1, true},
-            {MenuItemId::Overwrite1, true},
-            {MenuItemId::ScanSubFolders1, true},
+            {MenuItemId::jpg1, true},       {MenuItemId::bmp1, false},
+            {MenuItemId::tga1, true},       {MenuItemId::png1, false},
+            {MenuItemId::Overwrite1, true}, {MenuItemId::ScanSubFolders1, true},
         };
         EXPECT_EQ(form.view.marks, marks);
         form.logic.MenuItemClick(MenuItemId::tga1);
@@ -458,7 +456,7 @@ TEST(WindowMenuTable, NamesCaptionsAndOptionsAreEachTheirOwn) {
         }
     }
     EXPECT_EQ(names.size(), window_design::kMenuItemCount);
-    EXPECT_EQ(options.size(), 5u);
+    EXPECT_EQ(options.size(), 6u);
 }
 
 // Things to drop, each in its own fresh folder: images of the three kinds in mixed capitals, one
