@@ -73,8 +73,8 @@ ImageVerdict InspectPng(ByteSource& source, std::string_view fileName, bool tell
         return ImageVerdict::Refuse(RefusalFor(problem, fileName));
     const PngHeader& header = png.header();
     const bool hasAlpha = header.HasAlpha();
-    if (const PngProblem problem = png.Start(hasAlpha ? PngRows::Pixels::Rgba
-                                                      : PngRows::Pixels::AsStored);
+    if (const PngProblem problem =
+            png.Start(hasAlpha ? PngRows::Pixels::Rgba : PngRows::Pixels::AsStored);
         problem != PngProblem::None)
         return ImageVerdict::Refuse(RefusalFor(problem, fileName));
 

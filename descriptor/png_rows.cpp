@@ -128,7 +128,8 @@ PngProblem PngRows::Start(Pixels pixels) {
     if (pixels == Pixels::AsStored && header_.bitDepth >= 8) {
         // Whole bytes a sample: the data as stored, with no conversion to pay for.
         format = SPNG_FMT_PNG;
-        const size_t channels = header_.colourType < 7 ? kChannelsOfColourType[header_.colourType] : 0;
+        const size_t channels =
+            header_.colourType < 7 ? kChannelsOfColourType[header_.colourType] : 0;
         bytesPerPixel_ = channels * (sixteen ? 2 : 1);
     } else {
         format = sixteen ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;

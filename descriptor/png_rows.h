@@ -83,8 +83,8 @@ private:
     PngProblem Checked(int spngResult);
 
     ByteSource& source_;
-    uint64_t offset_ = 0;          // of the next byte libspng reads
-    std::exception_ptr failure_;   // what the source raised inside libspng's read
+    uint64_t offset_ = 0;         // of the next byte libspng reads
+    std::exception_ptr failure_;  // what the source raised inside libspng's read
     struct Context;
     std::unique_ptr<Context> context_;
     PngHeader header_;

@@ -8,10 +8,14 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
+#include "core/ascii_case.h"
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
 #include "tests/support/failure_of.h"
@@ -56,7 +60,7 @@ class SettingsSessionTest : public ::testing::Test {
 protected:
     // Values unlike every default, so that a value Load forgets to set shows.
     SettingsSessionTest() {
-        state.conversionOptions = {false, false, false, false, true};
+        state.conversionOptions = {false, false, false, false, true, true};
         state.lastFile = state.lastFolder = state.programVersion = "stale";
         place = {-1, -1};
     }
@@ -98,6 +102,83 @@ TEST_F(SettingsSessionTest, FirstStartWithoutAFileGivesDefaultsAndTheCloseWrites
     EXPECT_EQ(written, kFirstFile);
     EXPECT_EQ(written.size(), 154u);
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"pixanote.ini"});
+}
+
+// DoPNGs came later than the other entries: the file of someone who never turns PNG on stays
+// byte for byte as it was, and once the file holds the entry it is kept like the others.
+TEST_F(SettingsSessionTest, DoPNGsIsWrittenOnlyWhenTheFileHeldItOrItIsOn) {
+    const std::string options =
+        "[Options]\r\nDoBMPs=1\r\nDoJPGs=1\r\nDoTGAs=1\r\nOverwrite=1\r\nScanSubFolders=0\r\n";
+    const std::vector<std::string> kept{"DoBMPs=1", "DoJPGs=1", "DoTGAs=1", "Overwrite=1",
+                                        "ScanSubFolders=0"};
+    auto with = [&](const char* line) {
+        std::vector<std::string> lines = kept;
+        lines.push_back(line);
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;  // none: no settings file yet
+        bool readAs;                      // DoPNGs after the start
+        bool used;                        // the file names the kind
+        bool atClose;
+        std::vector<std::string> written;  // the lines of [Options] written at close
+    };
+    const Case cases[] = {
+        {.name = "never turned on, no file",
+         .file = std::nullopt,
+         .readAs = false,
+         .used = false,
+         .atClose = false,
+         .written = kept},
+        {.name = "never turned on, a file",
+         .file = options,
+         .readAs = false,
+         .used = false,
+         .atClose = false,
+         .written = kept},
+        {.name = "turned on",
+         .file = options,
+         .readAs = false,
+         .used = false,
+         .atClose = true,
+         .written = with("DoPNGs=1")},
+        {.name = "kept off once in the file",
+         .file = options + "DoPNGs=0\r\n",
+         .readAs = false,
+         .used = true,
+         .atClose = false,
+         .written = with("DoPNGs=0")},
+        {.name = "read on in another spelling, turned off",
+         .file = "[options]\r\ndopngs=1\r\n",
+         .readAs = true,
+         .used = true,
+         .atClose = false,
+         .written = {"DoPNGs=0", "DoBMPs=1", "DoJPGs=1", "DoTGAs=1", "Overwrite=1",
+                     "ScanSubFolders=0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ini);
+        SettingsSession session = LoadFrom(c.file);
+        EXPECT_EQ(state.conversionOptions.DoPNGs, c.readAs);
+        EXPECT_EQ(state.pngKindUsed, c.used);
+        state.conversionOptions = {};
+        state.conversionOptions.DoPNGs = c.atClose;
+        session.Save(state, place);
+        const std::string written = ReadBytes(ini);
+        if (!c.file) {
+            EXPECT_EQ(written, kFirstFile);
+        } else if (!c.used && !c.atClose) {
+            EXPECT_EQ(written.find("PNG"), std::string::npos) << written;
+        }
+        const IniFile saved = IniFile::Parse(written);
+        const auto section = std::find_if(
+            saved.sections().begin(), saved.sections().end(),
+            [](const IniFile::Section& each) { return ascii::SameFolded(each.name, "Options"); });
+        ASSERT_NE(section, saved.sections().end()) << written;
+        EXPECT_EQ(section->lines, c.written) << written;
+    }
 }
 
 TEST_F(SettingsSessionTest, ASettingsFileThatCannotBeCreatedIsReportedWithItsFullPath) {

@@ -383,6 +383,7 @@ TEST(WindowMenuTable, EachOptionItemSwitchesItsOptionAndMark) {
         {MenuItemId::jpg1, &ConversionOptions::DoJPGs},
         {MenuItemId::bmp1, &ConversionOptions::DoBMPs},
         {MenuItemId::tga1, &ConversionOptions::DoTGAs},
+        {MenuItemId::png1, &ConversionOptions::DoPNGs},
         {MenuItemId::Overwrite1, &ConversionOptions::Overwrite},
         {MenuItemId::ScanSubFolders1, &ConversionOptions::ScanSubFolders},
     };
@@ -405,6 +406,23 @@ TEST(WindowMenuTable, EachOptionItemSwitchesItsOptionAndMark) {
         EXPECT_EQ(form.view.marks, marksBefore);
     }
     EXPECT_TRUE(form.view.menusEnabled.empty());  // a toggle is no command
+}
+
+// Whoever never switches Do PNGs sees the message for no kind enabled as it always was; once
+// switched, even back off, the message names PNG too.
+TEST(WindowMenuTable, NoKindEnabledNamesPngOnceDoPngsWasSwitched) {
+    TempFolder temp;
+    Form form(temp / "pixanote.ini");
+    for (MenuItemId item : {MenuItemId::jpg1, MenuItemId::bmp1, MenuItemId::tga1})
+        form.logic.MenuItemClick(item);
+    form.view.folderAnswers = {temp.path()};
+    form.logic.MenuItemClick(MenuItemId::OpenFolder1);
+    form.logic.MenuItemClick(MenuItemId::png1);
+    form.logic.MenuItemClick(MenuItemId::png1);
+    form.view.folderAnswers = {temp.path()};
+    form.logic.MenuItemClick(MenuItemId::OpenFolder1);
+    EXPECT_EQ(form.view.messages, (Lines{"DoJPGs, DoBMPs, and DoTGAs are not SET",
+                                         "DoJPGs, DoBMPs, DoTGAs, and DoPNGs are not SET"}));
 }
 
 // The commands of the other items, each through the view.
