@@ -14,10 +14,10 @@
 # the same ones does nothing. Fetching the source packages may add a deb-src list for apt: run
 # as root (or through sudo) the first time.
 #
-# When the archive no longer serves (or does not yet serve) the source of the installed
-# version, the newest source apt can fetch with the same upstream version is built instead;
-# the script says so, lists the Debian changes the build lacks, and the stamp records it. Remove
-# build/windows-deps to try the installed version again.
+# When the archive does not serve the source of the installed version (a security update whose
+# source the mirror lacks), the newest earlier source apt can fetch with the same upstream
+# version is built instead: the script says so, lists the Debian changes the build lacks, and
+# the stamp records it. Remove build/windows-deps to try the installed version again.
 set -euo pipefail
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 cd "$(dirname "$0")/.."
@@ -86,9 +86,9 @@ add_deb_src() {
 # Sets src to the folder of the source package $1 at version $2, unpacked into $work/$1-src
 # with its patches applied. The first try needs no root; on a machine without deb-src entries
 # (or with stale lists) they are added and the lists updated once. When that version still
-# cannot be fetched, the newest one apt can fetch with the same upstream version is taken, the
-# Debian changes it lacks are shown (from the changelog of the installed binary package $3),
-# and the stamp names it.
+# cannot be fetched, the newest earlier one apt can fetch with the same upstream version is
+# taken, the Debian changes it lacks are shown (from the changelog of the installed binary
+# package $3), and the stamp names it.
 lists_updated=
 src=
 apt_source() {
@@ -114,7 +114,7 @@ fetch_source() {
     cat "$work/$package-source.log" >&2
     say "apt-get source $package=$version failed"
     for other in $(apt-cache showsrc "$package" | sed -n 's/^Version: //p' | sort -u -r -V); do
-      [ "$other" != "$version" ] || continue
+      dpkg --compare-versions "$other" lt "$version" || continue
       [ "$(upstream_of "$other")" = "$(upstream_of "$version")" ] || continue
       apt_source "$package" "$other" || continue
       fetched=$other
