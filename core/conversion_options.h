@@ -12,6 +12,8 @@ struct ConversionOptions {
     bool Overwrite = true;
     bool ScanSubFolders = false;
     bool DoPNGs = false;
+    // File > Check Folder adds the lint's warnings (what Trainz refuses in the images).
+    bool LintWhenChecking = true;
 
     bool operator==(const ConversionOptions&) const = default;
 };

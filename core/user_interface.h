@@ -27,6 +27,10 @@ public:
                                                     const std::string& startFolder) = 0;
     // The system's error sound.
     virtual void Beep() = 0;
+    // How far a long command that logs little has come ("1200 images checked"), shown in place
+    // of the last one, after every line logged so far; empty when it is over, and the text
+    // goes. Nothing where nobody watches.
+    virtual void ShowProgress(std::string_view /*text*/) {}
 };
 
 // A log entry as one displayed line: each CR or LF inside it shown as "?". File names may hold

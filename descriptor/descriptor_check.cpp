@@ -62,52 +62,96 @@ std::string Counted(uint64_t count, std::string_view singular, std::string_view 
 
 }  // namespace
 
+std::string ImagesChecked(uint64_t images) {
+    return Counted(images, "image", "images") + " checked";
+}
+
 std::string TallyLine(const CheckTally& tally) {
-    return Counted(tally.images, "image", "images") +
-           " checked: " + Counted(tally.missing, "descriptor", "descriptors") + " missing, " +
+    return ImagesChecked(tally.images) + ": " +
+           Counted(tally.missing, "descriptor", "descriptors") + " missing, " +
            std::to_string(tally.differing) + " differing, " + std::to_string(tally.refused) +
            " refused, " + Counted(tally.warnings, "warning", "warnings");
 }
 
+std::string_view FindingWord(CheckFinding::Kind kind) {
+    switch (kind) {
+        case CheckFinding::Kind::Missing:
+            return "missing";
+        case CheckFinding::Kind::Differs:
+            return "differs";
+        case CheckFinding::Kind::Refused:
+            return "refused";
+        case CheckFinding::Kind::Warning:
+            return "warning";
+        case CheckFinding::Kind::Ok:
+            return "ok";
+    }
+    return {};
+}
+
+std::string FindingLine(const CheckFinding& finding) {
+    std::string line(finding.descriptorPath);
+    line += ": ";
+    line += FindingWord(finding.kind);
+    if (!finding.detail.empty()) {
+        line += ": ";
+        line += finding.detail;
+    }
+    return AsOneLine(line);
+}
+
 void DescriptorCheck::Take(const ConversionOptions&, const ComposedDescriptor& descriptor) {
     ++tally_.images;
+    const std::string& path = descriptor.path();
+    const std::string& image = descriptor.image.path;
     const Comparison comparison = CompareWithFile(descriptor.descriptor, descriptor.text);
     switch (comparison.outcome) {
         case Comparison::Missing:
             ++tally_.missing;
-            ReportLine(descriptor.path(), "missing");
+            Found(CheckFinding::Kind::Missing, path, image);
             break;
         case Comparison::Differs:
             ++tally_.differing;
-            ReportLine(descriptor.path(), "differs: " + comparison.what);
+            Found(CheckFinding::Kind::Differs, path, image, comparison.what);
             break;
         case Comparison::Right:
             if (reportRight_)
-                ReportLine(descriptor.path(), "ok");
+                Found(CheckFinding::Kind::Ok, path, image);
             break;
     }
     if (descriptor.alphaAllZero) {
         ++tally_.warnings;
-        ReportLine(descriptor.path(),
-                   "warning: every alpha byte is 0: described as masked, the game shows it fully "
-                   "transparent");
+        Found(CheckFinding::Kind::Warning, path, image,
+              "every alpha byte is 0: described as masked, the game shows it fully transparent",
+              kAlphaAllZeroRule);
     }
-    if (!lint_)
-        return;
-    for (const std::string& warning : lint_(descriptor.image)) {
-        ++tally_.warnings;
-        ReportLine(descriptor.path(), "warning: " + warning);
+    if (lint_) {
+        for (const LintWarning& warning : lint_(descriptor.image)) {
+            ++tally_.warnings;
+            Found(CheckFinding::Kind::Warning, path, image, warning.text, warning.rule);
+        }
     }
+    if (progress_)
+        progress_(tally_);
 }
 
-void DescriptorCheck::Refuse(const std::string& descriptorPath, std::string_view message) {
+void DescriptorCheck::Refuse(const fs::Place& image, const std::string& descriptorPath,
+                             std::string_view message) {
     ++tally_.images;
     ++tally_.refused;
-    ReportLine(descriptorPath, "refused: " + std::string(message));
+    Found(CheckFinding::Kind::Refused, descriptorPath, image.path, message);
+    if (progress_)
+        progress_(tally_);
 }
 
-void DescriptorCheck::ReportLine(const std::string& descriptorPath, std::string_view finding) {
-    report_(AsOneLine(descriptorPath + ": " + std::string(finding)));
+void DescriptorCheck::Found(CheckFinding::Kind kind, const std::string& descriptorPath,
+                            const std::string& imagePath, std::string_view detail,
+                            std::string_view rule) {
+    report_({.kind = kind,
+             .descriptorPath = descriptorPath,
+             .imagePath = imagePath,
+             .detail = detail,
+             .rule = rule});
 }
 
 }  // namespace pixanote

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "descriptor/descriptor_outlet.h"
+#include "descriptor/lint_warning.h"
 
 namespace pixanote {
 
@@ -25,9 +26,31 @@ struct CheckTally {
 
 // "12 images checked: 1 descriptor missing, 2 differing, 1 refused, 0 warnings"
 std::string TallyLine(const CheckTally& tally);
+// "1 image checked", "12 images checked": how far a check has come.
+std::string ImagesChecked(uint64_t images);
+
+// One thing a check found about one image.
+struct CheckFinding {
+    enum class Kind { Missing, Differs, Refused, Warning, Ok };
+
+    Kind kind = Kind::Ok;
+    std::string_view descriptorPath = {};
+    std::string_view imagePath = {};
+    std::string_view detail = {};  // what differs, the refusal, the warning's words, or empty
+    std::string_view rule = {};    // a warning's rule (see LintWarning), or empty
+};
+
+// "missing", "differs", "refused", "warning", "ok".
+std::string_view FindingWord(CheckFinding::Kind kind);
+
+// The finding as the check's line: "<descriptor path>: <word>[: <detail>]" as one line.
+std::string FindingLine(const CheckFinding& finding);
+
+// The rule of the warning about a masked image whose every alpha value is 0.
+inline constexpr std::string_view kAlphaAllZeroRule = "alpha-all-zero";
 
 // Compares each composed descriptor with the file at its path, whatever Overwrite says, and
-// reports every finding as one line, in the order the images come:
+// reports every finding, in the order the images come; as lines (FindingLine) they read:
 //   "<descriptor path>: missing"
 //   "<descriptor path>: differs: <what differs, see DescribeDifference>"
 //   "<descriptor path>: refused: <the log's message for the image>"
@@ -40,27 +63,34 @@ std::string TallyLine(const CheckTally& tally);
 // descriptor path that is a folder or cannot be read is reported as differing.
 class DescriptorCheck final : public DescriptorOutlet {
 public:
-    using Report = std::function<void(std::string_view line)>;
-    // The lint of a described image, by its path: one warning's words per element.
-    using Lint = std::function<std::vector<std::string>(const fs::Place& image)>;
+    using Report = std::function<void(const CheckFinding& finding)>;
+    // The lint of a described image, by its path: one warning per element.
+    using Lint = std::function<std::vector<LintWarning>(const fs::Place& image)>;
 
     DescriptorCheck(Report report, bool reportRight, Lint lint = nullptr)
         : report_(std::move(report)), reportRight_(reportRight), lint_(std::move(lint)) {}
 
     void Take(const ConversionOptions& options, const ComposedDescriptor& descriptor) override;
-    void Refuse(const std::string& descriptorPath, std::string_view message) override;
+    void Refuse(const fs::Place& image, const std::string& descriptorPath,
+                std::string_view message) override;
     bool WantsAlphaAllZero() const override { return true; }
     bool ReadsExistingDescriptors(const ConversionOptions&) const override { return true; }
 
     const CheckTally& tally() const { return tally_; }
+    // Called with the tally after each image, once its findings are reported.
+    using Progress = std::function<void(const CheckTally& tally)>;
+    void SetProgress(Progress progress) { progress_ = std::move(progress); }
 
 private:
-    void ReportLine(const std::string& descriptorPath, std::string_view finding);
+    void Found(CheckFinding::Kind kind, const std::string& descriptorPath,
+               const std::string& imagePath, std::string_view detail = {},
+               std::string_view rule = {});
 
     Report report_;
     bool reportRight_;
     Lint lint_;
     CheckTally tally_;
+    Progress progress_;
 };
 
 }  // namespace pixanote

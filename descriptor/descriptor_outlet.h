@@ -34,7 +34,8 @@ public:
     virtual void Take(const ConversionOptions& options, const ComposedDescriptor& descriptor) = 0;
     // The image whose descriptor belongs at descriptorPath cannot be described; `message` is
     // the line the log got for it.
-    virtual void Refuse(const std::string& descriptorPath, std::string_view message) = 0;
+    virtual void Refuse(const fs::Place& image, const std::string& descriptorPath,
+                        std::string_view message) = 0;
     // Whether ComposedDescriptor::alphaAllZero is wanted; testing for it costs a normal run
     // time it has no use for.
     virtual bool WantsAlphaAllZero() const { return false; }
@@ -48,7 +49,7 @@ public:
 class DescriptorWriter final : public DescriptorOutlet {
 public:
     void Take(const ConversionOptions& options, const ComposedDescriptor& descriptor) override;
-    void Refuse(const std::string&, std::string_view) override {}
+    void Refuse(const fs::Place&, const std::string&, std::string_view) override {}
     // Overwrite compares a descriptor of the new text's size with it before rewriting it.
     bool ReadsExistingDescriptors(const ConversionOptions& options) const override {
         return options.Overwrite;

@@ -49,7 +49,7 @@ void Describe(AppState& state, UserInterface& ui, const fs::Place& image,
         inspection = LoadTGATexture(ui, image, *read);
         if (!inspection.passed) {
             ui.AppendLog(inspection.refusal);
-            outlet.Refuse(descriptorPath, inspection.refusal);
+            outlet.Refuse(image, descriptorPath, inspection.refusal);
             return;
         }
     }
@@ -59,7 +59,7 @@ void Describe(AppState& state, UserInterface& ui, const fs::Place& image,
         const std::string refusal =
             "Couldn't describe \"" + AsOneLine(imageName) + "\". Its name holds a line break.";
         ui.AppendLog(refusal);
-        outlet.Refuse(descriptorPath, refusal);
+        outlet.Refuse(image, descriptorPath, refusal);
         return;
     }
     const std::string text = DescriptorText(imageName, inspection.alphaKind);

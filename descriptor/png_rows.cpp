@@ -50,7 +50,8 @@ PngProblem ProblemOf(int result) {
             return PngProblem::DamagedData;
         default:
             // A checksum, a chunk out of place or of a wrong length, an unknown critical chunk,
-            // a palette index or tRNS that does not fit the image, and the like.
+            // and the like. (libspng leaves out a tRNS that does not fit the image, and decodes
+            // a palette index beyond the palette.)
             return PngProblem::DamagedChunk;
     }
 }
@@ -153,13 +154,28 @@ PngProblem PngRows::Next(PngRow& row, bool& ended) {
     }
     spng_ctx* ctx = context_->ctx;
     spng_row_info info{};
-    if (int result = spng_get_row_info(ctx, &info))
-        return Checked(result);
+    if (int result = spng_get_row_info(ctx, &info)) {
+        if (result != SPNG_EOI)
+            return Checked(result);
+        // An interlaced image one row high ends in pass 6: libspng gives its last row as any
+        // other and says only here that there is none after it.
+        last_ = true;
+        ended = true;
+        if (int rest = spng_decode_chunks(ctx))
+            return Checked(rest);
+        return Checked(SPNG_OK);
+    }
     const int result = spng_decode_row(ctx, row_.data(), row_.size());
-    if (result == SPNG_EOI)
+    if (result == SPNG_EOI) {
         last_ = true;  // this row is the last
-    else if (result != SPNG_OK)
+        // libspng stops inside the last IDAT, where the image data ends: the rest of the file
+        // is read to IEND, so that the chunk's CRC is checked and a file cut short after the
+        // data is seen.
+        if (int rest = spng_decode_chunks(ctx))
+            return Checked(rest);
+    } else if (result != SPNG_OK) {
         return Checked(result);
+    }
     if (failure_)
         std::rethrow_exception(std::exchange(failure_, nullptr));
     const uint32_t pass = header_.interlaced && info.pass < 7 ? info.pass : 6;

@@ -17,7 +17,7 @@ enum class PngProblem {
     CutShort,      // the file ends before its image data does
     DamagedChunk,  // a chunk's checksum, length, type, order or contents are wrong
     BadHeader,     // IHDR holds a size, depth, colour type or method the format does not allow
-    TooLarge,      // beyond kLargestPngSide, or beyond the memory we give a chunk
+    TooLarge,      // beyond kLargestPngSide, or beyond the memory the decoder may take
     DamagedData,   // the image data does not inflate, or a row's filter is invalid
 };
 
@@ -94,7 +94,8 @@ private:
 };
 
 // The most bytes of ancillary chunks (text, ICC profiles, Exif) held at once while a PNG is
-// read; no one chunk may be larger. Image data is read as it goes and never held whole.
+// read; one beyond it is left out, as a damaged one is. Image data is read as it goes and never
+// held whole.
 inline constexpr size_t kPngChunkCacheBytes = 8 * 1024 * 1024;
 
 }  // namespace pixanote

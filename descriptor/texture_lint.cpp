@@ -40,15 +40,17 @@ ImageSurvey Survey(const fs::Place& image) {
 
 }  // namespace
 
-std::vector<std::string> LintTexture(const fs::Place& image) {
-    std::vector<std::string> warnings = FileNameWarnings(path::FileNamePart(image.path));
+std::vector<LintWarning> LintTexture(const fs::Place& image) {
+    std::vector<LintWarning> warnings;
+    for (std::string& line : FileNameWarnings(path::FileNamePart(image.path)))
+        warnings.push_back({kFileNameRule, std::move(line)});
     const ImageSurvey survey = Survey(image);
     if (!survey.measured)
         return warnings;
     for (std::string& line : DimensionWarnings(survey.width, survey.height))
-        warnings.push_back(std::move(line));
+        warnings.push_back({kSizeRule, std::move(line)});
     if (survey.uniform)
-        warnings.push_back(UniformColourWarning(survey.width, survey.height));
+        warnings.push_back({kOneColourRule, UniformColourWarning(survey.width, survey.height)});
     return warnings;
 }
 

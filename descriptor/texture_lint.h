@@ -3,17 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "descriptor/lint_warning.h"
 #include "platform/file_system.h"
 
 namespace pixanote {
 
 // The lint of one image the check described: what Trainz will refuse or warn about, each as the
-// words of one warning line (without "warning: "), in this order: the file name, the size, one
-// colour throughout (see lint_rules.h). The kind comes from the extension, as the scan judges
-// it. The descriptor's name is the image's up to its extension, then ".texture.txt", so every
-// fault of the descriptor's name is one of the image's name, and the image's name alone is
+// words of one warning line (without "warning: ") with its rule, in this order: the file name,
+// the size, one colour throughout (see lint_rules.h). The kind comes from the extension, as the
+// scan judges it. The descriptor's name is the image's up to its extension, then ".texture.txt", so
+// every fault of the descriptor's name is one of the image's name, and the image's name alone is
 // checked. An image that cannot be opened or read, or whose header the lint does not accept,
 // gets only the name's lines. Reads the file, never writes; never throws for the file's sake.
-std::vector<std::string> LintTexture(const fs::Place& image);
+std::vector<LintWarning> LintTexture(const fs::Place& image);
 
 }  // namespace pixanote

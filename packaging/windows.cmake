@@ -50,7 +50,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}
 
 set(CPACK_PACKAGE_NAME pixanote)
 set(CPACK_PACKAGE_VENDOR "Pixanote")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Trainz texture descriptors for BMP, JPG and TGA images")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Trainz texture descriptors for BMP, JPG, TGA and PNG images")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Pixanote)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt)
 set(CPACK_STRIP_FILES ON)
@@ -85,6 +85,23 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME pixanote.exe)
 set(CPACK_PACKAGE_EXECUTABLES pixanote Pixanote)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The line at the foot of every page of the wizard, where NSIS would name itself. Written as a
+# define: CPack's CPACK_NSIS_BRANDING_TEXT always adds a /TRIM option, which makensis refuses
+# everywhere but on Windows.
+string(APPEND CPACK_NSIS_DEFINES "\nBrandingText \"Pixanote ${PROJECT_VERSION}\"")
+# The licence page wraps its text to its own width, so a line broken by hand shows as a short
+# line: it gets LICENSE.txt as it is packaged with each paragraph on one line, made here, at
+# every configure, from that file.
+file(READ ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt licence)
+string(REPLACE "\r\n" "\n" licence "${licence}")
+string(REGEX REPLACE "[ \t]*\n[ \t]*" "\n" licence "${licence}")
+string(STRIP "${licence}" licence)
+string(ASCII 30 paragraph_break)  # stands in no text file
+string(REGEX REPLACE "\n\n+" "${paragraph_break}" licence "${licence}")
+string(REPLACE "\n" " " licence "${licence}")
+string(REPLACE "${paragraph_break}" "\r\n\r\n" licence "${licence}")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/installer-licence.txt "${licence}\r\n")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/installer-licence.txt)
 # The rest of the Apps & features entry (the quiet uninstall, the folder, the size, NoModify and
 # NoRepair as DWORDs), and an uninstall that leaves no empty HKLM\Software\Pixanote behind.
 configure_file(windows-installer.nsh.in pixanote-installer.nsh @ONLY)

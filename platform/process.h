@@ -10,7 +10,8 @@ namespace pixanote::process {
 // The parameters after the program's own name, as the platform splits the command line. On
 // Linux these are argv's bytes; on Windows the wide command line (CommandLineToArgvW: blanks
 // separate, double quotes group) in UTF-8, so a name outside the user's code page arrives
-// whole. argc and argv are ignored there.
+// whole. A drive's root quoted as "Q:\", which that split gives as Q:", arrives as Q:\. argc and
+// argv are ignored there.
 std::vector<std::string> CommandLineParameters(int argc, char** argv);
 
 // True when standard output is a terminal or a console window.
@@ -24,6 +25,9 @@ void PrepareConsoleOutput();
 
 // The full path of the running executable; empty if it cannot be found out.
 std::string ExecutablePath();
+
+// The process's current folder, a full path (UTF-8 on Windows); empty if it cannot be found out.
+std::string CurrentFolder();
 
 // How many processors this process may run on: its affinity (sched_getaffinity on Linux, the
 // process's affinity mask on Windows), else every active processor; at least 1.

@@ -1,6 +1,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <thread>
 
@@ -31,6 +32,17 @@ std::string ExecutablePath() {
         return {};
     buffer.resize(static_cast<size_t>(length));
     return buffer;
+}
+
+std::string CurrentFolder() {
+    std::string buffer(4096, '\0');
+    for (;;) {
+        if (getcwd(buffer.data(), buffer.size()))
+            return std::string(buffer.c_str());
+        if (errno != ERANGE || buffer.size() >= 1024 * 1024)
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
 unsigned UsableProcessorCount() {

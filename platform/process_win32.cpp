@@ -19,6 +19,23 @@ void RestoreOutputCodePage() {
         SetConsoleOutputCP(originalOutputCodePage);
 }
 
+bool IsDriveLetter(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
+
+// Explorer quotes a drive's root as "Q:\" (the "%V" of the context menu on the background of a
+// drive's root), which CommandLineToArgvW splits as Q:" : a backslash before a quote stands for
+// the quote. A quote can stand in no name, so Q:" names nothing and is read as the root it was
+// meant to be. Every other parameter stays as split, so every command line that works now, the
+// menu's for any other folder included, reads as before (registering "%V\." instead would
+// change those: the log would show C:\Textures\.\ for the folder C:\Textures).
+std::wstring WithDriveRootRead(std::wstring parameter) {
+    if (parameter.size() == 3 && IsDriveLetter(parameter[0]) && parameter[1] == L':' &&
+        parameter[2] == L'"')
+        parameter[2] = L'\\';
+    return parameter;
+}
+
 }  // namespace
 
 std::vector<std::string> CommandLineParameters(int, char**) {
@@ -28,7 +45,7 @@ std::vector<std::string> CommandLineParameters(int, char**) {
     if (wide == nullptr)
         return params;
     for (int i = 1; i < count; ++i)
-        params.push_back(wide::Utf8FromWide(wide[i]));
+        params.push_back(wide::Utf8FromWide(WithDriveRootRead(wide[i])));
     LocalFree(wide);
     return params;
 }
@@ -76,6 +93,18 @@ std::string ExecutablePath() {
             return {};
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::string CurrentFolder() {
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    if (needed == 0)
+        return {};
+    std::wstring buffer(needed, L'\0');
+    const DWORD length = GetCurrentDirectoryW(needed, buffer.data());
+    if (length == 0 || length >= needed)
+        return {};
+    buffer.resize(length);
+    return wide::Utf8FromWide(buffer);
 }
 
 unsigned UsableProcessorCount() {

@@ -56,13 +56,14 @@ step "installed files"
 metainfo=/usr/share/metainfo/org.example.pixanote.metainfo.xml
 for f in /usr/bin/pixanote /usr/bin/pixanote-cli /usr/share/applications/pixanote.desktop \
   /usr/share/icons/hicolor/48x48/apps/pixanote.png /usr/share/doc/pixanote/copyright \
+  /usr/share/doc/pixanote/check-format.schema.json \
   /usr/share/pixanote/help/index.html /usr/share/pixanote/help/main-window.png "$metainfo"; do
   [ -f "$f" ] || fail "$f is missing"
 done
 desktop-file-validate /usr/share/applications/pixanote.desktop ||
   fail "desktop-file-validate refused the desktop entry"
 # File managers offer Pixanote under Open With for what the entry declares: folders and images.
-grep -qx 'MimeType=inode/directory;image/bmp;image/jpeg;image/x-tga;' \
+grep -qx 'MimeType=inode/directory;image/bmp;image/jpeg;image/x-tga;image/png;' \
   /usr/share/applications/pixanote.desktop || fail "the desktop entry declares no folders and images"
 echo "desktop entry valid"
 # Offline: the screenshots' addresses are not fetched.

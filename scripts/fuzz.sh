@@ -20,7 +20,7 @@ seconds=${1:-}
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || usage
 shift
 
-targets=(tga jpeg ini values lint_tga lint_jpeg lint_bmp descriptor)
+targets=(tga jpeg ini values lint_tga lint_jpeg lint_bmp descriptor png)
 if [ $# -gt 0 ]; then
   for target in "$@"; do
     [[ " ${targets[*]} " == *" $target "* ]] || { echo "fuzz: no target $target" >&2; usage; }

@@ -30,7 +30,7 @@ all_packages=(
   nsis unzip icoutils imagemagick xdotool x11-utils
   fonts-wine openbox
   fp-utils-3.2.2 libchm-bin
-  python3-pil
+  python3-pil python3-jsonschema
 )
 
 case "${1:-all}" in

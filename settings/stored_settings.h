@@ -39,6 +39,8 @@ void ForEachStoredSetting(Settings& settings, Visit&& visit) {
     visit("Options", "Overwrite", settings.options.Overwrite);
     visit("Options", "ScanSubFolders", settings.options.ScanSubFolders);
     visit("Options", "DoPNGs", settings.options.DoPNGs, defaults.options.DoPNGs);
+    visit("Options", "LintWhenChecking", settings.options.LintWhenChecking,
+          defaults.options.LintWhenChecking);
     // Applied as read: a negative or huge edge puts the window partly off the screen.
     visit("Position", "Left", settings.place.left);
     visit("Position", "Top", settings.place.top);

@@ -1,7 +1,9 @@
 #include "app/cli/cli.h"
 
+#include <chrono>
 #include <optional>
 
+#include "app/cli/check_output.h"
 #include "app/commands/batch_mode.h"
 #include "core/app_state.h"
 #include "core/operation_failure.h"
@@ -11,6 +13,7 @@
 #include "descriptor/descriptor_outlet.h"
 #include "descriptor/texture_lint.h"
 #include "platform/path_rules.h"
+#include "platform/process.h"
 #include "scan/image_queue.h"
 #include "settings/settings_session.h"
 
@@ -24,7 +27,8 @@ constexpr const char* kUsage =
     "       pixanote-cli -subfolders|-onefolder FOLDER\n"
     "       pixanote-cli -subfolders|-onefolder -bmp|-jpg|-tga|-png FOLDER\n"
     "       pixanote-cli -bmp|-jpg|-tga|-png -subfolders|-onefolder FOLDER\n"
-    "       pixanote-cli --check [--verbose] [--strict] [--lint] ANY OF THE FORMS ABOVE\n"
+    "       pixanote-cli --check [--verbose] [--strict] [--lint] [--format text|json|github]\n"
+    "                    ANY OF THE FORMS ABOVE\n"
     "       pixanote-cli --jobs N ANY OF THE FORMS ABOVE, --check included\n"
     "       pixanote-cli --help|--version\n"
     "Writes a Trainz .texture.txt descriptor beside each image. PNGs are described when\n"
@@ -40,6 +44,8 @@ constexpr const char* kUsage =
     "other characters than ASCII letters, digits, space and - & , + ' . _ $ ( ) ~, a size\n"
     "that is not a power of two, above 2048 or more than 8 times longer than wide, one\n"
     "colour throughout.\n"
+    "--format json writes each finding as one JSON object a line, then a summary object;\n"
+    "--format github as GitHub Actions workflow commands (::error, ::warning) on the image.\n"
     "Exit status: 0 done, or all right; 1 a failure ended the run; 2 parameters refused;\n"
     "3 --check found a descriptor missing or differing, or an image refused (with --strict,\n"
     "also a warning).\n";
@@ -64,19 +70,58 @@ private:
     bool terminal_;
 };
 
+// A check lists only findings, so on a terminal standard error shows how many images are
+// checked, as one line rewritten in place a few times a second and erased before anything else
+// is written and at the end. Nothing of it reaches a pipe or a file.
+class CheckProgress {
+public:
+    CheckProgress(std::ostream& err, bool shown) : err_(err), shown_(shown) {}
+
+    void Update(const CheckTally& tally) {
+        if (!shown_)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (width_ > 0 && now - last_ < kEvery)
+            return;
+        last_ = now;
+        const std::string text = ImagesChecked(tally.images);
+        err_ << '\r' << text;
+        err_.flush();
+        width_ = text.size();  // the count only grows: the new text covers the old
+    }
+    // Leaves the cursor at the start of an empty line.
+    void Erase() {
+        if (width_ == 0)
+            return;
+        err_ << '\r' << std::string(width_, ' ') << '\r';
+        err_.flush();
+        width_ = 0;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kEvery{250};
+    std::ostream& err_;
+    const bool shown_;
+    size_t width_ = 0;  // of the line shown now; 0 for none
+    std::chrono::steady_clock::time_point last_;
+};
+
 // Log lines to one stream (or nowhere), everything a window would show in a box to the other.
 // Nobody is there to answer a dialog, and there is no sound.
 class StreamUserInterface final : public UserInterface {
 public:
-    // A null `log` drops the log lines.
-    StreamUserInterface(const LineWriter* log, const LineWriter& err) : log_(log), err_(err) {}
+    // A null `log` drops the log lines; a check's progress line, if any, is erased before a
+    // message or failure is written.
+    StreamUserInterface(const LineWriter* log, const LineWriter& err,
+                        CheckProgress* progress = nullptr)
+        : log_(log), err_(err), progress_(progress) {}
 
     void AppendLog(std::string_view line) override {
         if (log_)
             (*log_)(AsOneLine(line));
     }
-    void ShowMessage(std::string_view text) override { err_(text); }
-    void ReportFailure(std::string_view text) override { err_(text); }
+    void ShowMessage(std::string_view text) override { Error(text); }
+    void ReportFailure(std::string_view text) override { Error(text); }
     std::optional<std::string> ChooseFile(const std::string&) override { return std::nullopt; }
     std::optional<std::string> ChooseFolder(std::string_view, const std::string&) override {
         return std::nullopt;
@@ -84,8 +129,15 @@ public:
     void Beep() override {}
 
 private:
+    void Error(std::string_view text) {
+        if (progress_)
+            progress_->Erase();
+        err_(text);
+    }
+
     const LineWriter* log_;
     const LineWriter& err_;
+    CheckProgress* progress_;
 };
 
 // The value of "--jobs": a number of reading threads from 1 to kMostReadingJobs, in decimal
@@ -102,11 +154,13 @@ std::optional<unsigned> JobsOf(const std::string& text) {
 
 // The leading options and the command-line form after them.
 struct CliRequest {
-    bool valid = true;  // false: "--jobs" without a value it takes
+    bool valid = true;  // false: "--jobs" or "--format" without a value it takes
     bool check = false;
     bool verbose = false;
     bool strict = false;
     bool lint = false;
+    bool formatGiven = false;
+    CheckFormat format = CheckFormat::Text;
     unsigned jobs = 0;              // 0: the default, one reading thread per processor
     std::vector<std::string> form;  // the command-line form to run or check
 };
@@ -138,7 +192,17 @@ CliRequest ParseRequest(const std::vector<std::string>& params) {
                 request.strict = true;
             else if (params[next] == "--lint" && !request.lint)
                 request.lint = true;
-            else if (params[next] == "--jobs" && !jobsGiven) {
+            else if (params[next] == "--format" && !request.formatGiven) {
+                request.formatGiven = true;
+                const std::optional<CheckFormat> format =
+                    next + 1 < params.size() ? CheckFormatOf(params[next + 1]) : std::nullopt;
+                request.valid = format.has_value();
+                if (!request.valid)
+                    return request;
+                request.format = *format;
+                next += 2;
+                continue;
+            } else if (params[next] == "--jobs" && !jobsGiven) {
                 if (!takeJobs())
                     return request;
                 continue;
@@ -169,7 +233,8 @@ void LoadSettings(AppState& state, UserInterface& ui, const std::string& executa
 // a message refused the run, or a failure ended it.
 int RunForm(const std::vector<std::string>& form, unsigned jobs, const LineWriter* log,
             DescriptorOutlet& outlet, const std::string& executablePath, std::ostream& out,
-            std::ostream& err, bool errIsTerminal, bool xdgSettings) {
+            std::ostream& err, bool errIsTerminal, bool xdgSettings,
+            CheckProgress* progress = nullptr) {
     // Where the window would wait for the user, nobody is there: the usage, before any file is
     // read.
     if (!IsOneOfTheForms(form)) {
@@ -177,7 +242,7 @@ int RunForm(const std::vector<std::string>& form, unsigned jobs, const LineWrite
         return kCliRefused;
     }
     const LineWriter errorLines(err, errIsTerminal);
-    StreamUserInterface ui(log, errorLines);
+    StreamUserInterface ui(log, errorLines, progress);
     AppState state;
     state.readingJobs = jobs;
     LoadSettings(state, ui, executablePath, xdgSettings);
@@ -197,15 +262,48 @@ int RunForm(const std::vector<std::string>& form, unsigned jobs, const LineWrite
     return kCliRefused;
 }
 
+// How the check's findings are written, by the format asked for: each after the progress line
+// is erased.
+DescriptorCheck::Report FindingWriter(CheckFormat format, const LineWriter& lines,
+                                      CheckProgress& progress) {
+    auto write = [&lines, &progress](std::string_view line) {
+        progress.Erase();
+        lines(line);
+    };
+    switch (format) {
+        case CheckFormat::Text:
+            return [write](const CheckFinding& finding) { write(FindingLine(finding)); };
+        case CheckFormat::Json:
+            return [write](const CheckFinding& finding) { write(JsonFinding(finding)); };
+        case CheckFormat::GitHub:
+            return [write, folder = process::CurrentFolder()](const CheckFinding& finding) {
+                write(GitHubCommand(finding, folder));
+            };
+    }
+    return nullptr;
+}
+
 int RunCheck(const CliRequest& request, const std::string& executablePath, std::ostream& out,
              std::ostream& err, bool outIsTerminal, bool errIsTerminal, bool xdgSettings) {
-    DescriptorCheck check(LineWriter(out, outIsTerminal), request.verbose,
+    const LineWriter lines(out, outIsTerminal);
+    CheckProgress progress(err, errIsTerminal);
+    DescriptorCheck check(FindingWriter(request.format, lines, progress), request.verbose,
                           request.lint ? DescriptorCheck::Lint(LintTexture) : nullptr);
-    const int status = RunForm(request.form, request.jobs, nullptr, check, executablePath, out, err,
-                               errIsTerminal, xdgSettings);
+    check.SetProgress([&progress](const CheckTally& tally) { progress.Update(tally); });
+    // A message or failure of the run is written after the line is erased.
+    const int status = [&] {
+        const int ended = RunForm(request.form, request.jobs, nullptr, check, executablePath, out,
+                                  err, errIsTerminal, xdgSettings, &progress);
+        progress.Erase();
+        return ended;
+    }();
     if (status != kCliDone)
         return status;
     const CheckTally& tally = check.tally();
+    if (request.format == CheckFormat::Json) {
+        lines(JsonSummary(tally));
+        out.flush();
+    }
     err << TallyLine(tally) << '\n';
     const bool faulty = tally.AnyFault() || (request.strict && tally.warnings > 0);
     return faulty ? kCliFindings : kCliDone;

@@ -25,9 +25,11 @@ enum CliStatus : int {
 // the same for the messages and failures on `err`. Otherwise the bytes go out as they are.
 //
 // The parameters are one of the forms RunCommandLine takes; or "--check", then optionally
-// "--verbose", "--strict" and "--lint" in any order, then one of those forms: the same images
+// "--verbose", "--strict", "--lint" and "--format text|json|github" in any order, then one of
+// those forms: the same images
 // are walked and inspected as by the form alone, but no log is shown and nothing is written;
-// `out` gets one line per finding (see DescriptorCheck) and `err` a last line that sums them
+// `out` gets one line per finding (see DescriptorCheck), in the format asked for (see
+// check_output.h: JSON Lines end with a summary object), and `err` a last line that sums them
 // up; "--lint" adds the lint's warnings of each described image (see LintTexture). "--jobs N"
 // (N from 1 to kMostReadingJobs) first, or among --check's options, sets how many threads read
 // the images (AppState::readingJobs); any other value is refused with the usage. The output is

@@ -14,6 +14,9 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QShowEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -171,6 +174,20 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 void TForm1::AppendToPane(std::string_view lines) {
     Memo1->appendPlainText(FromBytes(lines));
+}
+
+void TForm1::ReplaceLastLineOfPane(std::string_view, std::string_view lines) {
+    // The last block is the last line: the pane does not wrap into blocks of its own.
+    QTextCursor cursor(Memo1->document()->lastBlock());
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.insertText(FromBytes(lines));
+}
+
+void TForm1::RemoveLastLineOfPane(std::string_view) {
+    QTextCursor cursor(Memo1->document()->lastBlock());
+    cursor.movePosition(QTextCursor::PreviousCharacter);  // its line break goes too
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 void TForm1::ShowMessage(std::string_view text) {

@@ -63,6 +63,8 @@ protected:
 
 private:
     void AppendToPane(std::string_view lines) override;
+    void ReplaceLastLineOfPane(std::string_view lastLine, std::string_view lines) override;
+    void RemoveLastLineOfPane(std::string_view lastLine) override;
     void ShowMessage(std::string_view text) override;
     void ShowError(std::string_view text) override;
     std::optional<std::string> ChooseFile(const std::string& initialFolder) override;

@@ -61,6 +61,18 @@ void RegisterFormClass(WNDPROC windowProc) {
     (void)formClass;
 }
 
+// The edit control counts its wrapped rows as lines: the pane's last line is found by its
+// length instead, with the CR LF before it when `withBreak`.
+void ReplaceEndOfPane(HWND memo, std::string_view lastLine, bool withBreak,
+                      const std::wstring& text) {
+    const int end = GetWindowTextLengthW(memo);
+    const int start = end - static_cast<int>(Wide(lastLine).size()) - (withBreak ? 2 : 0);
+    if (start < 0)
+        return;
+    SendMessageW(memo, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+    SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
 }  // namespace
 
 TForm1::TForm1(WindowSetup setup)
@@ -232,6 +244,16 @@ void TForm1::AppendToPane(std::string_view lines) {
     const int end = GetWindowTextLengthW(Memo1);
     SendMessageW(Memo1, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
     SendMessageW(Memo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TForm1::ReplaceLastLineOfPane(std::string_view lastLine, std::string_view lines) {
+    if (Memo1)
+        ReplaceEndOfPane(Memo1, lastLine, false, WithCrLf(lines));
+}
+
+void TForm1::RemoveLastLineOfPane(std::string_view lastLine) {
+    if (Memo1)
+        ReplaceEndOfPane(Memo1, lastLine, true, std::wstring());
 }
 
 void TForm1::ShowMessage(std::string_view text) {

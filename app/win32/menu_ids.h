@@ -15,6 +15,7 @@ constexpr int CommandOf(window_design::MenuItemId item) {
 enum MenuCommand : int {
     kOpenFile1 = CommandOf(window_design::MenuItemId::OpenFile1),
     kOpenFolder1 = CommandOf(window_design::MenuItemId::OpenFolder1),
+    kCheckFolder1 = CommandOf(window_design::MenuItemId::CheckFolder1),
     kExit1 = CommandOf(window_design::MenuItemId::Exit1),
     kJpg1 = CommandOf(window_design::MenuItemId::jpg1),
     kBmp1 = CommandOf(window_design::MenuItemId::bmp1),
@@ -22,6 +23,7 @@ enum MenuCommand : int {
     kPng1 = CommandOf(window_design::MenuItemId::png1),
     kOverwrite1 = CommandOf(window_design::MenuItemId::Overwrite1),
     kScanSubFolders1 = CommandOf(window_design::MenuItemId::ScanSubFolders1),
+    kLint1 = CommandOf(window_design::MenuItemId::Lint1),
     kHelp2 = CommandOf(window_design::MenuItemId::Help2),
     kAbout1 = CommandOf(window_design::MenuItemId::About1),
 };

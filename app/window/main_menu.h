@@ -16,6 +16,7 @@ namespace pixanote::window_design {
 enum class MenuItemId {
     OpenFile1,
     OpenFolder1,
+    CheckFolder1,
     Exit1,
     jpg1,
     bmp1,
@@ -23,10 +24,11 @@ enum class MenuItemId {
     png1,
     Overwrite1,
     ScanSubFolders1,
+    Lint1,
     Help2,
     About1,
 };
-inline constexpr std::size_t kMenuItemCount = 11;
+inline constexpr std::size_t kMenuItemCount = 13;
 
 struct MenuItem {
     MenuItemId id;
@@ -43,12 +45,13 @@ struct Menu {
     std::span<const MenuItem> items;
 };
 
-inline constexpr std::array<MenuItem, 3> kFileItems{{
+inline constexpr std::array<MenuItem, 4> kFileItems{{
     {MenuItemId::OpenFile1, "OpenFile1", "&Open File"},
     {MenuItemId::OpenFolder1, "OpenFolder1", "Open F&older"},
+    {MenuItemId::CheckFolder1, "CheckFolder1", "&Check Folder"},
     {MenuItemId::Exit1, "Exit1", "E&xit"},
 }};
-inline constexpr std::array<MenuItem, 6> kOptionItems{{
+inline constexpr std::array<MenuItem, 7> kOptionItems{{
     {MenuItemId::jpg1, "jpg1", "Do &JPGs", &ConversionOptions::DoJPGs},
     {MenuItemId::bmp1, "bmp1", "Do &BMPs", &ConversionOptions::DoBMPs},
     {MenuItemId::tga1, "tga1", "Do &TGAs", &ConversionOptions::DoTGAs},
@@ -56,6 +59,7 @@ inline constexpr std::array<MenuItem, 6> kOptionItems{{
     {MenuItemId::Overwrite1, "Overwrite1", "&Overwrite", &ConversionOptions::Overwrite},
     {MenuItemId::ScanSubFolders1, "ScanSubFolders1", "&Scan SubFolders",
      &ConversionOptions::ScanSubFolders},
+    {MenuItemId::Lint1, "Lint1", "&Lint when checking", &ConversionOptions::LintWhenChecking},
 }};
 inline constexpr std::array<MenuItem, 2> kHelpItems{{
     {MenuItemId::Help2, "Help2", "&Help"},

@@ -40,6 +40,8 @@ inline constexpr int kCloseTimerMs = 1000;
 // (repaints above all), at most this often, in milliseconds: log lines show while a long
 // command runs without slowing it down.
 inline constexpr int kLogEveryMs = 100;
+// How often a command's progress line (File > Check Folder's count) is rewritten at most.
+inline constexpr int kProgressEveryMs = 250;
 
 // A label of the About box whose text wraps at word boundaries; its place is inside the panel.
 struct WrappedLabel {

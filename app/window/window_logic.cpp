@@ -2,9 +2,13 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/commands/batch_mode.h"
+#include "app/commands/check_folder_command.h"
 #include "app/commands/help_command.h"
 #include "app/commands/open_file_command.h"
 #include "app/commands/open_folder_command.h"
@@ -30,11 +34,6 @@ public:
             .count();
     }
 };
-
-// The kinds File > Open File offers, whose descriptors a scan writes.
-bool IsImageName(const std::string& path) {
-    return ImageKindOfName(path).has_value();
-}
 
 // The log line of a dropped item left alone: why, then the item as one line. Built by appending
 // (GCC's -Wrestrict misfires on a literal added to a temporary string).
@@ -63,11 +62,37 @@ void HandleDroppedItem(AppState& state, UserInterface& ui, const DroppedItem& it
         ui.AppendLog(LeftAlone("Not found", path));
         return;
     }
-    if (!IsImageName(path)) {
+    const std::optional<ImageKind> kind = ImageKindOfName(path);
+    if (!kind) {
         ui.AppendLog(LeftAlone("Not an image or a folder", path));
         return;
     }
+    // Open File logs an image's path only where its kind's reading does (the inspection, which
+    // Open File runs); a drop gives every other image the line a scan gives a BMP, first, so no
+    // image it describes goes unlisted and none is listed twice.
+    switch (InfoOf(*kind).reading) {
+        case ImageReading::None:
+        case ImageReading::JpegHeader:  // Open File checks no JPG
+            ui.AppendLog(path);
+            break;
+        case ImageReading::Inspection:
+            break;
+    }
     DescribeImage(state, ui, path);
+}
+
+// The one line of a drop refused while a command runs: its first item, and how many more.
+std::string BusyRefusal(const std::vector<DroppedItem>& items) {
+    std::string line = "Busy: the drop of \"";
+    line += AsOneLine(items.front().name);
+    line += '"';
+    if (const std::size_t more = items.size() - 1; more > 0) {
+        line += " and ";
+        line += std::to_string(more);
+        line += more == 1 ? " more item" : " more items";
+    }
+    line += " was refused";
+    return line;
 }
 
 }  // namespace
@@ -132,6 +157,8 @@ void WindowLogic::MenuItemClick(MenuItemId item) {
             return OpenFile1Click();
         case MenuItemId::OpenFolder1:
             return OpenFolder1Click();
+        case MenuItemId::CheckFolder1:
+            return CheckFolder1Click();
         case MenuItemId::Exit1:
             return Exit1Click();
         case MenuItemId::Help2:
@@ -151,9 +178,20 @@ void WindowLogic::OpenFolder1Click() {
     RunWindowCommand([this] { pixanote::OpenFolder1Click(state_, *this); });
 }
 
+void WindowLogic::CheckFolder1Click() {
+    RunWindowCommand([this] { pixanote::CheckFolder1Click(state_, *this); });
+}
+
 void WindowLogic::DropItems(const std::vector<DroppedItem>& items) {
     if (items.empty())
         return;
+    // Refused as a menu command is, but said in the log: the user let go of something. The line
+    // waits for the pane's next update, since the drop came among the events a busy window
+    // handles, which the log must not handle again from inside them.
+    if (busy_) {
+        pendingLog_.push_back(BusyRefusal(items));
+        return;
+    }
     // A failure escapes the loop: like a scan that meets one, the drop ends there, with one
     // error box rather than one for each item left.
     RunWindowCommand([this, &items] {
@@ -205,7 +243,9 @@ bool WindowLogic::RunWindowCommand(const std::function<void()>& command) {
     busy_ = true;
     view_.EnableMenus(false);
     lastEvents_.reset();  // the first log line of the command shows at once
+    lastProgress_.reset();
     ScopeExit idle([this] {
+        ShowProgress({});  // a progress line goes with its command
         FlushLog();
         busy_ = false;
         view_.EnableMenus(true);
@@ -226,17 +266,49 @@ void WindowLogic::AppendLog(std::string_view line) {
     lastEvents_ = clock_.NowMs();
 }
 
-void WindowLogic::FlushLog() {
-    if (pendingLog_.empty())
+void WindowLogic::ShowProgress(std::string_view text) {
+    if (text == progress_)
         return;
+    progress_ = AsOneLine(text);
+    progressChanged_ = true;
+    // A few times a second is enough to show that the command works; its end shows at once.
+    const std::int64_t now = clock_.NowMs();
+    if (!progress_.empty() && lastProgress_ &&
+        now - *lastProgress_ < window_design::kProgressEveryMs)
+        return;
+    lastProgress_ = now;
+    FlushLog();
+    if (progress_.empty() || !busy_)
+        return;
+    view_.HandlePendingNonInput();
+    lastEvents_ = now;
+}
+
+void WindowLogic::FlushLog() {
+    if (pendingLog_.empty() && !progressChanged_)
+        return;
+    // The progress line stays the pane's last, below every line logged.
+    if (!progress_.empty())
+        pendingLog_.push_back(progress_);
     std::string lines;
     for (std::size_t i = 0; i < pendingLog_.size(); ++i) {
         if (i > 0)
             lines += '\n';
         lines += pendingLog_[i];
     }
+    const bool anyLines = !pendingLog_.empty();
     pendingLog_.clear();
-    view_.AppendToPane(lines);
+    if (!progressShown_.empty()) {
+        // With no line to show, the progress line goes, line break and all.
+        if (anyLines)
+            view_.ReplaceLastLineOfPane(progressShown_, lines);
+        else
+            view_.RemoveLastLineOfPane(progressShown_);
+    } else if (anyLines) {
+        view_.AppendToPane(lines);
+    }
+    progressShown_ = progress_;
+    progressChanged_ = false;
 }
 
 // Every dialog shows over a pane that holds all the lines logged before it.

@@ -61,6 +61,7 @@ public:
     void MenuItemClick(window_design::MenuItemId item);
     void OpenFile1Click();
     void OpenFolder1Click();
+    void CheckFolder1Click();
     void Exit1Click();
     void Help2Click();
     void About1Click();
@@ -95,6 +96,9 @@ public:
     std::optional<std::string> ChooseFolder(std::string_view title,
                                             const std::string& startFolder) override;
     void Beep() override;
+    // The progress line, below the pane's lines, rewritten at most every kProgressEveryMs; it
+    // goes when the text is empty, or at the command's end.
+    void ShowProgress(std::string_view text) override;
 
 private:
     // Adds the gathered lines to the pane, in one go.
@@ -113,7 +117,11 @@ private:
     // When a busy window last added its lines and handled its events during the command
     // running now; nothing before it first did.
     std::optional<std::int64_t> lastEvents_;
-    std::vector<std::string> pendingLog_;  // lines that the pane has not taken yet
+    std::vector<std::string> pendingLog_;       // lines that the pane has not taken yet
+    std::string progress_;                      // the progress line to show; empty for none
+    std::string progressShown_;                 // the pane's last line when it is a progress line
+    bool progressChanged_ = false;              // progress_ differs from what the pane shows
+    std::optional<std::int64_t> lastProgress_;  // when the progress line was last rewritten
 };
 
 }  // namespace pixanote

@@ -21,6 +21,11 @@ public:
     // Adds lines at the end of the log pane, each starting a new line of it. `lines` holds one
     // or more lines, separated by LF; none of them holds a CR.
     virtual void AppendToPane(std::string_view lines) = 0;
+    // Replaces the pane's last line, which reads `lastLine` (a progress line), with `lines` (one
+    // or more lines separated by LF, as AppendToPane takes them).
+    virtual void ReplaceLastLineOfPane(std::string_view lastLine, std::string_view lines) = 0;
+    // Removes the pane's last line, which reads `lastLine`, with the line break before it.
+    virtual void RemoveLastLineOfPane(std::string_view lastLine) = 0;
     // A modal message captioned "Pixanote" with an OK button; returns once it is dismissed.
     virtual void ShowMessage(std::string_view text) = 0;
     // The same with an error icon.

@@ -11,6 +11,7 @@
 #include "core/operation_failure.h"
 #include "tests/fixtures/bmp_builder.h"
 #include "tests/fixtures/jpeg_writer.h"
+#include "tests/fixtures/png_builder.h"
 #include "tests/fixtures/tga_builder.h"
 
 namespace pixanote {
@@ -21,9 +22,10 @@ using fixtures::BmpRowBytes;
 using fixtures::MakeBmp;
 using fixtures::MakeBmpOfKind;
 using fixtures::MakeJpeg;
+using fixtures::PngBuilder;
 using fixtures::TgaBuilder;
 
-enum Format { Tga, Jpeg, Bmp };
+enum Format { Tga, Jpeg, Bmp, Png };
 
 ImageSurvey SurveyOf(Format format, const std::string& bytes) {
     MemorySource source(bytes);
@@ -34,6 +36,8 @@ ImageSurvey SurveyOf(Format format, const std::string& bytes) {
             return SurveyJpeg(source);
         case Bmp:
             return SurveyBmp(source);
+        case Png:
+            return SurveyPng(source);
     }
     return {};
 }
@@ -93,6 +97,54 @@ TEST(ImageSurvey, MeasuresAndJudgesEachFormat) {
         {"BMP, header only, 60000 x 60000: measured, nothing allocated", Bmp,
          MakeBmp(60000, 60000, {.headerOnly = true}), true, 60000, 60000, false},
         {"BMP, not a BMP", Bmp, "BX" + std::string(60, '\0'), false, 0, 0, false},
+        {"PNG, one colour", Png, PngBuilder().Size(40, 24).Fill({1, 2, 3}).Bytes(), true, 40, 24,
+         true},
+        {"PNG, last pixel differs", Png,
+         PngBuilder().Size(40, 24).Pixel(39, 23, {255, 255, 254}).Bytes(), true, 40, 24, false},
+        {"PNG, interlaced, one colour", Png,
+         PngBuilder().Size(13, 11).Format(6, 8).Interlaced().Fill({9, 8, 7, 6}).Bytes(), true, 13,
+         11, true},
+        {"PNG, interlaced, one row high, one colour", Png,
+         PngBuilder().Size(17, 1).Interlaced().Bytes(), true, 17, 1, true},
+        {"PNG, interlaced, a pixel of the last pass differs", Png,
+         PngBuilder().Size(13, 11).Interlaced().Pixel(6, 9, {0, 0, 0}).Bytes(), true, 13, 11,
+         false},
+        {"PNG, interlaced, a pixel of the second pass differs", Png,
+         PngBuilder().Size(13, 11).Interlaced().Pixel(4, 8, {0, 0, 0}).Bytes(), true, 13, 11,
+         false},
+        {"PNG, 16-bit, only a low byte differs", Png,
+         PngBuilder().Size(4, 4).Format(2, 16).Pixel(3, 0, {65535, 65534, 65535}).Bytes(), true, 4,
+         4, false},
+        {"PNG, RGBA, only an alpha differs", Png,
+         PngBuilder().Size(4, 4).Format(6, 8).Pixel(0, 3, {255, 255, 255, 0}).Bytes(), true, 4, 4,
+         false},
+        {"PNG, 1-bit grey, one colour", Png, PngBuilder().Size(17, 3).Format(0, 1).Bytes(), true,
+         17, 3, true},
+        {"PNG, two palette indices of one colour", Png,
+         PngBuilder()
+             .Size(8, 8)
+             .Format(3, 2)
+             .Palette({0x336699, 0x336699})
+             .Pixel(7, 7, {1})
+             .Bytes(),
+         true, 8, 8, true},
+        {"PNG, palette, tRNS makes one index differ", Png,
+         PngBuilder()
+             .Size(8, 8)
+             .Format(3, 2)
+             .Palette({0x336699, 0x336699})
+             .Trns("\xFF\x80")
+             .Pixel(7, 7, {1})
+             .Bytes(),
+         true, 8, 8, false},
+        {"PNG, cut short: measured, not judged", Png,
+         PngBuilder().Size(64, 32).DropLast(30).Bytes(), true, 64, 32, false},
+        {"PNG, 60000 x 60000, no image data: measured, not judged", Png,
+         PngBuilder().Size(60000, 60000).Format(0, 1).IdatStream("").Bytes(), true, 60000, 60000,
+         false},
+        {"PNG, colour type 5: not read", Png, PngBuilder().Size(4, 4).Format(5, 8).Bytes(), false,
+         0, 0, false},
+        {"PNG, not a PNG", Png, "GIF89a" + std::string(60, '\0'), false, 0, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

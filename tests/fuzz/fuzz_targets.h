@@ -31,5 +31,6 @@ int LintTgaOneInput(const uint8_t* data, size_t size);
 int LintJpegOneInput(const uint8_t* data, size_t size);
 int LintBmpOneInput(const uint8_t* data, size_t size);
 int DescriptorOneInput(const uint8_t* data, size_t size);
+int PngOneInput(const uint8_t* data, size_t size);
 
 }  // namespace pixanote::fuzzing

@@ -78,5 +78,9 @@ TEST(FuzzReplay, Descriptor) {
     Replay("descriptor", DescriptorOneInput);
 }
 
+TEST(FuzzReplay, Png) {
+    Replay("png", PngOneInput);
+}
+
 }  // namespace
 }  // namespace pixanote::fuzzing

@@ -25,6 +25,7 @@
 #include "scan/find_images.h"
 #include "scan/image_queue.h"
 #include "tests/fixtures/jpeg_writer.h"
+#include "tests/fixtures/png_builder.h"
 #include "tests/fixtures/tga_builder.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/folder_listing.h"
@@ -36,6 +37,7 @@ namespace {
 using fixtures::Collect;
 using fixtures::MakeFolder;
 using fixtures::MakeJpeg;
+using fixtures::PngBuilder;
 using fixtures::ReadBytes;
 using fixtures::Rooted;
 using fixtures::TempFolder;
@@ -89,6 +91,7 @@ struct Case {
     bool subFolders = true;
     // What the one-thread scan's log must hold, so that the case tests what it says it does.
     const char* logHolds = nullptr;
+    bool pngs = false;  // DoPNGs
 };
 
 ScanRecord RunCase(const Case& c, unsigned jobs) {
@@ -98,11 +101,14 @@ ScanRecord RunCase(const Case& c, unsigned jobs) {
     AppState state;
     state.readingJobs = jobs;
     state.conversionOptions.ScanSubFolders = c.subFolders;
+    state.conversionOptions.DoPNGs = c.pngs;
     WatchingUserInterface ui;
     if (c.onLog)
         ui.onLog = [&](const std::string& line) { c.onLog(tree, line); };
     ScanRecord record;
-    DescriptorCheck check([&](std::string_view line) { record.findings.emplace_back(line); }, true);
+    DescriptorCheck check(
+        [&](const CheckFinding& finding) { record.findings.push_back(FindingLine(finding)); },
+        true);
     DescriptorWriter writer;
     DescriptorOutlet& outlet = c.check ? static_cast<DescriptorOutlet&>(check) : writer;
     try {
@@ -187,6 +193,52 @@ void ManyImages(const Tree& tree, const std::string& folder, int count, int firs
                 break;
             case 5:
                 tree.Write(stem + ".jpg", i % 5 == 0 ? MakeJpeg(240, 180) : "not a jpeg");
+                break;
+        }
+    }
+}
+
+// PNGs of every verdict, their kinds taking turns from `first` on: passed with and without
+// alpha, refused, and one whose alpha is all 0 (a warning of the check).
+void ManyPngs(const Tree& tree, const std::string& folder, int count, int first = 0) {
+    for (int i = first; i < first + count; ++i) {
+        const std::string stem = folder + "/" + std::to_string(300 + i);
+        switch (i % 7) {
+            case 0:
+                tree.Write(
+                    stem + ".png",
+                    PngBuilder().Size(64, 64).Format(6, 8).Pixel(63, 63, {1, 2, 3, 9}).Bytes());
+                break;
+            case 1:
+                tree.Write(stem + ".PNG", PngBuilder()
+                                              .Size(32, 32)
+                                              .Format(3, 4)
+                                              .Trns(std::string("\xFF\x00\x80", 3))
+                                              .Fill({1})
+                                              .Bytes());
+                break;
+            case 2:
+                tree.Write(stem + ".png", PngBuilder().Size(24, 8).Bytes());
+                break;
+            case 3:
+                tree.Write(stem + ".png",
+                           PngBuilder().Size(64, 64).Format(6, 8).DropLast(40).Bytes());
+                break;
+            case 4:
+                tree.Write(stem + ".png",
+                           PngBuilder().Size(16, 16).Format(6, 8).Fill({1, 2, 3, 0}).Bytes());
+                break;
+            case 5:
+                tree.Write(stem + ".png", PngBuilder()
+                                              .Size(33, 17)
+                                              .Format(4, 16)
+                                              .Interlaced()
+                                              .Pixel(32, 16, {5, 0x8000})
+                                              .Bytes());
+                break;
+            case 6:
+                tree.Write(stem + ".png",
+                           i % 2 ? PngBuilder().Size(8, 8).BadCrc("IDAT").Bytes() : "not a PNG");
                 break;
         }
     }
@@ -404,6 +456,62 @@ const std::vector<Case>& Cases() {
          .check = false,
          .subFolders = true,
          .logHolds = "112.tga"},
+        {.name = "PNGs among the other kinds in nested folders",
+         .build =
+             [](const Tree& t) {
+                 t.Folder("a");
+                 t.Folder("a/deep");
+                 ManyImages(t, "a", 20);
+                 ManyPngs(t, "a", 30);
+                 ManyPngs(t, "a/deep", 9, 3);
+                 ManyImages(t, ".", 12);
+                 ManyPngs(t, ".", 21);
+             },
+         .onLog = nullptr,
+         .check = false,
+         .subFolders = true,
+         .logHolds = "The PNG is cut short.",
+         .pngs = true},
+        {.name = "PNGs, the kind off",
+         .build =
+             [](const Tree& t) {
+                 ManyImages(t, ".", 12);
+                 ManyPngs(t, ".", 14);
+             },
+         .onLog = nullptr,
+         .check = false,
+         .subFolders = false,
+         .logHolds = "100.tga",
+         .pngs = false},
+        {.name = "PNGs changed right after their paths are logged",
+         .build = [](const Tree& t) { ManyPngs(t, ".", 28); },
+         .onLog =
+             [](const Tree& t, const std::string& line) {
+                 if (line == t.At("300.png"))
+                     t.Write("302.png",
+                             PngBuilder().Size(4, 4).Format(6, 8).Fill({0, 0, 0, 7}).Bytes());
+                 if (line == t.At("307.png"))
+                     t.Write("307.png", "cut");
+                 if (line == t.At("309.png"))
+                     t.Remove("310.png");
+             },
+         .check = false,
+         .subFolders = false,
+         .logHolds = "File not found : \"310.png\"",
+         .pngs = true},
+        {.name = "the check's findings with PNGs",
+         .build =
+             [](const Tree& t) {
+                 ManyImages(t, ".", 14);
+                 ManyPngs(t, ".", 28);
+                 t.Write("300.texture.txt", "Primary=300.png\r\nTile=st\r\n");
+                 t.Write("302.texture.txt", "Primary=302.png\r\nTile=st\r\n");
+             },
+         .onLog = nullptr,
+         .check = true,
+         .subFolders = false,
+         .logHolds = "every alpha byte is 0",
+         .pngs = true},
 #ifndef _WIN32
         {.name = "an image that is a link to an earlier image's descriptor",
          .build =

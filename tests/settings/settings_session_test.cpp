@@ -60,7 +60,7 @@ class SettingsSessionTest : public ::testing::Test {
 protected:
     // Values unlike every default, so that a value Load forgets to set shows.
     SettingsSessionTest() {
-        state.conversionOptions = {false, false, false, false, true, true};
+        state.conversionOptions = {false, false, false, false, true, true, false};
         state.lastFile = state.lastFolder = state.programVersion = "stale";
         place = {-1, -1};
     }
@@ -178,6 +178,38 @@ TEST_F(SettingsSessionTest, DoPNGsIsWrittenOnlyWhenTheFileHeldItOrItIsOn) {
             [](const IniFile::Section& each) { return ascii::SameFolded(each.name, "Options"); });
         ASSERT_NE(section, saved.sections().end()) << written;
         EXPECT_EQ(section->lines, c.written) << written;
+    }
+}
+
+// LintWhenChecking, on by default, follows the same rule: written once it was in the file or is
+// off.
+TEST_F(SettingsSessionTest, LintWhenCheckingIsWrittenOnlyWhenTheFileHeldItOrItIsOff) {
+    struct Case {
+        const char* name;
+        std::string file;
+        bool atClose;
+        std::string expected;  // the line written, or "" for none
+    } cases[] = {
+        {.name = "never touched", .file = "", .atClose = true, .expected = ""},
+        {.name = "turned off", .file = "", .atClose = false, .expected = "LintWhenChecking=0"},
+        {.name = "kept on once in the file",
+         .file = "[Options]\r\nLintWhenChecking=1\r\n",
+         .atClose = true,
+         .expected = "LintWhenChecking=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ini);
+        SettingsSession session =
+            LoadFrom(c.file.empty() ? std::nullopt : std::optional<std::string>(c.file));
+        EXPECT_TRUE(state.conversionOptions.LintWhenChecking);
+        state.conversionOptions.LintWhenChecking = c.atClose;
+        session.Save(state, place);
+        const std::string written = ReadBytes(ini);
+        if (c.expected.empty())
+            EXPECT_EQ(written, kFirstFile);
+        else
+            EXPECT_NE(written.find("\r\n" + c.expected + "\r\n"), std::string::npos) << written;
     }
 }
 

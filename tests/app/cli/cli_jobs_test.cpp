@@ -19,6 +19,7 @@
 #include "app/cli/cli.h"
 #include "platform/file_system.h"
 #include "tests/fixtures/jpeg_writer.h"
+#include "tests/fixtures/png_builder.h"
 #include "tests/fixtures/tga_builder.h"
 #include "tests/support/folder_listing.h"
 #include "tests/support/program_run.h"
@@ -30,6 +31,7 @@ namespace {
 using fixtures::Collect;
 using fixtures::MakeFolder;
 using fixtures::MakeJpeg;
+using fixtures::PngBuilder;
 using fixtures::ReadBytes;
 using fixtures::Rooted;
 using fixtures::TempFolder;
@@ -121,8 +123,8 @@ TEST(CliJobsTest, ComesFirstOrAmongTheChecksOptions) {
     }
 }
 
-// The real program, copied into a folder of its own with settings that enable every kind and
-// replace every descriptor.
+// The real program, copied into a folder of its own with settings that enable every kind, PNG
+// included, and replace every descriptor.
 class RealProgram {
 public:
     RealProgram() {
@@ -131,7 +133,7 @@ public:
         chmod(path_.c_str(), 0755);
 #endif
         WriteBytes(folder_ / "pixanote.ini",
-                   "[Options]\r\nDoBMPs=1\r\nDoJPGs=1\r\nDoTGAs=1\r\nOverwrite=1\r\n"
+                   "[Options]\r\nDoBMPs=1\r\nDoJPGs=1\r\nDoTGAs=1\r\nDoPNGs=1\r\nOverwrite=1\r\n"
                    "ScanSubFolders=0\r\n");
     }
     fixtures::ProgramRun Run(const std::vector<std::string>& params) const {
@@ -187,6 +189,20 @@ void BuildTree(const TempFolder& dir) {
                     break;
             }
         }
+        // PNGs: with alpha (semitransparent, masked, all 0), without, refused.
+        const std::string stem = dir / (std::string(folder) + "p");
+        WriteBytes(stem + "1.png",
+                   PngBuilder().Size(64, 64).Format(6, 8).Pixel(9, 9, {1, 2, 3, 4}).Bytes());
+        WriteBytes(stem + "2.png", PngBuilder()
+                                       .Size(40, 40)
+                                       .Format(3, 2)
+                                       .Trns(std::string("\xFF\x00", 2))
+                                       .Interlaced()
+                                       .Bytes());
+        WriteBytes(stem + "3.png", PngBuilder().Size(16, 16).Format(4, 8).Fill({5, 0}).Bytes());
+        WriteBytes(stem + "4.png", PngBuilder().Size(300, 200).Format(0, 16).Bytes());
+        WriteBytes(stem + "5.png", PngBuilder().Size(64, 64).DropLast(50).Bytes());
+        WriteBytes(stem + "6.PNG", PngBuilder().Size(8, 8).Format(5, 8).Bytes());
     }
     WriteBytes(dir / "i10.texture.txt", "Primary=i10.tga\r\nTile=st\r\n");
     WriteBytes(dir / "sub/i11.texture.txt", "stale");
@@ -218,6 +234,7 @@ TEST(CliJobsTest, TheRealProgramWritesTheSameWithOneJobAndWithSeveral) {
     const std::vector<RealCase> cases = {
         {.name = "a run", .params = {"-subfolders"}},
         {.name = "one kind", .params = {"-tga", "-subfolders"}},
+        {.name = "PNGs alone", .params = {"-png", "-subfolders"}},
         {.name = "a check", .params = {"--check", "--verbose", "-subfolders"}},
         {.name = "a check with the lint",
          .params = {"--check", "--lint", "--strict", "-subfolders"}},

@@ -13,6 +13,7 @@
 
 #include "tests/fixtures/bmp_builder.h"
 #include "tests/fixtures/jpeg_writer.h"
+#include "tests/fixtures/png_builder.h"
 #include "tests/fixtures/tga_builder.h"
 #include "tests/support/folder_listing.h"
 #include "tests/support/program_run.h"
@@ -25,6 +26,7 @@ using fixtures::BmpOptions;
 using fixtures::FilesIn;
 using fixtures::MakeBmp;
 using fixtures::MakeJpeg;
+using fixtures::PngBuilder;
 using fixtures::ProgramRun;
 using fixtures::ReadBytes;
 using fixtures::TempFolder;
@@ -214,6 +216,71 @@ TEST_F(CliLintTest, EachRuleWarnsOfTheImageThatBreaksIt) {
         EXPECT_EQ(run.err, "1 image checked: 0 descriptors missing, 0 differing, 0 refused, " +
                                std::to_string(c.warnings.size()) +
                                (c.warnings.size() == 1 ? " warning\n" : " warnings\n"));
+    }
+}
+
+// PNGs, with the kind on (-png): the size rules and the one-colour rules, every colour type
+// taken as its colours (a palette's entries, alpha included).
+TEST_F(CliLintTest, PngsGetTheSizeAndOneColourRules) {
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> warnings;  // each after "<descriptor path>: warning: "
+    } cases[] = {
+        {.name = "300 x 200",
+         .bytes = PngBuilder().Size(300, 200).Pixel(0, 0, {0, 0, 0}).Bytes(),
+         .warnings = {"300 x 200 pixels: neither side is a power of two (2, 4, ... 1024, 2048)"}},
+        {.name = "4096 x 512, interlaced",
+         .bytes = PngBuilder().Size(4096, 512).Format(0, 1).Interlaced().Pixel(7, 7, {0}).Bytes(),
+         .warnings = {"4096 x 512 pixels: larger than the 2048 x 2048 Trainz takes"}},
+        {.name = "1024 x 64",
+         .bytes = PngBuilder().Size(1024, 64).Format(6, 8).Pixel(5, 5, {0, 0, 0, 0}).Bytes(),
+         .warnings = {"1024 x 64 pixels: " + kTooLong}},
+        {.name = "one colour above 64 pixels",
+         .bytes = PngBuilder().Size(16, 16).Format(6, 16).Fill({1, 2, 3, 4}).Bytes(),
+         .warnings = {"16 x 16 pixels, " + kOneColourError}},
+        {.name = "one colour of 64 pixels, two palette entries alike",
+         .bytes = PngBuilder()
+                      .Size(8, 8)
+                      .Format(3, 1)
+                      .Palette({0x336699, 0x336699})
+                      .Pixel(1, 1, {1})
+                      .Bytes(),
+         .warnings = {"8 x 8 pixels, " + kOneColourWarning}},
+        {.name = "two palette entries alike but for their alpha",
+         .bytes = PngBuilder()
+                      .Size(16, 16)
+                      .Format(3, 1)
+                      .Palette({0x336699, 0x336699})
+                      .Trns(std::string("\xFF\x00", 2))
+                      .Pixel(1, 1, {1})
+                      .Bytes(),
+         .warnings = {}},
+        {.name = "256 x 128, a pixel of the last pass differs",
+         .bytes = PngBuilder().Size(256, 128).Interlaced().Pixel(3, 1, {0, 0, 0}).Bytes(),
+         .warnings = {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        WriteBytes(folder / "wall.png", c.bytes);
+        ASSERT_EQ(Program({"-png", "-onefolder", folder.path()}).status, 0);
+        const std::string descriptor = folder / "wall.texture.txt";
+        ASSERT_NE(ReadBytes(descriptor), "");
+
+        ProgramRun run =
+            Check({"--check", "--lint", "-png", "-onefolder", folder.path()}, folder.path());
+        EXPECT_EQ(run.status, 0);
+        std::string expected;
+        for (const std::string& warning : c.warnings)
+            expected += descriptor + ": warning: " + warning + "\n";
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.err, "1 image checked: 0 descriptors missing, 0 differing, 0 refused, " +
+                               std::to_string(c.warnings.size()) +
+                               (c.warnings.size() == 1 ? " warning\n" : " warnings\n"));
+        // The kind off (no settings here turn it on): the PNG is not looked at.
+        run = Check({"--check", "--lint", folder.path()}, folder.path());
+        EXPECT_EQ(run.out, "");
     }
 }
 

@@ -107,7 +107,9 @@ TEST(CliTerminal, ShowsControlBytesAsQuestionMarksOnlyOnATerminal) {
         {.name = "check line (of the descriptor the run above wrote)",
          .params = {"--check", "--verbose", "-onefolder", images.path()},
          .status = 0,
-         .onTerminal = folder + "?]0;title??[2J.texture.txt: ok\n" + tally,
+         // Then how far the check has come, rewritten in place and erased at the end.
+         .onTerminal = folder + "?]0;title??[2J.texture.txt: ok\n\r1 image checked\r" +
+                       std::string(15, ' ') + "\r" + tally,
          .intoPipe = folder + title + clear + ".texture.txt: ok\n" + tally},
         {.name = "failure on standard error",
          .params = {"-onefolder", blocked.path()},
@@ -126,6 +128,44 @@ TEST(CliTerminal, ShowsControlBytesAsQuestionMarksOnlyOnATerminal) {
         EXPECT_EQ(intoPipe.status, c.status);
         EXPECT_EQ(intoPipe.text, c.intoPipe);
     }
+}
+
+// A check on a terminal shows how many images it has checked on standard error, as one line
+// rewritten in place; the line is erased before each finding and at the end, so that what is
+// left on the screen is what a pipe gets. How often it is rewritten depends on the time taken:
+// only its shape is compared.
+TEST(CliTerminal, ACheckShowsItsCountInPlaceAndErasesIt) {
+    TempFolder images;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.tga"})
+        WriteBytes(images / name, "");
+    const std::vector<std::string> params = {"--check", "-onefolder", images.path()};
+    const Shown onTerminal = RunOnTerminal(params);
+    const Shown intoPipe = RunIntoPipe(params);
+    EXPECT_EQ(onTerminal.status, 3);
+    EXPECT_EQ(intoPipe.status, 3);
+    EXPECT_EQ(intoPipe.text.find('\r'), std::string::npos);
+    EXPECT_NE(onTerminal.text.find(images / "a.texture.txt: missing\n\r1 image checked\r"),
+              std::string::npos)
+        << onTerminal.text;
+    // Each count shown is erased by as many blanks before anything else comes.
+    std::string left;
+    const std::string& text = onTerminal.text;
+    for (size_t at = 0; at < text.size();) {
+        if (text[at] != '\r') {
+            left += text[at++];
+            continue;
+        }
+        const size_t end = text.find('\r', at + 1);
+        ASSERT_NE(end, std::string::npos) << text;
+        const std::string shown = text.substr(at + 1, end - at - 1);
+        const bool count = shown.find(" checked") != std::string::npos;
+        EXPECT_TRUE(count || shown == std::string(shown.size(), ' ')) << shown;
+        at = end;
+        if (count)
+            continue;
+        ++at;  // the blanks end with the \r that returns to the line's start
+    }
+    EXPECT_EQ(left, intoPipe.text);
 }
 
 // C1 controls: CSI as U+009B and as a lone byte 0x9B both start an escape sequence on some

@@ -28,6 +28,7 @@
 #include "platform/file_system.h"
 #include "settings/settings_session.h"
 #include "tests/app/qt/fake_dialogs.h"
+#include "tests/fixtures/tga_builder.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
@@ -38,6 +39,7 @@ using fixtures::FakeDialogs;
 using fixtures::MakeFolder;
 using fixtures::ReadBytes;
 using fixtures::TempFolder;
+using fixtures::TgaBuilder;
 using fixtures::WriteBytes;
 
 QString Q(const std::string& bytes) {
@@ -154,12 +156,14 @@ private slots:
         const Menu menus[] = {
             {.name = "File1",
              .caption = "File",
-             .items = {"OpenFile1=Open File", "OpenFolder1=Open Folder", "Exit1=Exit"},
+             .items = {"OpenFile1=Open File", "OpenFolder1=Open Folder",
+                       "CheckFolder1=Check Folder", "Exit1=Exit"},
              .checkable = false},
             {.name = "Options1",
              .caption = "Options",
              .items = {"jpg1=Do JPGs", "bmp1=Do BMPs", "tga1=Do TGAs", "png1=Do PNGs",
-                       "Overwrite1=Overwrite", "ScanSubFolders1=Scan SubFolders"},
+                       "Overwrite1=Overwrite", "ScanSubFolders1=Scan SubFolders",
+                       "Lint1=Lint when checking"},
              .checkable = true},
             {.name = "Help1",
              .caption = "Help",
@@ -192,6 +196,7 @@ private slots:
         QVERIFY(!program.Item("png1")->isChecked());
         QVERIFY(program.Item("Overwrite1")->isChecked());
         QVERIFY(!program.Item("ScanSubFolders1")->isChecked());
+        QVERIFY(program.Item("Lint1")->isChecked());
     }
 
     void togglesInvertTheirOptionAndMark() {
@@ -202,6 +207,7 @@ private slots:
             {"png1", &ConversionOptions::DoPNGs},
             {"Overwrite1", &ConversionOptions::Overwrite},
             {"ScanSubFolders1", &ConversionOptions::ScanSubFolders},
+            {"Lint1", &ConversionOptions::LintWhenChecking},
         };
         TempFolder temp;
         Program program(temp / "pixanote.ini");
@@ -353,9 +359,32 @@ private slots:
         QVERIFY(program.dialogs.errors.isEmpty());
     }
 
+    // Check Folder shows the check's findings and its summary in the pane, where the count of
+    // images checked stood meanwhile as the last line, and writes nothing.
+    void checkFolderLogsFindingsAndTheSummaryOnly() {
+        TempFolder temp, tree;
+        Program program(temp / "pixanote.ini");
+        WriteBytes(tree / "a.bmp", "BM");
+        WriteBytes(tree / "b.bmp", "BM");
+        WriteBytes(tree / "b.texture.txt", "Primary=b.bmp\r\nTile=st\r\n");
+        program.dialogs.folderAnswers.push_back(Q(tree.path()));
+        program.Click("CheckFolder1");
+
+        QCOMPARE(
+            program.dialogs.folderDialogTitles,
+            QStringList{QStringLiteral(" Find the root folder for the check\ror press cancel.")});
+        QCOMPARE(program.LogAfterIntro(),
+                 (QStringList{Q(tree.path() + "/"), Q("!! " + tree / "a.texture.txt: missing"),
+                              QStringLiteral("2 images checked: 1 descriptor missing, 0 differing, "
+                                             "0 refused, 0 warnings")}));
+        QVERIFY(!Exists(tree / "a.texture.txt"));
+        QVERIFY(program.dialogs.errors.isEmpty());
+    }
+
     // Files and folders dropped on the log pane reach the window, which hands them to its logic
-    // once the drop has ended: the image is described with Overwrite forced on, the folder
-    // scanned, and what is neither, a web address among them too, gets its line.
+    // once the drop has ended: each image is described with Overwrite forced on and listed once
+    // (the TGA by its inspection), the folder scanned, and what is neither, a web address among
+    // them too, gets its line.
     void dropOnThePaneDescribesImagesAndScansFolders() {
         TempFolder temp;
         Program program(temp / "pixanote.ini");
@@ -363,15 +392,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&program.form));
         WriteBytes(temp / "Wall.BMP", "BM");
         WriteBytes(temp / "Wall.texture.txt", "Primary=old.bmp\r\nTile=st\r\n");
+        WriteBytes(temp / "photo.jpg", "not a JPEG at all");  // Open File checks no JPG
+        WriteBytes(temp / "Sky.tga", TgaBuilder().Size(2, 2).Bytes());
         MakeFolder(temp / "pack");
         WriteBytes(temp / "pack/a.bmp", "BM");
         WriteBytes(temp / "notes.txt", "text");
         program.Click("Overwrite1");
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(Q(temp / "Wall.BMP")),
-                      QUrl(QStringLiteral("https://example.com/a.bmp")),
-                      QUrl::fromLocalFile(Q(temp / "pack")),
-                      QUrl::fromLocalFile(Q(temp / "notes.txt"))});
+        data.setUrls(
+            {QUrl::fromLocalFile(Q(temp / "Wall.BMP")), QUrl::fromLocalFile(Q(temp / "photo.jpg")),
+             QUrl::fromLocalFile(Q(temp / "Sky.tga")),
+             QUrl(QStringLiteral("https://example.com/a.bmp")),
+             QUrl::fromLocalFile(Q(temp / "pack")), QUrl::fromLocalFile(Q(temp / "notes.txt"))});
 
         DragOverPane drag(program);
         drag.modifiers = Qt::ShiftModifier;  // which proposes a move
@@ -382,14 +414,22 @@ private slots:
         QCOMPARE(action, Qt::CopyAction);
         QVERIFY(program.LogAfterIntro().isEmpty());  // not before the drop has ended
 
-        const QStringList log{QStringLiteral("Not a local file: \"https://example.com/a.bmp\""),
-                              Q(temp / "pack/"), Q(temp / "pack/a.bmp"),
+        const QStringList log{Q(temp / "Wall.BMP"),
+                              Q(temp / "photo.jpg"),
+                              Q(temp / "Sky.tga"),
+                              QStringLiteral("Not a local file: \"https://example.com/a.bmp\""),
+                              Q(temp / "pack/"),
+                              Q(temp / "pack/a.bmp"),
                               Q("Not an image or a folder: \"" + temp / "notes.txt" + "\"")};
         QTRY_COMPARE(program.LogAfterIntro(), log);
         QCOMPARE(program.Memo1()->toPlainText(),
                  kInitialLog + QLatin1Char('\n') + log.join(QLatin1Char('\n')));
         QCOMPARE(Bytes(ReadBytes(temp / "Wall.texture.txt")),
                  QByteArray("Primary=Wall.BMP\r\nTile=st\r\n"));
+        QCOMPARE(Bytes(ReadBytes(temp / "photo.texture.txt")),
+                 QByteArray("Primary=photo.jpg\r\nTile=st\r\n"));
+        QCOMPARE(Bytes(ReadBytes(temp / "Sky.texture.txt")),
+                 QByteArray("Primary=Sky.tga\r\nTile=st\r\n"));
         QCOMPARE(Bytes(ReadBytes(temp / "pack/a.texture.txt")),
                  QByteArray("Primary=a.bmp\r\nTile=st\r\n"));
         QVERIFY(!Exists(temp / "notes.texture.txt"));

@@ -152,14 +152,18 @@ TEST(Win32MainForm, StartsWithFiveLinesTheMenusAndTheirMarks) {
 
     const std::vector<std::pair<std::wstring, std::vector<std::pair<std::wstring, int>>>> menus = {
         {L"&File",
-         {{L"&Open File", kOpenFile1}, {L"Open F&older", kOpenFolder1}, {L"E&xit", kExit1}}},
+         {{L"&Open File", kOpenFile1},
+          {L"Open F&older", kOpenFolder1},
+          {L"&Check Folder", kCheckFolder1},
+          {L"E&xit", kExit1}}},
         {L"&Options",
          {{L"Do &JPGs", kJpg1},
           {L"Do &BMPs", kBmp1},
           {L"Do &TGAs", kTga1},
           {L"Do &PNGs", kPng1},
           {L"&Overwrite", kOverwrite1},
-          {L"&Scan SubFolders", kScanSubFolders1}}},
+          {L"&Scan SubFolders", kScanSubFolders1},
+          {L"&Lint when checking", kLint1}}},
         {L"&Help", {{L"&Help", kHelp2}, {L"&About", kAbout1}}},
     };
     HMENU bar = GetMenu(form);
@@ -181,6 +185,7 @@ TEST(Win32MainForm, StartsWithFiveLinesTheMenusAndTheirMarks) {
     EXPECT_FALSE(program.Checked(kPng1));
     EXPECT_TRUE(program.Checked(kOverwrite1));
     EXPECT_FALSE(program.Checked(kScanSubFolders1));
+    EXPECT_TRUE(program.Checked(kLint1));
 
     // An idle window shows each line at once; line breaks inside a line show as "?".
     program.form.logic().AppendLog("C:\\Z\xC3\xA4une\\wall.bmp");
@@ -231,6 +236,7 @@ TEST(Win32MainForm, TogglesInvertTheirOptionAndMark) {
         {kPng1, &ConversionOptions::DoPNGs},
         {kOverwrite1, &ConversionOptions::Overwrite},
         {kScanSubFolders1, &ConversionOptions::ScanSubFolders},
+        {kLint1, &ConversionOptions::LintWhenChecking},
     };
     TempFolder temp;
     Program program(temp / "pixanote.ini");
@@ -330,6 +336,25 @@ TEST(Win32MainForm, OpenFolderScansOnlyTheChosenFolder) {
     EXPECT_EQ(program.state.lastFolder, temp.path());
 }
 
+// Check Folder shows the check's findings and its summary in the pane, where the count of images
+// checked stood meanwhile as the last line, and writes nothing.
+TEST(Win32MainForm, CheckFolderLogsFindingsAndTheSummaryOnly) {
+    TempFolder temp, tree;
+    Program program(temp / "pixanote.ini");
+    WriteBytes(tree / "a.bmp", "BM");
+    WriteBytes(tree / "b.bmp", "BM");
+    WriteBytes(tree / "b.texture.txt", "Primary=b.bmp\r\nTile=st\r\n");
+    program.dialogs.folderAnswers.push_back(W(tree.path()));
+    program.Click(kCheckFolder1);
+    EXPECT_EQ(program.dialogs.folderDialogTitles.back(),
+              L" Find the root folder for the check\ror press cancel.");
+    EXPECT_EQ(program.LogAfterIntro(),
+              (std::vector<std::wstring>{
+                  W(tree.folderString()), W("!! " + tree / "a.texture.txt: missing"),
+                  L"2 images checked: 1 descriptor missing, 0 differing, 0 refused, 0 warnings"}));
+    EXPECT_FALSE(Exists(tree / "a.texture.txt"));
+}
+
 // Files and folders dropped on the window are handled in the order dropped: the image described
 // with Overwrite forced on, the folder scanned, a name in any script taken whole, and a file of
 // another kind given its line.
@@ -351,10 +376,11 @@ TEST(Win32MainForm, DroppedFilesAreDescribedOrScannedInTheirOrder) {
     SendDrop(form, {W(temp / "Wall.BMP"), W(temp / "pack"), W(temp / "notes.txt"),
                     W(temp / "Z\xC3\xA4une.jpg")});
 
-    EXPECT_EQ(program.LogAfterIntro(),
-              (std::vector<std::wstring>{
-                  W(temp / "pack/"), W(temp / "pack/a.bmp"),
-                  L"Not an image or a folder: \"" + W(temp / "notes.txt") + L"\""}));
+    EXPECT_EQ(
+        program.LogAfterIntro(),
+        (std::vector<std::wstring>{W(temp / "Wall.BMP"), W(temp / "pack/"), W(temp / "pack/a.bmp"),
+                                   L"Not an image or a folder: \"" + W(temp / "notes.txt") + L"\"",
+                                   W(temp / "Z\xC3\xA4une.jpg")}));
     EXPECT_EQ(ReadBytes(temp / "Wall.texture.txt"), "Primary=Wall.BMP\r\nTile=st\r\n");
     EXPECT_EQ(ReadBytes(temp / "pack/a.texture.txt"), "Primary=a.bmp\r\nTile=st\r\n");
     EXPECT_EQ(ReadBytes(temp / "Z\xC3\xA4une.texture.txt"),
@@ -367,7 +393,8 @@ TEST(Win32MainForm, DroppedFilesAreDescribedOrScannedInTheirOrder) {
     EXPECT_EQ(GreyedMenus(form), 0);
 }
 
-// The shell posts its drops: one that a busy window's pending messages bring is refused whole.
+// The shell posts its drops: one that a busy window's pending messages bring is refused whole,
+// with one line.
 TEST(Win32MainForm, ADropPostedDuringACommandIsRefused) {
     TempFolder temp;
     Program program(temp / "pixanote.ini");
@@ -380,7 +407,9 @@ TEST(Win32MainForm, ADropPostedDuringACommandIsRefused) {
     });
     // Taken during the command and refused, not left waiting in the queue for its end.
     HandleMessagesUntil([] { return false; }, 200);
-    EXPECT_EQ(program.LogAfterIntro(), std::vector<std::wstring>{L"first line"});
+    EXPECT_EQ(program.LogAfterIntro(),
+              (std::vector<std::wstring>{
+                  L"first line", L"Busy: the drop of \"" + W(temp / "a.bmp") + L"\" was refused"}));
     EXPECT_FALSE(Exists(temp / "a.texture.txt"));
 
     SendDrop(program.form.handle(), {W(temp / "a.bmp")});  // idle again

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "app/window/window_logic.h"
 #include "app/window/window_view.h"
 #include "tests/support/queued_answers.h"
@@ -63,6 +65,17 @@ public:
              start = end + 1)
             pane.emplace_back(lines.substr(start, end - start));
         pane.emplace_back(lines.substr(start));
+    }
+    void ReplaceLastLineOfPane(std::string_view lastLine, std::string_view lines) override {
+        RemoveLastLineOfPane(lastLine);
+        AppendToPane(lines);
+        --paneUpdates;
+    }
+    void RemoveLastLineOfPane(std::string_view lastLine) override {
+        ++paneUpdates;
+        ASSERT_FALSE(pane.empty());
+        EXPECT_EQ(pane.back(), lastLine);
+        pane.pop_back();
     }
     void ShowMessage(std::string_view text) override {
         RunWhileOpen();

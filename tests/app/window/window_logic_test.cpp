@@ -345,6 +345,7 @@ TEST(WindowSettings, ComeBackAtTheNextStartWithTheWindowsPlace) {
             {MenuItemId::jpg1, true},       {MenuItemId::bmp1, false},
             {MenuItemId::tga1, true},       {MenuItemId::png1, false},
             {MenuItemId::Overwrite1, true}, {MenuItemId::ScanSubFolders1, true},
+            {MenuItemId::Lint1, true},
         };
         EXPECT_EQ(form.view.marks, marks);
         form.logic.MenuItemClick(MenuItemId::tga1);
@@ -386,6 +387,7 @@ TEST(WindowMenuTable, EachOptionItemSwitchesItsOptionAndMark) {
         {MenuItemId::png1, &ConversionOptions::DoPNGs},
         {MenuItemId::Overwrite1, &ConversionOptions::Overwrite},
         {MenuItemId::ScanSubFolders1, &ConversionOptions::ScanSubFolders},
+        {MenuItemId::Lint1, &ConversionOptions::LintWhenChecking},
     };
     TempFolder temp;
     Form form(temp / "pixanote.ini");
@@ -474,7 +476,7 @@ TEST(WindowMenuTable, NamesCaptionsAndOptionsAreEachTheirOwn) {
         }
     }
     EXPECT_EQ(names.size(), window_design::kMenuItemCount);
-    EXPECT_EQ(options.size(), 6u);
+    EXPECT_EQ(options.size(), 7u);
 }
 
 // Things to drop, each in its own fresh folder: images of the three kinds in mixed capitals, one
@@ -546,7 +548,9 @@ std::string InFixture(const TempFolder& root, const std::string& text) {
 // A drop does, item by item in the order given, what the menus do: an image is described as
 // File > Open File describes the image chosen (Overwrite forced on, no JPG check, its folder
 // remembered), a folder scanned as File > Open Folder scans the folder chosen (with the options
-// in force: here Overwrite off and no sub-folders). Anything else gets one line, and nothing.
+// in force: here Overwrite off and no sub-folders). Each image it describes is listed once, as a
+// scan lists it: a BMP's or a JPG's path by the drop, a TGA's by its inspection. Anything else
+// gets one line, and nothing.
 TEST(WindowDrop, EachItemInTurnAsTheMenusWouldOrOneLineWhy) {
     struct Case {
         const char* name;
@@ -558,12 +562,12 @@ TEST(WindowDrop, EachItemInTurnAsTheMenusWouldOrOneLineWhy) {
     const Case cases[] = {
         {.name = "a BMP in capitals, its old descriptor replaced",
          .items = {{"~/WALL.BMP"}},
-         .log = {},
+         .log = {"~/WALL.BMP"},
          .written = {{"WALL.texture.txt", PlainDescriptor("WALL.BMP")}},
          .lastFolder = "~/"},
         {.name = "a JPG, never checked",
          .items = {{"~/photo.Jpg"}},
-         .log = {},
+         .log = {"~/photo.Jpg"},
          .written = {{"photo.texture.txt", PlainDescriptor("photo.Jpg")}},
          .lastFolder = "~/"},
         {.name = "a TGA, inspected",
@@ -583,7 +587,7 @@ TEST(WindowDrop, EachItemInTurnAsTheMenusWouldOrOneLineWhy) {
          .lastFolder = "~/dir.bmp"},
         {.name = "several, in the order dropped",
          .items = {{"~/Sky.TGA"}, {"~/notes.txt"}, {"~/photo.Jpg"}, {"~/pack"}, {"~/gone.bmp"}},
-         .log = {"~/Sky.TGA", "Not an image or a folder: \"~/notes.txt\"", "~/pack/",
+         .log = {"~/Sky.TGA", "Not an image or a folder: \"~/notes.txt\"", "~/photo.Jpg", "~/pack/",
                  "~/pack/a.bmp", "Not found: \"~/gone.bmp\""},
          .written = {{"Sky.texture.txt", PlainDescriptor("Sky.TGA")},
                      {"photo.texture.txt", PlainDescriptor("photo.Jpg")}},
@@ -657,8 +661,9 @@ TEST(WindowDrop, AFailureEndsTheDropWithOneErrorBox) {
 }
 
 // A drop while a command runs (a toolkit may deliver one with the busy window's pending events)
-// is refused whole, as a menu command is: nothing logged, nothing written, nothing remembered.
-TEST(WindowDrop, ADropWhileACommandRunsIsRefusedWhole) {
+// is refused whole, as a menu command is: nothing written, nothing remembered, and one line in
+// the log, naming the first item and how many came with it.
+TEST(WindowDrop, ADropWhileACommandRunsIsRefusedWithOneLine) {
     TempFolder settings;
     TempFolder root;
     MakeDropFixture(root);
@@ -667,11 +672,19 @@ TEST(WindowDrop, ADropWhileACommandRunsIsRefusedWhole) {
     const std::map<std::string, std::string> before = DescriptorsIn(root.path());
     const std::vector<DroppedItem> items{
         {root / "WALL.BMP"}, {root / "pack"}, {root / "notes.txt"}};
-    form.view.duringEvents = [&] { form.logic.DropItems(items); };
+    form.view.duringEvents = [&] {
+        form.logic.DropItems(items);
+        form.logic.DropItems({{root / "two\nlines.bmp"}});
+        form.logic.DropItems({{root / "pack"}, {"https://example.com/a.bmp", false}});
+    };
     form.logic.RunWindowCommand([&] { form.Log(1); });
 
     EXPECT_EQ(form.view.eventRounds, 1);
-    EXPECT_EQ(form.view.pane, form.logged);
+    Lines log = form.logged;
+    log.push_back("Busy: the drop of \"" + root / "WALL.BMP" + "\" and 2 more items was refused");
+    log.push_back("Busy: the drop of \"" + root / "two?lines.bmp" + "\" was refused");
+    log.push_back("Busy: the drop of \"" + root / "pack" + "\" and 1 more item was refused");
+    EXPECT_EQ(form.view.pane, log);
     EXPECT_EQ(DescriptorsIn(root.path()), before);
     EXPECT_EQ(form.state.lastFolder, "/before");
     EXPECT_EQ(form.view.menusEnabled, (std::vector<bool>{false, true}));
@@ -679,6 +692,109 @@ TEST(WindowDrop, ADropWhileACommandRunsIsRefusedWhole) {
     form.logic.DropItems(items);  // idle again
     EXPECT_EQ(ReadBytes(root / "WALL.texture.txt"), PlainDescriptor("WALL.BMP"));
     EXPECT_EQ(form.state.lastFolder, root / "pack");
+}
+
+}  // namespace
+}  // namespace pixanote
+
+namespace pixanote {
+namespace {
+
+// File > Check Folder: the check of pixanote-cli --check in the log, findings marked, the
+// summary last, and not one byte written whatever Overwrite says.
+TEST(WindowCheckFolder, LogsEachFindingMarkedAndTheSummaryAndWritesNothing) {
+    TempFolder temp, tree;
+    WriteBytes(tree / "a.bmp", "");
+    WriteBytes(tree / "b.bmp", "");
+    WriteBytes(tree / "b.texture.txt", PlainDescriptor("b.bmp"));
+    WriteBytes(tree / "c.bmp", "");
+    WriteBytes(tree / "c.texture.txt", "Primary=other.bmp\r\nTile=st\r\n");
+    WriteBytes(tree / "d.tga", "short");
+    WriteBytes(tree / "~e.bmp", "");
+    const std::vector<std::string> before = NamesIn(tree.path());
+    const std::string folder = tree.folderString();
+
+    struct Case {
+        const char* name;
+        bool lint;
+        Lines findings;
+        std::string summary;
+    };
+    const Lines common = {
+        "!! " + folder + "a.texture.txt: missing",
+        "!! " + folder + "c.texture.txt: differs: Primary=c.bmp expected, file says other.bmp",
+        "!! " + folder + "d.texture.txt: refused: File not found : \"d.tga\"",
+        "!! " + folder + "~e.texture.txt: missing",
+    };
+    Lines linted = common;
+    linted.push_back("!! " + folder +
+                     "~e.texture.txt: warning: \"~e.bmp\" starts with ~: Trainz refuses file "
+                     "names that start with a space, a dot or ~");
+    const Case cases[] = {
+        {.name = "with the lint (the default)",
+         .lint = true,
+         .findings = linted,
+         .summary = "5 images checked: 2 descriptors missing, 1 differing, 1 refused, 1 warning"},
+        {.name = "without",
+         .lint = false,
+         .findings = common,
+         .summary = "5 images checked: 2 descriptors missing, 1 differing, 1 refused, 0 warnings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form(temp / "pixanote.ini");
+        if (!c.lint)
+            form.logic.MenuItemClick(MenuItemId::Lint1);
+        ASSERT_EQ(form.state.conversionOptions.LintWhenChecking, c.lint);
+        ASSERT_TRUE(form.state.conversionOptions.Overwrite);
+        form.view.folderAnswers = {tree.path()};
+        form.logic.MenuItemClick(MenuItemId::CheckFolder1);
+
+        EXPECT_EQ(form.view.folderDialogTitles,
+                  Lines{" Find the root folder for the check\ror press cancel."});
+        Lines expected{folder};
+        expected.insert(expected.end(), c.findings.begin(), c.findings.end());
+        expected.push_back(c.summary);
+        EXPECT_EQ(form.view.pane, expected);
+        EXPECT_EQ(form.view.beeps, 0);
+        EXPECT_TRUE(form.view.errors.empty() && form.view.messages.empty());
+        EXPECT_EQ(NamesIn(tree.path()), before);
+        EXPECT_EQ(ReadBytes(tree / "c.texture.txt"), "Primary=other.bmp\r\nTile=st\r\n");
+        EXPECT_EQ(form.state.lastFolder, tree.path());
+        EXPECT_TRUE(form.view.menusOn());
+    }
+}
+
+// A check lists only findings: while it runs, the pane's last line tells how many images are
+// checked, rewritten at most every kProgressEveryMs, below every finding so far; at the end it
+// gives way to the summary. Cancelling the browser checks nothing.
+TEST(WindowCheckFolder, ShowsHowManyImagesAreCheckedAsThePanesLastLine) {
+    TempFolder temp, tree;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+        WriteBytes(tree / name, "");
+    Form form(temp / "pixanote.ini");
+    form.logic.MenuItemClick(MenuItemId::CheckFolder1);  // cancelled
+    EXPECT_EQ(form.view.pane, Lines{});
+
+    // The pane's last line at each round of events, a count once and again while it stands.
+    Lines lastLines;
+    std::function<void()> watch = [&] {
+        const std::string& last = form.view.pane.back();
+        if (last.ends_with(" checked") && (lastLines.empty() || lastLines.back() != last))
+            lastLines.push_back(last);
+        form.clock.now += window_design::kProgressEveryMs;
+        form.view.duringEvents = watch;
+    };
+    form.view.duringEvents = watch;
+    form.view.folderAnswers = {tree.path()};
+    form.logic.MenuItemClick(MenuItemId::CheckFolder1);
+    EXPECT_EQ(lastLines, (Lines{"1 image checked", "2 images checked", "3 images checked"}));
+    const std::string folder = tree.folderString();
+    EXPECT_EQ(
+        form.view.pane,
+        (Lines{folder, "!! " + folder + "a.texture.txt: missing",
+               "!! " + folder + "b.texture.txt: missing", "!! " + folder + "c.texture.txt: missing",
+               "3 images checked: 3 descriptors missing, 0 differing, 0 refused, 0 warnings"}));
 }
 
 }  // namespace
