@@ -16,6 +16,9 @@ struct ImageSurvey {
     // Every pixel was decoded and all have one colour (alpha included). False when the image
     // has none, when a second colour was found, and when the pixels could not all be decoded.
     bool uniform = false;
+    // Measured, but judging the pixels would have cost far more than an image of this size
+    // needs (a JPEG's scans repeated, or padding between them), so they were not judged.
+    bool tooCostly = false;
 };
 
 // The most memory any survey allocates for one image, whatever its size.
@@ -27,7 +30,8 @@ ImageSurvey SurveyTga(ByteSource& source);
 
 // A JPEG through libjpeg, decoded one row at a time until a second colour turns up. An image
 // that libjpeg reports corrupt (a warning included: it would fill the rest with grey) is
-// measured but never uniform.
+// measured but never uniform; one whose data would take libjpeg past the bounds on what it
+// reads and on the passes its scans make over the blocks is measured and tooCostly.
 ImageSurvey SurveyJpeg(ByteSource& source);
 
 // A BMP: the size from its info header; the pixels from its stored rows, read in chunks until

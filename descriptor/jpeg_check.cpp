@@ -29,7 +29,7 @@ bool JpegHeaderAccepted(ByteSource& source) {
         return true;
     // Reads the header up to the first scan: the frame's dimensions in pixels.
     HeaderSize size;
-    if (!RunJpegDecompressor(source, {}, ReadHeader, &size))
+    if (RunJpegDecompressor(source, {}, ReadHeader, &size) != JpegRun::Done)
         return false;
     return !(size.width == kJpegThumbnailWidth && size.height == kJpegThumbnailHeight);
 }

@@ -17,6 +17,8 @@ inline constexpr unsigned kJpegThumbnailHeight = 180;
 // Whether a folder scan describes this JPG: false, silently, when the file cannot be opened or
 // read as a JPEG header, or when the image measures exactly 240 by 180 pixels; otherwise the
 // path is logged and the answer is true. An empty file is accepted without reading a header.
+// When the system itself fails to open the file (no descriptor left), nothing is known of it:
+// InputFile::Open's OperationFailure ends the command.
 bool TestJPG(UserInterface& ui, const fs::Place& image);
 
 // Where TestJPG's answer comes from: JpegFileAccepted there and then, or a check done ahead.

@@ -20,7 +20,14 @@ struct ErrorManager {
     jpeg_error_mgr pub;  // first, so a j_common_ptr's err converts back to us
     std::jmp_buf jump;
     bool warningsAreErrors;
+    bool tooMuchWork;  // the error was ours: libjpeg would have gone past a bound
 };
+
+// Ends the work because libjpeg would go past a bound of ours.
+[[noreturn]] void StopTooMuchWork(j_decompress_ptr cinfo) {
+    reinterpret_cast<ErrorManager*>(cinfo->err)->tooMuchWork = true;
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
 
 [[noreturn]] void ErrorExit(j_common_ptr cinfo) {
     std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
@@ -61,7 +68,7 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
     // has been read or skipped. Bytes that belong to no marker are read one by one while
     // libjpeg looks for the next marker: past the cap, this is no JPEG worth reading on.
     if (source->readByLibjpeg >= source->mostReadByLibjpeg)
-        ERREXIT(cinfo, JERR_BAD_LENGTH);  // any error: nothing is printed
+        StopTooMuchWork(cinfo);
     size_t got = 0;
     bool readFailed = false;
     // No exception may unwind through libjpeg's C frames: a failed read becomes a libjpeg
@@ -108,18 +115,46 @@ void SkipInputData(j_decompress_ptr cinfo, long count) {
     source->pub.bytes_in_buffer = 0;
 }
 
-}  // namespace
+// Counts the blocks of the scans libjpeg reads. libjpeg calls the monitor before it reads each
+// row of MCUs of a scan, so the first call that sees a scan's number comes after its header
+// was read and before any of its data: each scan is counted once, whole, before it is begun.
+// One scan holds all its components' blocks, whole MCUs included; a scan of one component
+// that component's blocks.
+struct ScanMonitor {
+    jpeg_progress_mgr pub;  // first, so cinfo->progress converts back to us
+    int countedScan;        // the input_scan_number last counted
+    uint64_t scanBlocks;    // blocks of the scans counted so far
+    uint64_t mostScanBlocks;
+};
 
-void AllowJpegInput(j_decompress_ptr cinfo, uint64_t bytes) {
-    SourceOf(cinfo)->mostReadByLibjpeg = bytes;
+void CountScans(j_common_ptr common) {
+    if (!common->is_decompressor)
+        return;
+    auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    auto* monitor = reinterpret_cast<ScanMonitor*>(cinfo->progress);
+    if (cinfo->input_scan_number == monitor->countedScan)
+        return;
+    monitor->countedScan = cinfo->input_scan_number;
+    monitor->scanBlocks += uint64_t{cinfo->MCUs_per_row} * cinfo->MCU_rows_in_scan *
+                           static_cast<uint64_t>(cinfo->blocks_in_MCU);
+    if (monitor->scanBlocks > monitor->mostScanBlocks)
+        StopTooMuchWork(cinfo);
 }
 
-bool RunJpegDecompressor(ByteSource& bytes, const JpegLimits& limits, JpegWork work,
-                         void* context) {
+}  // namespace
+
+void AllowJpegInput(j_decompress_ptr cinfo, uint64_t bytes, uint64_t scanBlocks) {
+    SourceOf(cinfo)->mostReadByLibjpeg = bytes;
+    reinterpret_cast<ScanMonitor*>(cinfo->progress)->mostScanBlocks = scanBlocks;
+}
+
+JpegRun RunJpegDecompressor(ByteSource& bytes, const JpegLimits& limits, JpegWork work,
+                            void* context) {
     // Plain data only from here on: see the note at the top of the file.
     jpeg_decompress_struct cinfo{};
     ErrorManager errors{};
     ChunkSource source{};
+    ScanMonitor monitor{};
     cinfo.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = ErrorExit;
     errors.pub.emit_message = EmitMessage;
@@ -127,7 +162,7 @@ bool RunJpegDecompressor(ByteSource& bytes, const JpegLimits& limits, JpegWork w
     errors.warningsAreErrors = limits.warningsAreErrors;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&cinfo);
-        return false;
+        return errors.tooMuchWork ? JpegRun::TooMuchWork : JpegRun::Failed;
     }
     jpeg_create_decompress(&cinfo);
     source.pub.init_source = InitSource;
@@ -140,9 +175,12 @@ bool RunJpegDecompressor(ByteSource& bytes, const JpegLimits& limits, JpegWork w
     cinfo.src = &source.pub;
     if (limits.maxMemory > 0)
         cinfo.mem->max_memory_to_use = limits.maxMemory;
+    monitor.pub.progress_monitor = CountScans;
+    monitor.mostScanBlocks = UINT64_MAX;
+    cinfo.progress = &monitor.pub;
     work(&cinfo, context);
     jpeg_destroy_decompress(&cinfo);
-    return true;
+    return JpegRun::Done;
 }
 
 }  // namespace pixanote

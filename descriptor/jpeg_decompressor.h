@@ -33,15 +33,27 @@ struct JpegLimits {
 // to read. More, and the data is not a JPEG image.
 constexpr uint64_t kMostHeaderBytesRead = uint64_t{1} << 20;
 
+// How a run of work on a decompressor ended.
+enum class JpegRun {
+    Done,    // the work returned
+    Failed,  // libjpeg raised an error (or, with warningsAreErrors, a warning), the data ended
+             // before the header did, or a read failed
+    // libjpeg would have worked on past what it may: read more bytes itself
+    // (kMostHeaderBytesRead until the work allows more), or gone over more blocks in its scans
+    // than the work allows (AllowJpegInput)
+    TooMuchWork,
+};
+
 // Sets up a decompressor that reads `bytes` one chunk at a time, runs `work` on it and
-// destroys it. True when the work returned; false when libjpeg raised an error (or, with
-// warningsAreErrors, a warning), the data ended before the header did, a read failed, or
-// libjpeg read more than it may (kMostHeaderBytesRead until the work allows more).
-// Nothing is ever printed, and no exception leaves libjpeg's frames.
-bool RunJpegDecompressor(ByteSource& bytes, const JpegLimits& limits, JpegWork work, void* context);
+// destroys it. Nothing is ever printed, and no exception leaves libjpeg's frames.
+JpegRun RunJpegDecompressor(ByteSource& bytes, const JpegLimits& limits, JpegWork work,
+                            void* context);
 
 // For work that reads past the header (a whole image's data): from now on, libjpeg may read
-// `bytes` itself in all, counted from the start of the data.
-void AllowJpegInput(j_decompress_ptr cinfo, uint64_t bytes);
+// `bytes` itself in all, counted from the start of the data, and its scans may go over
+// `scanBlocks` blocks of 8 x 8 values in all, a block counting once for each scan that holds
+// it. A scan that would go past that is not begun. Until then the scans are not bounded: the
+// header alone reads none.
+void AllowJpegInput(j_decompress_ptr cinfo, uint64_t bytes, uint64_t scanBlocks);
 
 }  // namespace pixanote

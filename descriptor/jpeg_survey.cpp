@@ -19,6 +19,15 @@ constexpr uint64_t kLargestJudgedPixels = uint64_t{8192} * 8192;
 // belong to no marker between scans or before a restart marker, scans repeated) is not judged.
 constexpr uint64_t kMostScanBytesPerBlock = 1024;
 
+// How many times over the scans may go over the image's blocks in all: what decoding costs
+// beyond its fixed part (the inverse transforms, the colours, the rows compared) grows with
+// the scans. One sequential scan goes over each block once; libjpeg's simple progression
+// (ten scans) three to six times; the progressions other encoders write a few more. Repeated
+// scans (the same coefficients again, which libjpeg takes without a warning) cost a pass over
+// their blocks each, however few their bytes: a file of 1 MiB can hold some 50,000 of them,
+// and took half a minute to judge at 1440 x 1440 pixels. A file that needs more is not judged.
+constexpr uint64_t kMostPassesOverTheBlocks = 32;
+
 // The blocks the scans of a read header hold: each component's, whole MCUs included.
 uint64_t BlocksOfScans(j_decompress_ptr cinfo) {
     uint64_t blocks = 0;
@@ -46,8 +55,11 @@ void DecodeUntilSecondColour(j_decompress_ptr cinfo, void* context) {
     if (uint64_t{cinfo->image_width} * cinfo->image_height > kLargestJudgedPixels)
         return;
     // The decoding reads every scan (a progressive image's all at the start): bound it by what
-    // the image's blocks can hold, so padding cannot keep it reading.
-    AllowJpegInput(cinfo, kMostHeaderBytesRead + BlocksOfScans(cinfo) * kMostScanBytesPerBlock);
+    // the image's blocks can hold, so padding cannot keep it reading, and by the passes its
+    // scans make over them, so repeated scans cannot keep it working.
+    const uint64_t blocks = BlocksOfScans(cinfo);
+    AllowJpegInput(cinfo, kMostHeaderBytesRead + blocks * kMostScanBytesPerBlock,
+                   blocks * kMostPassesOverTheBlocks);
     jpeg_start_decompress(cinfo);
     const JDIMENSION components = static_cast<JDIMENSION>(cinfo->output_components);
     const JDIMENSION rowBytes = cinfo->output_width * components;
@@ -78,8 +90,9 @@ ImageSurvey SurveyJpeg(ByteSource& source) {
     // The whole-image buffers of a progressive JPEG count against the cap; the rest of
     // libjpeg's memory grows with the width only (at most 65500 pixels).
     const JpegLimits limits{true, static_cast<long>(kLargestSurveyMemory / 2)};
-    const bool ended = RunJpegDecompressor(source, limits, DecodeUntilSecondColour, &pixels);
-    pixels.survey.uniform = ended && pixels.decoded;
+    const JpegRun run = RunJpegDecompressor(source, limits, DecodeUntilSecondColour, &pixels);
+    pixels.survey.uniform = run == JpegRun::Done && pixels.decoded;
+    pixels.survey.tooCostly = run == JpegRun::TooMuchWork && pixels.survey.measured;
     return pixels.survey;
 }
 

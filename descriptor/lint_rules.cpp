@@ -120,4 +120,10 @@ std::string UniformColourWarning(uint64_t width, uint64_t height) {
     return size + ", all one colour: Trainz warns about a texture without detail";
 }
 
+std::string UnjudgedColourWarning(uint64_t width, uint64_t height) {
+    return Pixels(width, height) +
+           ": could not judge whether the image is all one colour: decoding it would take far "
+           "longer than its size needs (repeated scans or padding in the JPEG)";
+}
+
 }  // namespace pixanote

@@ -28,4 +28,10 @@ std::vector<std::string> DimensionWarnings(uint64_t width, uint64_t height);
 inline constexpr uint64_t kUniformErrorTexels = 64;
 std::string UniformColourWarning(uint64_t width, uint64_t height);
 
+// In place of that rule, for an image whose pixels the lint did not judge because decoding them
+// would cost far more than an image of its size needs: "1440 x 1440 pixels: could not judge
+// whether the image is all one colour: decoding it would take far longer than its size needs
+// (repeated scans or padding in the JPEG)"
+std::string UnjudgedColourWarning(uint64_t width, uint64_t height);
+
 }  // namespace pixanote

@@ -37,7 +37,9 @@ InspectionReading ReadInspected(const fs::Place& image, ImageKind kind, bool tel
     const std::string_view fileName = path::FileNamePart(image.path);
     InspectionReading reading;
     try {
-        // Missing files, folders, FIFOs and devices all fail to open here.
+        // Missing files, folders, FIFOs and devices all fail to open here, and so does a file
+        // we may not read: each is refused as not found. When the system itself fails (no
+        // descriptor left), the open throws, and the command ends.
         std::optional<fs::InputFile> file = fs::InputFile::Open(image).file;
         if (!file) {
             reading.verdict =

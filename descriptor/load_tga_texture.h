@@ -14,9 +14,11 @@ namespace pixanote {
 // Inspects one TGA image: logs its path, validates the header, makes sure all pixel data is
 // there, announces a 16-bit image (three log lines and a beep) and classifies a 32-bit image's
 // alpha. Returns the verdict: passed with the alpha kind (and alphaAllZero, tested only with
-// tellAllZeroAlpha), or refused with the message for the log ("File not found : ..." when the
-// file cannot be opened). Throws OperationFailure for input/output failures after the header
-// ("Read beyond end of file" for a colour map cut short).
+// tellAllZeroAlpha), or refused with the message for the log ("File not found : ..." when it
+// cannot be opened: nothing, a folder or no regular file stands there, or we may not read it).
+// Throws OperationFailure when the system fails to open it ("Cannot open file ...": no
+// descriptor left) and for input/output failures after the header ("Read beyond end of file"
+// for a colour map cut short).
 ImageVerdict LoadTGATexture(UserInterface& ui, const fs::Place& image,
                             bool tellAllZeroAlpha = false);
 

@@ -51,6 +51,8 @@ std::vector<LintWarning> LintTexture(const fs::Place& image) {
         warnings.push_back({kSizeRule, std::move(line)});
     if (survey.uniform)
         warnings.push_back({kOneColourRule, UniformColourWarning(survey.width, survey.height)});
+    if (survey.tooCostly)
+        warnings.push_back({kOneColourRule, UnjudgedColourWarning(survey.width, survey.height)});
     return warnings;
 }
 

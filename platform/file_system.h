@@ -121,7 +121,13 @@ private:
 class Folder {
 public:
     // The folder at `path`, as the user named it: links on the way are followed. Nothing when
-    // it is no folder or cannot be opened.
+    // it is no folder or cannot be opened (gone, no permission). When the system fails to open
+    // it (no descriptor left, no memory, an input/output error), throws OperationFailure
+    // "Cannot open file \"<absolute path>\". <reason>".
+    //
+    // The calls below say "nothing" or "false" for what the folder or the entry is (gone, a
+    // link, no permission), and throw OperationFailure with the system's reason and code alone
+    // when the system fails: the walk, which knows the folder's path, words the message.
     static std::optional<Folder> Open(const std::string& path);
 
     Folder(Folder&& other) noexcept;
@@ -209,7 +215,8 @@ private:
 // Why InputFile::Open opened nothing: what it met there, and the system's code for it.
 struct OpenFailure {
     enum class Kind {
-        Missing,          // nothing there, a missing folder on the way, or a link to nowhere
+        Missing,          // nothing there, a missing folder on the way, a link to nowhere or
+                          // one in a loop
         Folder,           // a folder, or a link to one
         NotARegularFile,  // a FIFO, a socket or a device (CON, NUL, COM1 on Windows)
         Unreadable,       // a file the system would not open: permission, sharing, ...
@@ -256,7 +263,11 @@ void StartReadingIn(const Place& place);
 class InputFile final : public ByteSource {
 public:
     // Opens a regular file. FIFOs, sockets, devices (CON, NUL, COM1 on Windows) and folders are
-    // refused without blocking. On failure the result holds no file but what stood there.
+    // refused without blocking. On failure the result holds no file but what stood there. When
+    // the system fails to open it for reasons that say nothing of the file (no descriptor left
+    // in the process or the system, no memory, an input/output error), nothing is known of
+    // what stands there: throws OperationFailure "Cannot open file \"<absolute path>\".
+    // <reason>", which ends the command.
     static OpenedFile Open(const Place& place);
 
     InputFile(InputFile&& other) noexcept;

@@ -102,6 +102,22 @@ struct FolderAccess {
 
 namespace {
 
+// Codes that say nothing of the entry an open was for, only that the system could not open it
+// now: out of descriptors (the process's or the system's), out of memory, an input/output
+// error. Everything else (nothing there, a link in the way, no permission) is the entry's own.
+bool TheSystemFailed(int error) {
+    return error == EMFILE || error == ENFILE || error == ENOMEM || error == EIO;
+}
+
+// For a folder's descriptor, whose path the walk knows: the reason and the code alone.
+[[noreturn]] void ThrowSystemFailure(int error) {
+    throw OperationFailure(SystemReason(error), error);
+}
+
+[[noreturn]] void ThrowCannotOpen(const std::string& path, int error) {
+    throw OperationFailure(CannotOpenFileMessage(path, error), error);
+}
+
 // A place as the *at calls take it: the folder's descriptor and the name in it, or the current
 // folder and the whole path.
 struct At {
@@ -182,8 +198,11 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 }  // namespace
 
 std::optional<Folder> FolderAccess::Hold(int fd) {
-    if (fd < 0)
+    if (fd < 0) {
+        if (TheSystemFailed(errno))
+            ThrowSystemFailure(errno);
         return std::nullopt;
+    }
     FdCloser closer(fd);
     struct stat st;
     if (fstat(fd, &st) != 0)
@@ -192,7 +211,10 @@ std::optional<Folder> FolderAccess::Hold(int fd) {
 }
 
 std::optional<Folder> Folder::Open(const std::string& path) {
-    return FolderAccess::Hold(open(path.empty() ? "." : path.c_str(), kFolderFlags));
+    const int fd = open(path.empty() ? "." : path.c_str(), kFolderFlags);
+    if (fd < 0 && TheSystemFailed(errno))
+        ThrowCannotOpen(path, errno);
+    return FolderAccess::Hold(fd);
 }
 
 std::optional<Folder> Folder::OpenSubFolder(std::string_view name) const {
@@ -206,11 +228,17 @@ std::optional<Folder> Folder::OpenSubFolder(std::string_view name) const {
 FolderSnapshot Folder::List() const {
     // The listing gets a descriptor of its own: closedir closes it, and this one stays.
     int fd = dup(static_cast<int>(handle_));
-    if (fd < 0)
+    if (fd < 0) {
+        if (TheSystemFailed(errno))
+            ThrowSystemFailure(errno);
         return {};
+    }
     DIR* dir = fdopendir(fd);
     if (!dir) {
+        const int error = errno;
         close(fd);
+        if (TheSystemFailed(error))
+            ThrowSystemFailure(error);
         return {};
     }
     rewinddir(dir);
@@ -223,8 +251,11 @@ void Folder::Park() {
 
 bool Folder::ReturnFrom(const Folder& child) {
     int fd = openat(static_cast<int>(child.handle_), "..", kFolderFlags);
-    if (fd < 0)
+    if (fd < 0) {
+        if (TheSystemFailed(errno))
+            ThrowSystemFailure(errno);
         return false;
+    }
     FdCloser closer(fd);
     struct stat st;
     if (fstat(fd, &st) != 0 || IdentityOf(st) != identity_)
@@ -263,12 +294,16 @@ OpenedFile OpenFailed(OpenFailure::Kind kind, int error) {
 // What stands at `at`, whose open failed with `error`. errno alone does not tell: EACCES comes
 // for a file we may not read, for a folder we may not list and for a folder on the way we may
 // not search, and only the last is nothing to us.
-OpenFailure::Kind KindOfUnopened(const At& at, int error) {
-    if (error == ENOENT || error == ENOTDIR)
+// ELOOP: a link to itself, or to a link that leads on and on.
+OpenFailure::Kind KindOfUnopened(const Place& place, const At& at, int error) {
+    if (error == ENOENT || error == ENOTDIR || error == ELOOP)
         return OpenFailure::Kind::Missing;
     struct stat st;
-    if (fstatat(at.folder, at.name.c_str(), &st, 0) != 0)
+    if (fstatat(at.folder, at.name.c_str(), &st, 0) != 0) {
+        if (TheSystemFailed(errno))
+            ThrowCannotOpen(place.path, errno);
         return OpenFailure::Kind::Missing;
+    }
     if (S_ISDIR(st.st_mode))
         return OpenFailure::Kind::Folder;
     // A socket, or a device with nothing behind it.
@@ -285,7 +320,9 @@ OpenedFile InputFile::Open(const Place& place) {
     int fd = openat(at.folder, at.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int error = errno;
-        return OpenFailed(KindOfUnopened(at, error), error);
+        if (TheSystemFailed(error))
+            ThrowCannotOpen(place.path, error);
+        return OpenFailed(KindOfUnopened(place, at, error), error);
     }
     FdCloser closer(fd);
     struct stat st;

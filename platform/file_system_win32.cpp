@@ -36,6 +36,27 @@ int LastError() {
     return static_cast<int>(GetLastError());
 }
 
+// Codes that say nothing of the entry an open was for, only that the system could not open it
+// now: out of handles, of memory or of resources, an input/output error. Everything else
+// (nothing there, no permission, a sharing violation) is the entry's own.
+bool TheSystemFailed(int error) {
+    switch (error) {
+        case ERROR_TOO_MANY_OPEN_FILES:
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+        case ERROR_NO_SYSTEM_RESOURCES:
+        case ERROR_IO_DEVICE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// For a folder, whose path the walk knows: the reason and the code alone.
+[[noreturn]] void ThrowSystemFailure(int error) {
+    throw OperationFailure(SystemReason(error), error);
+}
+
 // Symbolic links and junctions; other reparse points (cloud placeholders, deduplicated files)
 // are ordinary files and folders to us.
 bool IsLinkTag(DWORD tag) {
@@ -267,8 +288,12 @@ std::optional<Folder> Folder::Open(const std::string& path) {
         full->starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full->substr(2) : L"\\\\?\\" + *full;
     HANDLE handle = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, kFolderSharing, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    if (handle == INVALID_HANDLE_VALUE) {
+        const int error = LastError();
+        if (TheSystemFailed(error))
+            throw OperationFailure(CannotOpenFileMessage(path, error), error);
         return std::nullopt;
+    }
     HandleCloser closer(handle);
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(handle, &info) ||
@@ -287,8 +312,11 @@ std::optional<Folder> Folder::OpenSubFolder(std::string_view name) const {
     HANDLE handle =
         CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kFolderSharing, nullptr, OPEN_EXISTING,
                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    if (handle == INVALID_HANDLE_VALUE) {
+        if (TheSystemFailed(LastError()))
+            ThrowSystemFailure(LastError());
         return std::nullopt;
+    }
     HandleCloser closer(handle);
     FILE_ATTRIBUTE_TAG_INFO tag{};
     if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof(tag)) ||
@@ -301,6 +329,8 @@ std::optional<Folder> Folder::OpenSubFolder(std::string_view name) const {
 
 FolderSnapshot Folder::List() const {
     FindListing listing = FindFirst(finalPath_ + L"\\*");
+    if (listing.handle == INVALID_HANDLE_VALUE && TheSystemFailed(LastError()))
+        ThrowSystemFailure(LastError());
     return FolderSnapshot::Read(&listing);
 }
 
@@ -354,6 +384,8 @@ OpenedFile InputFile::Open(const Place& place) {
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const int error = LastError();
+        if (TheSystemFailed(error))
+            throw OperationFailure(CannotOpenFileMessage(place.path, error), error);
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
             return {std::nullopt, {OpenFailure::Kind::Missing, error}};
         return OpenFailed(place, error);

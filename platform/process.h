@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ std::string CurrentFolder();
 // How many processors this process may run on: its affinity (sched_getaffinity on Linux, the
 // process's affinity mask on Windows), else every active processor; at least 1.
 unsigned UsableProcessorCount();
+
+// How many more files, folders and listings this process may open now: the limit on its open
+// descriptors (RLIMIT_NOFILE's soft limit) less those open; 0 when none is left. Windows has no
+// limit a scan could reach (millions of handles): a fixed large answer, kManyFileDescriptors,
+// also given for no limit at all.
+inline constexpr size_t kManyFileDescriptors = size_t{1} << 20;
+size_t SpareFileDescriptors();
 
 // Stops a file-size limit from killing the process: a write past it then fails with EFBIG,
 // which the writers report as "Stream write error". Each front end calls it once at start.

@@ -1,4 +1,7 @@
+#include <dirent.h>
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,6 +59,31 @@ unsigned UsableProcessorCount() {
     // More processors than the set holds, or no answer: every one the system has.
     const unsigned all = std::thread::hardware_concurrency();
     return all > 0 ? all : 1;
+}
+
+size_t SpareFileDescriptors() {
+    rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur >= kManyFileDescriptors)
+        return kManyFileDescriptors;
+    const auto most = static_cast<size_t>(limit.rlim_cur);
+    // /proc lists the open descriptors, the listing's own among them. Without it (or without a
+    // descriptor left to list it with), each one below the limit is asked for.
+    size_t open = 0;
+    if (DIR* listing = opendir("/proc/self/fd")) {
+        while (const dirent* entry = readdir(listing)) {
+            if (entry->d_name[0] != '.')
+                ++open;
+        }
+        closedir(listing);
+        open = open > 0 ? open - 1 : 0;
+    } else {
+        for (size_t fd = 0; fd < most; ++fd) {
+            if (fcntl(static_cast<int>(fd), F_GETFD) != -1)
+                ++open;
+        }
+    }
+    return most > open ? most - open : 0;
 }
 
 void IgnoreFileSizeSignal() {

@@ -116,6 +116,10 @@ unsigned UsableProcessorCount() {
     return active > 0 ? static_cast<unsigned>(active) : 1;
 }
 
+size_t SpareFileDescriptors() {
+    return kManyFileDescriptors;
+}
+
 void IgnoreFileSizeSignal() {}
 
 }  // namespace pixanote::process

@@ -30,10 +30,42 @@ constexpr size_t kMostItemsAhead = 256;
 // each is held open meanwhile (a descriptor on Linux, a handle on Windows).
 constexpr size_t kMostFoldersAhead = 16;
 
+// What a scan holds open at a time with one job, besides what was open when its queue is made
+// (the standard streams, the top folder): the folder being described, one being entered and
+// its listing, a folder above taken back, the image, its descriptor and a temporary file,
+// with room to spare. The readers and the folders ahead get only what is left beyond it, so a
+// scan under any limit on open files that one job runs within runs with several too.
+constexpr size_t kOneJobDescriptors = 8;
+
 // How many of the images waiting a thread asks the system for as it begins a reading: their
 // first bytes and their descriptors then stand in the disk's queue beside its own reads, which
 // cold pays by about a tenth with two threads; more measured no better.
 constexpr size_t kStartsAhead = 4;
+
+// The readers and folders ahead that `spare` descriptors leave room for, beyond what one job
+// needs: each reader holds one file at a time (its image, or one it asks the system to start
+// reading), each folder ahead one descriptor. Room for fewer than two readers: none, as with
+// one job.
+struct Lookahead {
+    unsigned threads;
+    size_t folders;
+};
+Lookahead LookaheadFor(unsigned threads, size_t spare) {
+    const size_t room = spare > kOneJobDescriptors ? spare - kOneJobDescriptors : 0;
+    const auto readers = static_cast<unsigned>(std::min<size_t>(threads, room));
+    if (readers < 2)
+        return {1, 0};
+    return {readers, std::min(kMostFoldersAhead, room - readers)};
+}
+
+ReadingPlan FittedToDescriptors(ReadingPlan plan, size_t* foldersAhead) {
+    const Lookahead ahead = plan.threads > 1
+                                ? LookaheadFor(plan.threads, process::SpareFileDescriptors())
+                                : Lookahead{1, 0};
+    plan.threads = ahead.threads;
+    *foldersAhead = ahead.folders;
+    return plan;
+}
 
 }  // namespace
 
@@ -45,11 +77,10 @@ unsigned ReadingJobsFor(unsigned jobs) {
 
 ImageQueue::ImageQueue(Walk& walk, const ReadingPlan& plan, Reader reader)
     : walk_(walk),
-      plan_(plan),
+      plan_(FittedToDescriptors(plan, &mostFoldersAhead_)),
       reader_(std::move(reader)),
-      mostItems_(plan.threads > 1 ? kMostItemsAhead : 1),
-      mostReadings_(kWindowPerThread * plan.threads),
-      mostFoldersAhead_(plan.threads > 1 ? kMostFoldersAhead : 0) {}
+      mostItems_(plan_.threads > 1 ? kMostItemsAhead : 1),
+      mostReadings_(kWindowPerThread * plan_.threads) {}
 
 ImageQueue::~ImageQueue() {
     {

@@ -117,11 +117,11 @@ private:
     void StartDescriptor(const QueuedImage& image) const;
 
     Walk& walk_;
+    size_t mostFoldersAhead_ = 0;  // set with plan_, before it: see the constructor
     const ReadingPlan plan_;
     const Reader reader_;
     const size_t mostItems_;
     const size_t mostReadings_;
-    const size_t mostFoldersAhead_;
 
     // The command's thread alone appends and takes. The front item is the one being described.
     std::deque<Item> items_;

@@ -2,13 +2,35 @@
 
 #include <utility>
 
+#include "core/operation_failure.h"
 #include "platform/path_rules.h"
 
 namespace pixanote {
 
+namespace {
+
+// Runs `step` on the folder the log shows as `folderString`. The system may fail to open it or
+// list it for reasons of its own (no descriptor left, no memory, an input/output error): that
+// is no folder gone, and ends the scan as "Cannot open file \"<folder>\". <reason>".
+template <typename Step>
+auto OnFolder(const std::string& folderString, Step step) {
+    try {
+        return step();
+    } catch (const OperationFailure& failure) {
+        std::string folder = folderString;
+        if (folder.size() > 1 && folder.back() == path::kSeparator)
+            folder.pop_back();
+        throw OperationFailure(fs::CannotOpenFileMessage(folder, failure.systemError()),
+                               failure.systemError());
+    }
+}
+
+}  // namespace
+
 Walk::Walk(fs::Folder top, const std::string& folderString, const ConversionOptions& options)
     : options_(options), chain_(std::move(top)) {
-    levels_.push_back({folderString, chain_.Deepest().List()});
+    levels_.push_back(
+        {folderString, OnFolder(folderString, [&] { return chain_.Deepest().List(); })});
 }
 
 std::optional<WalkItem> Walk::NextItem(bool mayListNext) {
@@ -61,10 +83,12 @@ bool Walk::ListNext() {
         }
         level.nextEntry = sub + 1;
         const std::string_view name = level.entries[sub].name;
-        if (!chain_.Enter(name))
-            continue;  // gone, or no longer a folder: nothing to list
         std::string folderString = level.folderString + std::string(name) + path::kSeparator;
-        levels_.push_back({std::move(folderString), chain_.Deepest().List()});
+        if (!OnFolder(folderString, [&] { return chain_.Enter(name); }))
+            continue;  // gone, or no longer a folder: nothing to list
+        fs::FolderSnapshot entries =
+            OnFolder(folderString, [&] { return chain_.Deepest().List(); });
+        levels_.push_back({std::move(folderString), std::move(entries)});
     }
     return false;
 }
@@ -80,7 +104,7 @@ void Walk::DoneWithOldest() {
 // A folder that cannot be taken back is left with the rest of its entries, as one that cannot
 // be listed is; the walk goes on with the folder above it.
 void Walk::TakeBackAbove(const fs::Folder& done) {
-    levels_.resize(chain_.TakeBack(done));
+    levels_.resize(OnFolder(levels_.back().folderString, [&] { return chain_.TakeBack(done); }));
 }
 
 }  // namespace pixanote

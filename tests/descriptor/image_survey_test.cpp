@@ -492,7 +492,38 @@ TEST(ImageSurvey, PaddingBetweenScansIsReadOnlyToABound) {
     EXPECT_TRUE(survey.measured);
     EXPECT_EQ(survey.width, 16u);
     EXPECT_FALSE(survey.uniform);
+    EXPECT_TRUE(survey.tooCostly);
     EXPECT_LT(source.bytesRead, 2u << 20);
+}
+
+// A progressive JPEG may repeat a scan (the same coefficients in full precision again), which
+// libjpeg takes without a warning: each copy, a few bytes in an image of one colour, is one
+// more pass over the blocks. A few such passes are judged as any other image is; past the
+// bound the image is measured and too costly to judge, and the copies after it are not read.
+TEST(ImageSurvey, RepeatedScansAreDecodedOnlyToABound) {
+    const struct {
+        const char* name;
+        int repeats;
+        bool uniform;
+        bool tooCostly;
+    } cases[] = {
+        {"8 copies of the last scan", 8, true, false},
+        {"3000 copies", 3000, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string jpeg =
+            MakeJpeg(512, 512, {.oneColour = 0x808080, .repeatedScans = c.repeats});
+        CountingSource source(jpeg);
+        const ImageSurvey survey = SurveyJpeg(source);
+        EXPECT_TRUE(survey.measured);
+        EXPECT_EQ(survey.width, 512u);
+        EXPECT_EQ(survey.uniform, c.uniform);
+        EXPECT_EQ(survey.tooCostly, c.tooCostly);
+        if (c.tooCostly) {
+            EXPECT_LT(source.bytesRead, jpeg.size() / 4);
+        }
+    }
 }
 
 // A tall image whose only other colour is its last stored row's last pixel, and the same of one

@@ -252,6 +252,24 @@ TEST(LoadTGATexture, PassesUsableImagesAndClassifiesTheirAlpha) {
 }
 #endif  // _WIN32
 
+#ifndef _WIN32
+// A file we may not read is refused as not found, as a missing one is: one line, and the scan
+// goes on (only the system's own failures, such as no descriptor left, end the command).
+TEST(LoadTGATexture, AFileWeMayNotReadIsRefusedAsNotFound) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    TempFolder dir;
+    const std::string path = dir / "locked.tga";
+    WriteBytes(path, TgaBuilder().Size(2, 2).Bytes());
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    FakeUserInterface ui;
+    const ImageVerdict verdict = LoadTGATexture(ui, path);
+    EXPECT_FALSE(verdict.passed);
+    EXPECT_EQ(verdict.refusal, "File not found : \"locked.tga\"");
+    EXPECT_EQ(ui.log, std::vector<std::string>{path});
+}
+#endif  // _WIN32
+
 TEST(LoadTGATexture, AnnouncesA16BitImageWithThreeLinesAndOneBeep) {
     TempFolder dir;
     const std::string path = dir / "old.tga";

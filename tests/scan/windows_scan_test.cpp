@@ -123,6 +123,24 @@ TEST_F(WindowsScanTest, AReadOnlyDescriptorIsRefusedByItsAttribute) {
     EXPECT_EQ(fixtures::NamesIn(dir.path()), (Lines{"a.bmp", "a.texture.txt"}));
 }
 
+// A TGA that another program holds open for writing cannot be opened: it is refused as not
+// found, the scan goes on, and it is described once it is closed.
+TEST_F(WindowsScanTest, ATgaHeldOpenForWritingIsRefusedUntilItIsClosed) {
+    WriteBytes(dir / "busy.tga", TgaBuilder().Size(2, 2).Bytes());
+    HANDLE writer = CreateFileW(wide::WidePath(dir / "busy.tga").c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    Scan();
+    CloseHandle(writer);
+    EXPECT_EQ(ui.log, (Lines{dir / "busy.tga", "File not found : \"busy.tga\""}));
+    EXPECT_FALSE(Exists(dir / "busy.texture.txt"));
+    ui.log.clear();
+    Scan();
+    EXPECT_EQ(ui.log, Lines{dir / "busy.tga"});
+    EXPECT_EQ(ReadBytes(dir / "busy.texture.txt"), PlainDescriptor("busy.tga"));
+}
+
 TEST_F(WindowsScanTest, AJpgHeldOpenForWritingIsPassedOverUntilItIsClosed) {
     WriteBytes(dir / "busy.jpg", MakeJpeg(16, 16));
     HANDLE writer = CreateFileW(wide::WidePath(dir / "busy.jpg").c_str(), GENERIC_WRITE,

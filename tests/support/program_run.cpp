@@ -6,6 +6,7 @@
 #include "platform/wide_text.h"
 #else
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -45,7 +46,7 @@ HANDLE InheritableFile(const std::string& path) {
 }  // namespace
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& params,
-                      const std::string& streamsFolder) {
+                      const std::string& streamsFolder, unsigned) {
     const std::string outPath = Joined(streamsFolder, "out"),
                       errPath = Joined(streamsFolder, "err");
     const std::wstring exe = wide::WidePath(program);
@@ -84,7 +85,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
 #else
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& params,
-                      const std::string& streamsFolder) {
+                      const std::string& streamsFolder, unsigned openFiles) {
     const std::string outPath = Joined(streamsFolder, "out"),
                       errPath = Joined(streamsFolder, "err");
     // Everything the child needs is made before the fork: it only opens, redirects and runs.
@@ -96,9 +97,13 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // Close-on-exec: only their copies as the standard streams stay open in the program.
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
+            _exit(127);
+        const rlimit files{openFiles, openFiles};
+        if (openFiles != 0 && setrlimit(RLIMIT_NOFILE, &files) != 0)
             _exit(127);
         execv(argv[0], argv.data());
         _exit(127);

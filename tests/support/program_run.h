@@ -12,8 +12,10 @@ struct ProgramRun {
 };
 
 // Runs `program` as a process of its own with `params` (UTF-8, each passed whole), its standard
-// output and error caught in two files in `streamsFolder`, and waits for it to end.
+// output and error caught in two files in `streamsFolder`, and waits for it to end. On Linux,
+// `openFiles` other than 0 is the limit on its open descriptors (RLIMIT_NOFILE), set between
+// fork and exec; it starts with only its three standard streams open.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& params,
-                      const std::string& streamsFolder);
+                      const std::string& streamsFolder, unsigned openFiles = 0);
 
 }  // namespace pixanote::fixtures

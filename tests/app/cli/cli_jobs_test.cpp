@@ -9,6 +9,7 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <map>
 #include <sstream>
 #include <string>
@@ -136,8 +137,9 @@ public:
                    "[Options]\r\nDoBMPs=1\r\nDoJPGs=1\r\nDoTGAs=1\r\nDoPNGs=1\r\nOverwrite=1\r\n"
                    "ScanSubFolders=0\r\n");
     }
-    fixtures::ProgramRun Run(const std::vector<std::string>& params) const {
-        return fixtures::RunProgram(path_, params, folder_.path());
+    // `openFiles`: see RunProgram.
+    fixtures::ProgramRun Run(const std::vector<std::string>& params, unsigned openFiles = 0) const {
+        return fixtures::RunProgram(path_, params, folder_.path(), openFiles);
     }
 
 private:
@@ -306,6 +308,102 @@ TEST(CliJobsTest, ThreadsTheSystemRefusesLeaveTheRunAsWithOneJob) {
     for (const rlim_t megabytes : {12, 48, 96}) {
         SCOPED_TRACE(std::to_string(megabytes) + " MiB of address space");
         EXPECT_EQ(run("16", megabytes << 20), alone);
+    }
+}
+#endif  // _WIN32
+
+#ifndef _WIN32
+// 40 images in eight folders, two levels deep: more folders than a few descriptors can hold
+// open ahead.
+void BuildFortyImages(const TempFolder& dir) {
+    MakeFolder(dir / "a");
+    MakeFolder(dir / "b");
+    for (int folder = 0; folder < 8; ++folder) {
+        const std::string sub =
+            (folder < 4 ? "a" : "b") + std::string("/f") + std::to_string(folder);
+        MakeFolder(dir / sub);
+        for (int i = 0; i < 5; ++i) {
+            const std::string stem = dir / (sub + "/i" + std::to_string(i));
+            switch ((folder + i) % 4) {
+                case 0:
+                    WriteBytes(stem + ".tga", TgaBuilder().Size(8, 8).Depth(24).Bytes());
+                    break;
+                case 1:
+                    WriteBytes(stem + ".tga",
+                               TgaBuilder().Size(8, 8).Depth(32).SetAlpha(3, 9).Bytes());
+                    break;
+                case 2:
+                    WriteBytes(stem + ".jpg", MakeJpeg(16, 16));
+                    break;
+                case 3:
+                    WriteBytes(stem + ".bmp", "BM");
+                    break;
+            }
+        }
+    }
+    WriteBytes(dir / "a/f1/i0.texture.txt", "stale");
+}
+
+Outcome RunLimited(const RealProgram& program, const std::vector<std::string>& params,
+                   unsigned openFiles) {
+    TempFolder dir;
+    BuildFortyImages(dir);
+    std::vector<std::string> all = params;
+    all.push_back(dir.path());
+    const fixtures::ProgramRun run = program.Run(all, openFiles);
+    Outcome outcome{run.status, Rooted(run.out, dir.path()), Rooted(run.err, dir.path()), {}};
+    Collect(dir.path(), dir.path(), outcome.files);
+    return outcome;
+}
+
+// Under a low limit on open files, every run that one job can make gives the same with two:
+// the readers and the folders listed ahead take only the descriptors one job leaves free. And a
+// limit too low for one job ends the run with the failure, where running out of descriptors
+// used to read as images and folders gone: "0 images checked" and status 0, or "File not
+// found" for images that are there.
+TEST(CliJobsTest, UnderALimitOnOpenFilesSeveralJobsGiveWhatOneGives) {
+    const RealProgram program;
+    const std::vector<std::string> check = {"--check", "--verbose", "-subfolders"};
+    const std::vector<std::string> write = {"-subfolders"};
+    std::vector<std::string> checkAlone = {"--jobs", "1"};
+    checkAlone.insert(checkAlone.end(), check.begin(), check.end());
+    const Outcome unlimited = RunLimited(program, checkAlone, 0);
+    ASSERT_EQ(unlimited.err.substr(0, 18), "40 images checked:");
+    // The least limit one job runs within, found here: the sanitizers keep files of their own.
+    unsigned least = 4;
+    while (least < 64 && RunLimited(program, checkAlone, least).out != unlimited.out)
+        ++least;
+    ASSERT_LT(least, 64u);
+    for (const unsigned limit : {least, least + 1, least + 3, least + 6, least + 10, least + 20}) {
+        SCOPED_TRACE(std::to_string(limit) + " open files");
+        for (const std::vector<std::string>& params : {check, write}) {
+            SCOPED_TRACE(params.front());
+            std::vector<std::string> one = {"--jobs", "1"}, two = {"--jobs", "2"};
+            one.insert(one.end(), params.begin(), params.end());
+            two.insert(two.end(), params.begin(), params.end());
+            const Outcome alone = RunLimited(program, one, limit);
+            const Outcome together = RunLimited(program, two, limit);
+            EXPECT_EQ(alone.status, params == check ? 3 : 0) << alone.err;
+            EXPECT_EQ(together.status, alone.status);
+            EXPECT_EQ(together.out, alone.out);
+            EXPECT_EQ(together.err, alone.err);
+            EXPECT_TRUE(together.files == alone.files);  // the trees: too long to show
+        }
+    }
+    // Below that, the sanitizers' own checks find no descriptor for the pipe they test memory
+    // with, and report faults of their own.
+    if (kSanitized)
+        return;
+    SCOPED_TRACE(std::to_string(least - 1) + " open files");
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(jobs);
+        std::vector<std::string> params = {"--jobs", jobs};
+        params.insert(params.end(), check.begin(), check.end());
+        const Outcome tooFew = RunLimited(program, params, least - 1);
+        EXPECT_EQ(tooFew.status, kCliFailed) << tooFew.err;
+        EXPECT_NE(tooFew.err.find("\". " + fs::SystemReason(EMFILE)), std::string::npos)
+            << tooFew.err;
+        EXPECT_EQ(tooFew.err.find("images checked"), std::string::npos) << tooFew.err;
     }
 }
 #endif  // _WIN32

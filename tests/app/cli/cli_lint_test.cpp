@@ -45,6 +45,9 @@ const std::string kOneColourError =
     "all one colour: Trainz refuses a texture of one colour above 64 pixels (trainz-build "
     "above 3.5); make it 8 x 8 or give it detail";
 const std::string kOneColourWarning = "all one colour: Trainz warns about a texture without detail";
+const std::string kNotJudged =
+    "could not judge whether the image is all one colour: decoding it would take far longer than "
+    "its size needs (repeated scans or padding in the JPEG)";
 const std::string kCharacters =
     ": Trainz takes only ASCII letters, digits, space and - & , + ' . _ $ ( ) ~ in file names";
 
@@ -179,6 +182,16 @@ TEST_F(CliLintTest, EachRuleWarnsOfTheImageThatBreaksIt) {
          .bytes = TgaBuilder().Size(16, 16).Depth(32).SetAlpha(200, 0).Bytes(),
          .warnings = {}},
         {.name = "JPEG photograph", .file = "wall.jpg", .bytes = MakeJpeg(64, 32), .warnings = {}},
+        // Each copy of a scan is one more pass of the decoding over the image: a few are judged,
+        // thousands (a few bytes each) would hold the check for long.
+        {.name = "one-colour JPEG with its last scan repeated 8 times",
+         .file = "wall.jpg",
+         .bytes = MakeJpeg(1024, 1024, {.oneColour = 0x336699, .repeatedScans = 8}),
+         .warnings = {"1024 x 1024 pixels, " + kOneColourError}},
+        {.name = "one-colour JPEG with its last scan repeated 3000 times",
+         .file = "wall.jpg",
+         .bytes = MakeJpeg(1024, 1024, {.oneColour = 0x336699, .repeatedScans = 3000}),
+         .warnings = {"1024 x 1024 pixels: " + kNotJudged}},
         {.name = "a non-ASCII letter",
          .file = "caf\xC3\xA9.bmp",
          .bytes = MakeBmp(8, 16),
@@ -335,6 +348,30 @@ TEST_F(CliLintTest, OptionsInAnyOrderAndStatuses) {
     // Not an option after the form's first word: a folder of that name.
     run = Check({"--check", folder.path(), "--lint"}, folder.path());
     EXPECT_EQ(run.status, 2);
+}
+
+// A JPEG the lint cannot judge in reasonable time (its scans repeated thousands of times, a few
+// bytes each) gets its line, a warning as the others are, and the check goes on with the next
+// image.
+TEST_F(CliLintTest, AJpegTooCostlyToJudgeIsSaidSoAndTheCheckGoesOn) {
+    TempFolder folder;
+    WriteBytes(folder / "a.jpg",
+               MakeJpeg(1024, 1024, {.oneColour = 0x808080, .repeatedScans = 3000}));
+    WriteBytes(folder / "b.bmp", MakeBmp(16, 8, {.oneColour = 0x336699}));
+    ASSERT_EQ(Program({folder.path()}).status, 0);
+    const std::string lines =
+        folder / "a.texture.txt" + ": warning: 1024 x 1024 pixels: " + kNotJudged + "\n" +
+        folder / "b.texture.txt" + ": warning: 16 x 8 pixels, " + kOneColourError + "\n";
+    const std::string summary =
+        "2 images checked: 0 descriptors missing, 0 differing, 0 refused, 2 warnings\n";
+    ProgramRun run = Check({"--check", "--lint", folder.path()}, folder.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, lines);
+    EXPECT_EQ(run.err, summary);
+    run = Check({"--check", "--lint", "--strict", folder.path()}, folder.path());
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, lines);
+    EXPECT_EQ(run.err, summary);
 }
 
 // A tree in which every image keeps every rule: no line at all, status 0 even with --strict.
