@@ -4,7 +4,7 @@
 # ones lack them). Everything is linked statically, libgcc, libstdc++ and winpthread included,
 # so each program is one .exe that needs no DLL beside it.
 #
-# Libraries for the target (libjpeg, GoogleTest) come from a prefix that scripts/windows-deps.sh
+# Libraries for the target (libjpeg, zlib, libspng, GoogleTest) come from a prefix that scripts/windows-deps.sh
 # builds; list it in CMAKE_PREFIX_PATH. find_* calls search only the MinGW sysroot and those
 # prefixes, never the host's /usr, so a Linux library can never be picked up by mistake.
 set(CMAKE_SYSTEM_NAME Windows)

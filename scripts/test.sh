@@ -7,7 +7,7 @@
 #   fuzz      a short run of every fuzz target (scripts/fuzz.sh; the long runs are documented
 #             there);
 #   windows   the Windows programs cross-built with MinGW-w64 and their suite run under Wine
-#             (scripts/windows-deps.sh builds libjpeg and GoogleTest for it once;
+#             (scripts/windows-deps.sh builds libjpeg, zlib, libspng and GoogleTest for it once;
 #             scripts/with-wine.sh), the window's tests on a virtual screen, then the checks of
 #             tests/checks: the compiled manual (scripts/check-chm.sh), the real folder browser
 #             driven with keys (scripts/windows-browser-check.sh), names Windows reads its own way
