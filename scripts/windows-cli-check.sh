@@ -9,7 +9,9 @@
 #     bytes are unchanged;
 #   - -png -subfolders: the PNGs alone are described, the damaged ones refused;
 #   - a single IMAGE.png, whose descriptor was removed first: written again;
-#   - a scan with DoPNGs on in the settings file, then --check with it.
+#   - a scan with DoPNGs on in the settings file, then --check with it;
+#   - --check --lint --format json and github: every line of the Windows program's parses (the
+#     JSON against the schema in docs/) and says what the Linux program's line says.
 # After each run the descriptors must be byte for byte the same, the logs and messages the same
 # once the copies' own folders are taken off and "\" is read as "/", and so the exit statuses.
 # Needs build/default and build/windows, and Debian's python3 with Pillow (scripts/setup.sh);
@@ -204,6 +206,59 @@ cmp "$work/on.ini" "$work/linux-bin/pixanote.ini" &&
   cmp "$work/on.ini" "$work/windows-bin/pixanote.ini" ||
   fail "a run changed the settings file"
 
+# --check --format json and github, each program run from the folder that holds its copy: every
+# line the Windows program writes must parse (JSON against docs/check-format.schema.json) and
+# say what the Linux program's says, once each copy's folder is taken off its paths.
+formats=0
+for format in json github; do
+  (cd "$work" && "$work/linux-bin/pixanote-cli" --check --lint --format "$format" -subfolders \
+    linux >"$work/linux.$format" 2>/dev/null) || true
+  (cd "$work" && wine "$work/windows-bin/pixanote-cli.exe" --check --lint --format "$format" \
+    -subfolders windows >"$work/windows.$format" 2>/dev/null) || true
+  /usr/bin/python3 - "$format" docs/check-format.schema.json "$work/linux.$format" \
+    "$work/windows.$format" <<'EOF' || fail "--check --format $format: the programs differ"
+import json, re, sys
+import jsonschema
+
+form, schema, linux, windows = sys.argv[1:]
+validator = jsonschema.Draft7Validator(json.load(open(schema, encoding="utf-8")))
+def lines(path):
+    with open(path, "rb") as f:
+        return [l.rstrip(b"\r") for l in f.read().split(b"\n") if l.strip(b"\r")]
+def plain(text, root):
+    text = text.replace("\\", "/")
+    return text[len(root) + 1:] if text.startswith(root + "/") else text
+def unescape(value):
+    return (value.replace("%3A", ":").replace("%2C", ",").replace("%0D", "\r")
+            .replace("%0A", "\n").replace("%25", "%"))
+def read(path, root):
+    seen = []
+    for line in lines(path):
+        text = line.decode("utf-8")
+        if form == "json":
+            obj = json.loads(text)
+            errors = [e.message for e in validator.iter_errors(obj)]
+            if errors:
+                sys.exit(f"{path}: {text}: {errors}")
+            for key in ("path", "image"):
+                if key in obj:
+                    obj[key] = plain(obj[key], root)
+            seen.append(json.dumps(obj, sort_keys=True))
+            continue
+        m = re.match(r"^::(error|warning|notice) file=([^,]*),title=Pixanote::(.*)$", text)
+        if not m:
+            sys.exit(f"{path}: not a workflow command: {text}")
+        descriptor, rest = unescape(m.group(3)).split(": ", 1)
+        seen.append(f"{m.group(1)} {plain(unescape(m.group(2)), root)} "
+                    f"{plain(descriptor, root)}: {rest}")
+    return sorted(seen)
+mine, theirs = read(linux, "linux"), read(windows, "windows")
+if not mine or mine != theirs:
+    sys.exit("\n".join(["Linux:"] + mine + ["Windows:"] + theirs))
+EOF
+  formats=$((formats + 1))
+done
+
 descriptors=$(find "$work/windows" -name '*.texture.txt' | wc -l)
 echo "windows-cli-check: $runs runs alike, the last with $descriptors descriptors and" \
-  "$(wc -l <"$work/linux.lines") findings of the check"
+  "$(wc -l <"$work/linux.lines") findings of the check; $formats --format runs alike"
