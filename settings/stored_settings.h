@@ -7,7 +7,8 @@
 
 namespace pixanote {
 
-// The main window's place on the screen: left and top edge of the whole window, in pixels.
+// The main window's place on the screen: left and top edge of the whole window (its frame's
+// corner, title bar and borders included), in pixels.
 struct WindowPlace {
     int left = 200;
     int top = 100;
@@ -34,7 +35,8 @@ void ForEachStoredSetting(Settings& settings, Visit&& visit) {
     visit("Options", "DoTGAs", settings.options.DoTGAs);
     visit("Options", "Overwrite", settings.options.Overwrite);
     visit("Options", "ScanSubFolders", settings.options.ScanSubFolders);
-    // Applied as read: a negative or huge edge puts the window partly off the screen.
+    // Applied as read, even partly off the screen, unless the title bar would lie on no screen
+    // (window_design::PlaceOnScreens).
     visit("Position", "Left", settings.place.left);
     visit("Position", "Top", settings.place.top);
     visit("Program", "Version", settings.programVersion);
