@@ -44,9 +44,9 @@ WindowPlace PlaceOnScreens(WindowPlace saved, int clientWidth, int clientHeight,
     const int width = margins.left + clientWidth + margins.right;
     const int height = margins.top + clientHeight + margins.bottom;
     const Box grip{saved.left, saved.top, width, margins.top > 0 ? margins.top : height};
-    if (screens.empty() ||
-        std::any_of(screens.begin(), screens.end(),
-                    [&grip](const Box& screen) { return Grabbable(grip, screen); }))
+    if (screens.empty() || std::any_of(screens.begin(), screens.end(), [&grip](const Box& screen) {
+            return Grabbable(grip, screen);
+        }))
         return saved;
 
     const Box* nearest = nullptr;

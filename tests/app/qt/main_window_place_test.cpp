@@ -24,8 +24,7 @@ using fixtures::TempFolder;
 using fixtures::WriteBytes;
 
 std::string PositionLines(int left, int top) {
-    return "[Position]\r\nLeft=" + std::to_string(left) + "\r\nTop=" + std::to_string(top) +
-           "\r\n";
+    return "[Position]\r\nLeft=" + std::to_string(left) + "\r\nTop=" + std::to_string(top) + "\r\n";
 }
 
 // One start of the program, with its settings file; shown until the user's File > Exit.
