@@ -120,6 +120,7 @@ void SelectEntry(QFileDialog* dialog, const QString& name) {
 // What the user does in the browser, which has a folder "sub" in the folder it shows.
 enum class Road {
     EnterOnly,
+    EnterInTheList,
     ChooseOnly,
     SelectInList,
     TypeName,
@@ -162,6 +163,10 @@ private slots:
             << Road::SelectInList << QStringLiteral("sub") << QFileDialog::Detail;
         QTest::newRow("a stray Enter (details)")
             << Road::EnterOnly << QString() << QFileDialog::Detail;
+        for (const QFileDialog::ViewMode view : {QFileDialog::List, QFileDialog::Detail})
+            QTest::addRow("a stray Enter in the list (%s)",
+                          view == QFileDialog::List ? "list" : "details")
+                << Road::EnterInTheList << QString() << view;
     }
 
     void folderBrowserConfirmsOnlyAChosenFolder() {
@@ -185,6 +190,10 @@ private slots:
             switch (road) {
                 case Road::EnterOnly:
                     PressEnter(dialog);
+                    break;
+                case Road::EnterInTheList:
+                    ListOf(dialog)->setFocus();
+                    QTest::keyClick(ListOf(dialog), Qt::Key_Return);
                     break;
                 case Road::ChooseOnly:
                     ClickChoose(dialog);
