@@ -10,7 +10,8 @@
 #             (scripts/windows-deps.sh builds libjpeg, zlib, libspng and GoogleTest for it once;
 #             scripts/with-wine.sh), the window's tests on a virtual screen, then the checks of
 #             tests/checks: the compiled manual (scripts/check-chm.sh), the real folder browser
-#             driven with keys (scripts/windows-browser-check.sh), names Windows reads its own way
+#             driven with keys (scripts/windows-browser-check.sh), the window's place under a
+#             window manager (scripts/windows-place-check.sh), names Windows reads its own way
 #             through the real programs (scripts/windows-names-check.sh), pixanote-cli.exe against
 #             the Linux pixanote-cli (scripts/windows-cli-check.sh), the portable .zip's window run
 #             unattended (scripts/windows-window-check.sh), the installer checked

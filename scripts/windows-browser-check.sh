@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Drives the real folder browser of pixanote.exe (build/windows) under Wine with xdotool: File >
-# Open Folder, then Enter without touching the browser, must scan nothing and leave the browser
-# open. Tried three times: from a fresh start, when the browser selects the Desktop by itself;
-# after File > Open File of an image in drive Y:, when it selects that image's folder; and after
-# one in drive Z:, where it may stop at the drive. Folders holding an image stand where the
-# selections lie, so a scan would leave a descriptor there. Then the user moves in the browser
-# with the keys, and Enter scans the folder moved to.
-# Run it inside a prefix of its own on a virtual screen:
-#   bash scripts/with-wine.sh --display bash scripts/windows-browser-check.sh
+# Open Folder, then Enter or a click on OK without touching the browser, must scan nothing and
+# leave the browser open, OK disabled. Tried three times: from a fresh start, when the browser
+# selects the Desktop by itself; after File > Open File of an image in drive Y:, when it selects
+# that image's folder; and after one in drive Z:, where it may stop at the drive. Folders holding
+# an image stand where the selections lie, so a scan would leave a descriptor there. Then the
+# user moves in the browser with the keys, and Enter scans the folder moved to; once more, and
+# OK scans it.
+# As a user sees it: with a window manager framing and focusing the windows (without one Wine
+# focuses and closes its windows its own way), and watching the browser for a few seconds after
+# Enter, since a browser that accepted may take a second or more to go.
+# Run it inside a prefix of its own on a virtual screen, with openbox:
+#   bash scripts/with-wine.sh --display bash scripts/with-window-manager.sh \
+#     bash scripts/windows-browser-check.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 fail() { echo "windows-browser-check: $*" >&2; exit 1; }
 [ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] ||
   fail "run it inside scripts/with-wine.sh --display"
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  fail "no window manager: run it inside scripts/with-window-manager.sh"
 
 work=$(mktemp -d)
 program=
@@ -60,19 +67,31 @@ eventually() {  # true once the command $@ succeeds, within 10 s
   return 1
 }
 no_browser() { [ -z "$(visible '^Browse for Folder$')" ]; }
+stays_open() {  # true while the browser $1 stays on the screen for 4 s
+  for _ in $(seq 1 16); do
+    [ "$(visible '^Browse for Folder$')" = "$1" ] || return 1
+    sleep 0.25
+  done
+}
+click_ok() {  # a click on the browser $1's OK button: 129 and 20 pixels from its corner
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+  xdotool mousemove --window "$1" $((WIDTH - 129)) $((HEIGHT - 20)) click 1
+}
 menu() {  # the main window's File menu, then the given keys
   xdotool windowfocus --sync "$main"
   xdotool key --clearmodifiers alt+f "$@"
 }
-enter_in_browser() {  # File > Open Folder, Enter at once; the browser must stay open
+enter_in_browser() {  # File > Open Folder, Enter or OK at once; the browser must stay open
   menu Down Return
   local browser
   browser=$(wait_for '^Browse for Folder$')
   sleep 1  # the browser's own selections while it opens
   xdotool windowfocus --sync "$browser"
   xdotool key --clearmodifiers Return
-  sleep 1
-  [ -n "$(visible '^Browse for Folder$')" ] || fail "$1: Enter accepted a folder nobody chose"
+  stays_open "$browser" || fail "$1: Enter accepted a folder nobody chose"
+  click_ok "$browser"
+  stays_open "$browser" || fail "$1: OK accepted a folder nobody chose"
   xdotool windowfocus --sync "$browser"
   xdotool key --clearmodifiers Escape
   eventually no_browser || fail "$1: Escape did not close the browser"
@@ -120,8 +139,18 @@ xdotool key --clearmodifiers Left Right Return
 eventually test -e "$work/drive/deep/er/brick.texture.txt" ||
   fail "a folder the user moved to was not scanned"
 [ ! -e "$work/drive/root.texture.txt" ] || fail "the drive's root was scanned"
+# The same with OK, which OK's place above must find.
+rm "$work/drive/deep/er/brick.texture.txt"
+menu Down Return
+browser=$(wait_for '^Browse for Folder$')
+sleep 1
+xdotool windowfocus --sync "$browser"
+xdotool key --clearmodifiers Left Right
+click_ok "$browser"
+eventually test -e "$work/drive/deep/er/brick.texture.txt" ||
+  fail "OK on a folder the user moved to did not scan it"
 
 menu x
 wait "$program" || fail "pixanote.exe ended with status $?"
 program=
-echo "windows-browser-check: Enter scanned nothing until the user moved in the folder browser, then the folder moved to"
+echo "windows-browser-check: Enter and OK scanned nothing until the user moved in the folder browser, then the folder moved to"

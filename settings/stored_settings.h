@@ -7,7 +7,8 @@
 
 namespace pixanote {
 
-// The main window's place on the screen: left and top edge of the whole window, in pixels.
+// The main window's place on the screen: left and top edge of the whole window (its frame's
+// corner, title bar and borders included), in pixels.
 struct WindowPlace {
     int left = 200;
     int top = 100;
@@ -41,7 +42,8 @@ void ForEachStoredSetting(Settings& settings, Visit&& visit) {
     visit("Options", "DoPNGs", settings.options.DoPNGs, defaults.options.DoPNGs);
     visit("Options", "LintWhenChecking", settings.options.LintWhenChecking,
           defaults.options.LintWhenChecking);
-    // Applied as read: a negative or huge edge puts the window partly off the screen.
+    // Applied as read, even partly off the screen, unless the title bar would lie on no screen
+    // (window_design::PlaceOnScreens).
     visit("Position", "Left", settings.place.left);
     visit("Position", "Top", settings.place.top);
     visit("Program", "Version", settings.programVersion);

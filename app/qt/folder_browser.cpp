@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace pixanote {
@@ -18,6 +19,26 @@ FolderBrowser::FolderBrowser(QWidget* owner, const QString& title, const QString
     // Emitted only for the user's own moves (a double click, Enter on a folder, the side bar),
     // never for the setDirectory above.
     connect(this, &QFileDialog::directoryEntered, this, [this] { moved_ = true; });
+    // The list and the details show the same entries; the user picks which one is shown.
+    for (const char* name : {"listView", "treeView"})
+        if (auto* view = findChild<QAbstractItemView*>(QString::fromLatin1(name)))
+            view->installEventFilter(this);
+}
+
+bool FolderBrowser::eventFilter(QObject* watched, QEvent* event) {
+    // Qt's views take Enter for their current entry, going into it, and swallow it when there is
+    // none, as right after the user has gone into a folder: then it confirms, as Choose does,
+    // under the same rule.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const auto* view = qobject_cast<const QAbstractItemView*>(watched);
+        if (view && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !view->currentIndex().isValid()) {
+            accept();
+            return true;
+        }
+    }
+    return QFileDialog::eventFilter(watched, event);
 }
 
 void FolderBrowser::accept() {

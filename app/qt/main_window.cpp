@@ -8,23 +8,27 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "app/qt/qt_dialogs.h"
 #include "app/window/window_design.h"
+#include "app/window/window_place.h"
 
 namespace pixanote {
 
@@ -137,7 +141,43 @@ TForm1::~TForm1() = default;
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    if (placeWanted_ && windowHandle())
+        windowHandle()->installEventFilter(this);
     logic_.FormShow();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != windowHandle() || !placeWanted_)
+        return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::Show) {
+        // The last moment before the window is mapped, once its size is final. Asked for as the
+        // frame's corner, the window manager places the frame there (north-west gravity on X11);
+        // a client's place would put the frame above and left of it by its title bar and border.
+        PlaceWindow(*placeWanted_, true);
+    } else if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        // Framed now: its title bar's height is known, and a window manager that placed it
+        // elsewhere is corrected.
+        PlaceWindow(*placeWanted_, false);
+        placeWanted_.reset();
+        windowHandle()->removeEventFilter(this);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::PlaceWindow(WindowPlace wanted, bool always) {
+    QWindow* window = windowHandle();
+    const QMargins frame = window->frameMargins();
+    std::vector<window_design::Box> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        screens.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    const WindowPlace place = window_design::PlaceOnScreens(
+        wanted, window->width(), window->height(),
+        {frame.left(), frame.top(), frame.right(), frame.bottom()}, screens);
+    const QPoint corner(place.left, place.top);
+    if (always || window->framePosition() != corner)
+        window->setFramePosition(corner);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -229,11 +269,18 @@ void TForm1::EnableMenus(bool enabled) {
 }
 
 void TForm1::MoveTo(WindowPlace place) {
+    if (isVisible()) {
+        PlaceWindow(place, false);
+        return;
+    }
+    // Placed when it is shown; meanwhile pos() answers where it will be.
+    placeWanted_ = place;
     move(place.left, place.top);
 }
 
 WindowPlace TForm1::Place() {
-    return WindowPlace{x(), y()};
+    const QPoint corner = frameGeometry().topLeft();
+    return WindowPlace{corner.x(), corner.y()};
 }
 
 void TForm1::StartCloseTimer(int intervalMs) {

@@ -53,6 +53,8 @@ public:
 protected:
     // The first showing runs FormShow, before the window is visible.
     void showEvent(QShowEvent* event) override;
+    // The window's own Show and first Expose: where it is placed (see MoveTo).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // FormClose: refused while a command runs.
     void closeEvent(QCloseEvent* event) override;
     // A drag is taken, as a copy, when it carries at least one local file or folder.
@@ -82,6 +84,10 @@ private:
     void RequestClose() override;
     void HandlePendingNonInput() override;
 
+    // Puts the whole window where PlaceOnScreens puts `wanted` with the frame as it is known now;
+    // `always` asks the system to even when the window seems to be there already.
+    void PlaceWindow(WindowPlace wanted, bool always);
+
     Dialogs& dialogs_;
     WindowLogic logic_;
 
@@ -91,6 +97,9 @@ private:
     QMenuBar* MainMenu1 = nullptr;
     std::array<QAction*, window_design::kMenuItemCount> items_{};
     QTimer* Timer1 = nullptr;  // the automatic close after a command-line run; off at start
+
+    // Where MoveTo put the whole window before it was shown, until it is first exposed.
+    std::optional<WindowPlace> placeWanted_;
 };
 
 }  // namespace pixanote

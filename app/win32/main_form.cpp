@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <utility>
+#include <vector>
 
 #include "app/win32/dialogs.h"
 #include "app/win32/dpi.h"
@@ -10,6 +11,7 @@
 #include "app/win32/resource_ids.h"
 #include "app/win32/wide.h"
 #include "app/window/window_design.h"
+#include "app/window/window_place.h"
 #include "core/operation_failure.h"
 
 namespace pixanote::win32 {
@@ -71,6 +73,30 @@ void ReplaceEndOfPane(HWND memo, std::string_view lastLine, bool withBreak,
         return;
     SendMessageW(memo, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
     SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(monitor, &info))
+        return TRUE;
+    auto& list = *reinterpret_cast<std::vector<window_design::Box>*>(areas);
+    const RECT& work = info.rcWork;
+    const window_design::Box area{static_cast<int>(work.left), static_cast<int>(work.top),
+                                  static_cast<int>(work.right - work.left),
+                                  static_cast<int>(work.bottom - work.top)};
+    if (info.dwFlags & MONITORINFOF_PRIMARY)
+        list.insert(list.begin(), area);
+    else
+        list.push_back(area);
+    return TRUE;
+}
+
+// The monitors' work areas (less the task bar), the primary monitor's first.
+std::vector<window_design::Box> WorkAreas() {
+    std::vector<window_design::Box> areas;
+    EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+    return areas;
 }
 
 }  // namespace
@@ -301,7 +327,23 @@ void TForm1::EnableMenus(bool enabled) {
 }
 
 void TForm1::MoveTo(WindowPlace place) {
-    SetWindowPos(window_, nullptr, place.left, place.top, 0, 0,
+    // The frame without the menu bar, which counts as client area here: its top margin is the
+    // title bar with the border above it, the part the user grabs.
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectExForDpi(&frame, kStyle, FALSE, 0, GetDpiForWindow(window_));
+    const window_design::FrameMargins margins{
+        static_cast<int>(-frame.left), static_cast<int>(-frame.top), static_cast<int>(frame.right),
+        static_cast<int>(frame.bottom)};
+    RECT whole{};
+    GetWindowRect(window_, &whole);
+    const int clientWidth =
+        static_cast<int>(whole.right - whole.left) - margins.left - margins.right;
+    const int clientHeight =
+        static_cast<int>(whole.bottom - whole.top) - margins.top - margins.bottom;
+    const std::vector<window_design::Box> screens = WorkAreas();
+    const WindowPlace placed =
+        window_design::PlaceOnScreens(place, clientWidth, clientHeight, margins, screens);
+    SetWindowPos(window_, nullptr, placed.left, placed.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -44,6 +44,7 @@ struct Browse {
 };
 
 constexpr UINT_PTR kTreeInputId = 1;
+constexpr UINT_PTR kOkRuleId = 2;
 
 // A key that may move the tree's selection. Enter, Escape and Tab act on the dialog, and Enter
 // must never make the current selection the user's.
@@ -91,6 +92,30 @@ LRESULT CALLBACK TreeInput(HWND tree, UINT message, WPARAM wParam, LPARAM lParam
     return result;
 }
 
+// Stands in front of the browser itself, so that OK follows our rule whoever sets it: the
+// browser enables OK again by itself after it has told us of a new selection (Wine's does, for
+// any folder of the file system), and that must not undo our BFFM_ENABLEOK. A click on OK or an
+// Enter that reaches it while nothing is chosen is refused there too, and the browser stays open.
+LRESULT CALLBACK OkRule(HWND browser, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                        DWORD_PTR data) {
+    const auto* browse = reinterpret_cast<const Browse*>(data);
+    switch (message) {
+        case BFFM_ENABLEOK:
+            lParam = browse->choice.Acceptable();
+            break;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK && !browse->choice.Acceptable())
+                return 0;
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(browser, OkRule, kOkRuleId);
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(browser, message, wParam, lParam);
+}
+
 BOOL CALLBACK FindTree(HWND child, LPARAM found) {
     wchar_t className[32];
     if (GetClassNameW(child, className, 32) && std::wstring_view(className) == WC_TREEVIEWW) {
@@ -104,6 +129,7 @@ int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM item, LPARAM data
     auto* browse = reinterpret_cast<Browse*>(data);
     if (message == BFFM_INITIALIZED) {
         browse->browser = browser;
+        SetWindowSubclass(browser, OkRule, kOkRuleId, reinterpret_cast<DWORD_PTR>(browse));
         HWND tree = nullptr;
         EnumChildWindows(browser, FindTree, reinterpret_cast<LPARAM>(&tree));
         if (tree)

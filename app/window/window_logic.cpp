@@ -115,7 +115,7 @@ void WindowLogic::FormCreate() {
     // A settings file that cannot be read leaves every value at its default.
     RunCommand(*this, [&] { settings_.Load(state_, place, executablePath_); });
     SetCheckMarks();
-    // Applied as read, even when that puts the window off the screen.
+    // Applied as read, even partly off the screen, so long as the title bar can be grabbed.
     view_.MoveTo(place);
 }
 

@@ -49,8 +49,9 @@ public:
     virtual void SetChecked(window_design::MenuItemId item, bool checked) = 0;
     // Enables or disables the whole menu bar.
     virtual void EnableMenus(bool enabled) = 0;
-    // Moves the window's top left corner (of its whole window, borders included) to place, as
-    // it is, even off the screen.
+    // Moves the window's top left corner (of its whole window, title bar and borders included)
+    // to place, as it is, even partly off the screen; a place where the title bar would lie on
+    // no screen goes where window_design::PlaceOnScreens brings it (window_place.h).
     virtual void MoveTo(WindowPlace place) = 0;
     // Where the window is now, as MoveTo takes it; its normal place when it is minimised.
     virtual WindowPlace Place() = 0;

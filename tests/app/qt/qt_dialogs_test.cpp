@@ -55,15 +55,17 @@ void WhenDialogOpens(bool& ran, const std::function<void(QFileDialog*)>& whileOp
     poll->start(10);
 }
 
-QListView* ListOf(QFileDialog* dialog) {
-    return dialog->findChild<QListView*>(QStringLiteral("listView"));
+// The view of the folder's entries the dialog shows: its list, or its details (a tree).
+QAbstractItemView* ListOf(QFileDialog* dialog) {
+    const char* name = dialog->viewMode() == QFileDialog::Detail ? "treeView" : "listView";
+    return dialog->findChild<QAbstractItemView*>(QString::fromLatin1(name));
 }
 
 // The list's entry of `name` in the folder the dialog shows, once the dialog's model (which
 // lists folders in the background) has it; an invalid index when it has not come within
 // `waitMs` milliseconds.
 QModelIndex EntryNamed(QFileDialog* dialog, const QString& name, int waitMs = 5000) {
-    QListView* list = ListOf(dialog);
+    QAbstractItemView* list = ListOf(dialog);
     if (!list)
         return {};
     QModelIndex found;
@@ -92,6 +94,13 @@ void PressEnter(QFileDialog* dialog) {
     QTest::keyClick(NameBoxOf(dialog), Qt::Key_Return);
 }
 
+// Enter wherever the focus is in the dialog.
+void PressEnterWhereTheFocusIs(QFileDialog* dialog) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && dialog->isAncestorOf(focus));
+    QTest::keyClick(focus, Qt::Key_Return);
+}
+
 void ClickChoose(QFileDialog* dialog) {
     auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
     QVERIFY(buttons && buttons->button(QDialogButtonBox::Open));
@@ -102,14 +111,23 @@ void ClickChoose(QFileDialog* dialog) {
 // (The list sorts itself in the background, so a click at a row's place could hit another.)
 void SelectEntry(QFileDialog* dialog, const QString& name) {
     QVERIFY2(EntryNamed(dialog, name).isValid(), qPrintable(name));
-    QListView* list = ListOf(dialog);
+    QAbstractItemView* list = ListOf(dialog);
     list->setFocus();
     QTest::keyClicks(list, name);
     QTRY_COMPARE(list->currentIndex().data().toString(), name);
 }
 
 // What the user does in the browser, which has a folder "sub" in the folder it shows.
-enum class Road { EnterOnly, ChooseOnly, SelectInList, TypeName, MoveIntoFolder };
+enum class Road {
+    EnterOnly,
+    EnterInTheList,
+    ChooseOnly,
+    SelectInList,
+    TypeName,
+    MoveIntoFolder,
+    MoveIntoFolderThenEnter,
+    MoveIntoFolderThenTabToTheListAndEnter,
+};
 
 }  // namespace
 
@@ -122,18 +140,42 @@ private slots:
     void folderBrowserConfirmsOnlyAChosenFolder_data() {
         QTest::addColumn<Road>("road");
         QTest::addColumn<QString>("chosen");  // under the start folder; empty: nothing returned
-        QTest::newRow("a stray Enter") << Road::EnterOnly << QString();
-        QTest::newRow("Choose with nothing chosen") << Road::ChooseOnly << QString();
-        QTest::newRow("selected in the list") << Road::SelectInList << QStringLiteral("sub");
-        QTest::newRow("typed into the name box") << Road::TypeName << QStringLiteral("sub");
-        QTest::newRow("moved into") << Road::MoveIntoFolder << QStringLiteral("sub");
+        // The entries shown as a list or as details: Qt keeps the user's last choice.
+        QTest::addColumn<QFileDialog::ViewMode>("view");
+        QTest::newRow("a stray Enter") << Road::EnterOnly << QString() << QFileDialog::List;
+        QTest::newRow("Choose with nothing chosen")
+            << Road::ChooseOnly << QString() << QFileDialog::List;
+        QTest::newRow("selected in the list")
+            << Road::SelectInList << QStringLiteral("sub") << QFileDialog::List;
+        QTest::newRow("typed into the name box")
+            << Road::TypeName << QStringLiteral("sub") << QFileDialog::List;
+        QTest::newRow("moved into")
+            << Road::MoveIntoFolder << QStringLiteral("sub") << QFileDialog::List;
+        for (const QFileDialog::ViewMode view : {QFileDialog::List, QFileDialog::Detail}) {
+            const char* shown = view == QFileDialog::List ? "list" : "details";
+            QTest::addRow("moved into, then Enter (%s)", shown)
+                << Road::MoveIntoFolderThenEnter << QStringLiteral("sub") << view;
+            // Nothing the user chose in the folder moved to: Enter confirms that folder.
+            QTest::addRow("moved into, then Enter in its list (%s)", shown)
+                << Road::MoveIntoFolderThenTabToTheListAndEnter << QStringLiteral("sub") << view;
+        }
+        QTest::newRow("selected in the details")
+            << Road::SelectInList << QStringLiteral("sub") << QFileDialog::Detail;
+        QTest::newRow("a stray Enter (details)")
+            << Road::EnterOnly << QString() << QFileDialog::Detail;
+        for (const QFileDialog::ViewMode view : {QFileDialog::List, QFileDialog::Detail})
+            QTest::addRow("a stray Enter in the list (%s)",
+                          view == QFileDialog::List ? "list" : "details")
+                << Road::EnterInTheList << QString() << view;
     }
 
     void folderBrowserConfirmsOnlyAChosenFolder() {
         QFETCH(Road, road);
         QFETCH(QString, chosen);
+        QFETCH(QFileDialog::ViewMode, view);
         TempFolder temp;
         MakeFolder(temp / "sub");
+        MakeFolder(temp / "sub/deeper");
         MakeFolder(temp / "other");
         QtDialogs dialogs;
         bool ran = false;
@@ -143,10 +185,15 @@ private slots:
                      QStringLiteral(" Find the root folder for the scan or press cancel."));
             QCOMPARE(dialog->directory().absolutePath(), Q(temp.path()));
             QVERIFY(NameBoxOf(dialog) && NameBoxOf(dialog)->text().isEmpty());
+            dialog->setViewMode(view);
             QVERIFY(EntryNamed(dialog, QStringLiteral("sub")).isValid());
             switch (road) {
                 case Road::EnterOnly:
                     PressEnter(dialog);
+                    break;
+                case Road::EnterInTheList:
+                    ListOf(dialog)->setFocus();
+                    QTest::keyClick(ListOf(dialog), Qt::Key_Return);
                     break;
                 case Road::ChooseOnly:
                     ClickChoose(dialog);
@@ -164,6 +211,24 @@ private slots:
                     QTest::keyClick(ListOf(dialog), Qt::Key_Return);  // goes into the folder
                     QTRY_COMPARE(dialog->directory().absolutePath(), Q(temp / "sub"));
                     ClickChoose(dialog);
+                    break;
+                }
+                case Road::MoveIntoFolderThenEnter: {
+                    SelectEntry(dialog, QStringLiteral("sub"));
+                    QTest::keyClick(ListOf(dialog), Qt::Key_Return);
+                    QTRY_COMPARE(dialog->directory().absolutePath(), Q(temp / "sub"));
+                    QVERIFY(EntryNamed(dialog, QStringLiteral("deeper")).isValid());
+                    QVERIFY(dialog->isVisible());
+                    PressEnterWhereTheFocusIs(dialog);
+                    break;
+                }
+                case Road::MoveIntoFolderThenTabToTheListAndEnter: {
+                    SelectEntry(dialog, QStringLiteral("sub"));
+                    QTest::keyClick(ListOf(dialog), Qt::Key_Return);
+                    QTRY_COMPARE(dialog->directory().absolutePath(), Q(temp / "sub"));
+                    QVERIFY(EntryNamed(dialog, QStringLiteral("deeper")).isValid());
+                    ListOf(dialog)->setFocus();
+                    QTest::keyClick(ListOf(dialog), Qt::Key_Return);
                     break;
                 }
             }

@@ -1,10 +1,18 @@
-// The folder browser's rule: OK counts only for a selection the user made.
+// The folder browser's rule: OK counts only for a selection the user made; and the real
+// browser, which keeps OK disabled until then.
 #include "app/win32/folder_choice.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "app/win32/dialogs.h"
+#include "platform/wide_text.h"
+#include "tests/app/win32/window_lookup.h"
+#include "tests/support/temp_folder.h"
 
 namespace pixanote::win32 {
 namespace {
@@ -82,6 +90,69 @@ TEST(FolderChoice, HandsBackOnlyTheFolderTheUserChose) {
     EXPECT_FALSE(choice.Accepts(L"C:\\"));         // not what the user selected
     EXPECT_FALSE(choice.Accepts(L""));
     EXPECT_FALSE(FolderChoice().Accepts(L"C:\\"));  // nothing chosen
+}
+
+// What the browser showed while it was up, read from inside its modal loop.
+struct BrowserLook {
+    int ticks = 0;             // timer ticks since the browser came up
+    bool seen = false;         // it came up
+    bool okEnabled = true;     // its OK button, once it had made its own selections
+    bool openAfterOk = false;  // still up after OK was pressed with nothing chosen
+};
+BrowserLook* look = nullptr;
+
+HWND FindBrowser() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM result) -> BOOL {
+            if (!IsWindowVisible(window) || fixtures::WindowText(window) != L"Browse for Folder")
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Every 50 ms in the browser's modal loop: once it has been up for half a second (its own
+// selections made), reads OK, presses it as Enter would, and a tick later cancels.
+void CALLBACK LookAtTheBrowser(HWND, UINT, UINT_PTR, DWORD) {
+    HWND browser = FindBrowser();
+    if (!browser)
+        return;
+    look->seen = true;
+    ++look->ticks;
+    if (look->ticks == 10) {
+        look->okEnabled = IsWindowEnabled(GetDlgItem(browser, IDOK));
+        SendMessageW(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(browser, IDOK)));
+    } else if (look->ticks == 20) {
+        look->openAfterOk = true;
+        PostMessageW(browser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+}
+
+// The browser selects a folder by itself as it opens (the Desktop, or the start folder), and
+// enables OK again by itself after telling us: OK must stay disabled, and pressing it anyway
+// must neither close the browser nor hand back a folder.
+TEST(Win32FolderBrowser, KeepsOkDisabledUntilTheUserChooses) {
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    pixanote::fixtures::TempFolder temp;
+    for (const std::wstring& start : {std::wstring(), wide::WideFromUtf8(temp.path())}) {
+        SCOPED_TRACE(start.empty() ? "from the browser's own default" : "from a start folder");
+        BrowserLook seen;
+        look = &seen;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, LookAtTheBrowser);
+        SystemDialogs dialogs;
+        EXPECT_EQ(dialogs.ChooseFolder(nullptr, L"Find the root folder", start), std::nullopt);
+        KillTimer(nullptr, timer);
+        look = nullptr;
+        EXPECT_TRUE(seen.seen);
+        EXPECT_FALSE(seen.okEnabled);
+        EXPECT_TRUE(seen.openAfterOk);
+    }
+    OleUninitialize();
 }
 
 }  // namespace

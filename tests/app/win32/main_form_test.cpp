@@ -476,14 +476,15 @@ TEST(Win32MainForm, SettingsComeBackAtTheNextStart) {
         first.form.Show();
         first.Click(kBmp1);
         first.Click(kScanSubFolders1);
-        SetWindowPos(first.form.handle(), nullptr, 321, -40, 0, 0,
+        // Partly above the screen, with enough of the title bar on it to be grabbed.
+        SetWindowPos(first.form.handle(), nullptr, 321, -10, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         first.Click(kExit1);
         EXPECT_EQ(first.form.handle(), nullptr);
         EXPECT_TRUE(first.dialogs.errors.empty());
     }
     const std::string saved = ReadBytes(settingsPath);
-    EXPECT_NE(saved.find("[Position]\r\nLeft=321\r\nTop=-40\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("[Position]\r\nLeft=321\r\nTop=-10\r\n"), std::string::npos) << saved;
 
     Program second(settingsPath);
     ConversionOptions expected;
@@ -495,7 +496,45 @@ TEST(Win32MainForm, SettingsComeBackAtTheNextStart) {
     EXPECT_TRUE(second.Checked(kJpg1));
     const RECT frame = WindowRect(second.form.handle());
     EXPECT_EQ(frame.left, 321);
-    EXPECT_EQ(frame.top, -40);
+    EXPECT_EQ(frame.top, -10);
+}
+
+// A place where the title bar would lie on no screen (one saved on a larger screen) comes back
+// with the whole window on the screen; one whose title bar can be grabbed stays as read, even
+// partly off the screen.
+TEST(Win32MainForm, AWindowWhoseTitleBarWouldLieOnNoScreenComesBack) {
+    struct Case {
+        const char* name;
+        int left, top;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"partly off the left edge", -50, 100, true},
+        {"far below and to the right", 5000, 4000, false},
+        {"far to the left", -3000, 200, false},
+        {"its title bar above the screen", 300, -200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const std::string settingsPath = temp / "pixanote.ini";
+        WriteBytes(settingsPath, "[Position]\r\nLeft=" + std::to_string(c.left) +
+                                     "\r\nTop=" + std::to_string(c.top) + "\r\n");
+        Program program(settingsPath);
+        const RECT frame = WindowRect(program.form.handle());
+        if (c.kept) {
+            EXPECT_EQ(frame.left, c.left);
+            EXPECT_EQ(frame.top, c.top);
+            continue;
+        }
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        ASSERT_TRUE(GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor));
+        const RECT& work = monitor.rcWork;
+        EXPECT_TRUE(frame.left >= work.left && frame.top >= work.top && frame.right <= work.right &&
+                    frame.bottom <= work.bottom)
+            << frame.left << "," << frame.top << " " << frame.right << "," << frame.bottom;
+    }
 }
 
 // A command-line run works before the window is shown, then closes it a second later and
