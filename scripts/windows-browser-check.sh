@@ -6,7 +6,8 @@
 # that image's folder; and after one in drive Z:, where it may stop at the drive. Folders holding
 # an image stand where the selections lie, so a scan would leave a descriptor there. Then the
 # user moves in the browser with the keys, and Enter scans the folder moved to; once more, and
-# OK scans it.
+# OK scans it. Last, File > Check Folder's browser, by the same rule, and its check of the folder
+# moved to writes nothing.
 # As a user sees it: with a window manager framing and focusing the windows (without one Wine
 # focuses and closes its windows its own way), and watching the browser for a few seconds after
 # Enter, since a browser that accepted may take a second or more to go.
@@ -82,8 +83,9 @@ menu() {  # the main window's File menu, then the given keys
   xdotool windowfocus --sync "$main"
   xdotool key --clearmodifiers alt+f "$@"
 }
-enter_in_browser() {  # File > Open Folder, Enter or OK at once; the browser must stay open
-  menu Down Return
+enter_in_browser() {  # File > Open Folder (or the item of keys $2), Enter or OK at once; the
+  # browser must stay open
+  menu ${2:-Down Return}
   local browser
   browser=$(wait_for '^Browse for Folder$')
   sleep 1  # the browser's own selections while it opens
@@ -150,7 +152,21 @@ click_ok "$browser"
 eventually test -e "$work/drive/deep/er/brick.texture.txt" ||
   fail "OK on a folder the user moved to did not scan it"
 
+# File > Check Folder takes the same browser, with the same rule, and writes nothing: not even
+# for the folder the user moved to, whose image has no descriptor.
+rm "$work/drive/deep/er/brick.texture.txt"
+enter_in_browser "Check Folder" c
+menu c
+browser=$(wait_for '^Browse for Folder$')
+sleep 1
+xdotool windowfocus --sync "$browser"
+xdotool key --clearmodifiers Left Right Return
+eventually no_browser || fail "Check Folder: the browser did not take the folder moved to"
+sleep 2
+[ ! -e "$work/drive/deep/er/brick.texture.txt" ] || fail "Check Folder wrote a descriptor"
+[ ! -e "$work/drive/root.texture.txt" ] || fail "Check Folder: the drive's root was scanned"
+
 menu x
 wait "$program" || fail "pixanote.exe ended with status $?"
 program=
-echo "windows-browser-check: Enter and OK scanned nothing until the user moved in the folder browser, then the folder moved to"
+echo "windows-browser-check: Enter and OK scanned nothing until the user moved in the folder browser, then the folder moved to; Check Folder's browser alike, and it wrote nothing"
