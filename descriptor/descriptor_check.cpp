@@ -89,15 +89,19 @@ std::string_view FindingWord(CheckFinding::Kind kind) {
     return {};
 }
 
-std::string FindingLine(const CheckFinding& finding) {
-    std::string line(finding.descriptorPath);
-    line += ": ";
-    line += FindingWord(finding.kind);
+std::string FindingText(const CheckFinding& finding) {
+    std::string text(finding.descriptorPath);
+    text += ": ";
+    text += FindingWord(finding.kind);
     if (!finding.detail.empty()) {
-        line += ": ";
-        line += finding.detail;
+        text += ": ";
+        text += finding.detail;
     }
-    return AsOneLine(line);
+    return text;
+}
+
+std::string FindingLine(const CheckFinding& finding) {
+    return AsOneLine(FindingText(finding));
 }
 
 void DescriptorCheck::Take(const ConversionOptions&, const ComposedDescriptor& descriptor) {

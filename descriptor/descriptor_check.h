@@ -43,7 +43,9 @@ struct CheckFinding {
 // "missing", "differs", "refused", "warning", "ok".
 std::string_view FindingWord(CheckFinding::Kind kind);
 
-// The finding as the check's line: "<descriptor path>: <word>[: <detail>]" as one line.
+// The finding's words: "<descriptor path>: <word>[: <detail>]", line breaks and all.
+std::string FindingText(const CheckFinding& finding);
+// The same as the check's one line (AsOneLine).
 std::string FindingLine(const CheckFinding& finding);
 
 // The rule of the warning about a masked image whose every alpha value is 0.

@@ -174,15 +174,8 @@ std::string GitHubCommand(const CheckFinding& finding, std::string_view currentF
     out += " file=";
     out += GitHubEscaped(RelativeTo(finding.imagePath, currentFolder), true);
     out += ",title=Pixanote::";
-    // The finding's line, less the "?" that stands for a line break there: the escapes carry it.
-    std::string message(shown.descriptorPath);
-    message += ": ";
-    message += FindingWord(shown.kind);
-    if (!shown.detail.empty()) {
-        message += ": ";
-        message += shown.detail;
-    }
-    out += GitHubEscaped(message, false);
+    // The finding's words, line breaks and all: the escapes carry them.
+    out += GitHubEscaped(FindingText(shown), false);
     return out;
 }
 
