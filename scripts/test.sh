@@ -105,7 +105,10 @@ if wants windows; then
   cmake --build --preset default --target pixanote-cli
   cmake --workflow --preset windows-portable
   cmake --workflow --preset windows-installer
-  run_ctest ctest --preset windows-checks
+  # The checks run the real programs and installer under Wine, which now and then is late to
+  # show what another of its processes did (a registry key just written): a check that fails
+  # runs once more, as the suites above do, and one that fails twice fails the stage.
+  run_ctest ctest --preset windows-checks --repeat until-pass:2
 fi
 
 if wants install; then
