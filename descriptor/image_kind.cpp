@@ -7,9 +7,21 @@
 
 namespace pixanote {
 
+namespace {
+
+// The table lists each kind at its own place, so that a kind finds its entry at once.
+constexpr bool KindsFollowTheTable() {
+    for (size_t i = 0; i < kImageKinds.size(); ++i)
+        if (static_cast<size_t>(kImageKinds[i].kind) != i)
+            return false;
+    return true;
+}
+static_assert(KindsFollowTheTable(), "kImageKinds lists every ImageKind once, in order");
+
+}  // namespace
+
 const ImageKindInfo& InfoOf(ImageKind kind) {
-    return *std::find_if(kImageKinds.begin(), kImageKinds.end(),
-                         [kind](const ImageKindInfo& info) { return info.kind == kind; });
+    return kImageKinds[static_cast<size_t>(kind)];
 }
 
 std::optional<ImageKind> ImageKindOfName(std::string_view name) {

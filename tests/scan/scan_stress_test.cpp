@@ -33,6 +33,7 @@
 #include "tests/support/descriptor_text.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/folder_listing.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
@@ -53,13 +54,7 @@ using fixtures::WriteBytes;
 
 using Lines = std::vector<std::string>;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using fixtures::kAddressSanitizer;
 
 class ScanStressTest : public ::testing::Test {
 protected:

@@ -24,6 +24,7 @@
 #include "tests/fixtures/tga_builder.h"
 #include "tests/support/folder_listing.h"
 #include "tests/support/program_run.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
@@ -262,17 +263,7 @@ TEST(CliJobsTest, TheRealProgramWritesTheSameWithOneJobAndWithSeveral) {
 }
 
 #ifndef _WIN32
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using fixtures::kSanitized;
 
 // The system may refuse a reading thread: here the address space is too small for sixteen
 // threads' stacks. The run goes on with the threads that started (or with none) and shows what
