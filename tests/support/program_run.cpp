@@ -11,6 +11,8 @@
 #include <unistd.h>
 #endif
 
+#include <utility>
+
 #include "tests/support/temp_folder.h"
 
 namespace pixanote::fixtures {
@@ -118,5 +120,21 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
 }
 
 #endif
+
+ProgramRun RunProgramForLines(const std::string& program, const std::vector<std::string>& params,
+                              const std::string& streamsFolder) {
+    ProgramRun run = RunProgram(program, params, streamsFolder);
+#ifdef _WIN32
+    for (std::string* text : {&run.out, &run.err}) {
+        std::string lf;
+        for (size_t i = 0; i < text->size(); ++i) {
+            if (!((*text)[i] == '\r' && i + 1 < text->size() && (*text)[i + 1] == '\n'))
+                lf += (*text)[i];
+        }
+        *text = std::move(lf);
+    }
+#endif
+    return run;
+}
 
 }  // namespace pixanote::fixtures

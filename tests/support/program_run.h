@@ -18,4 +18,9 @@ struct ProgramRun {
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& params,
                       const std::string& streamsFolder, unsigned openFiles = 0);
 
+// RunProgram with its streams read as lines of text: on Windows, where the C runtime ends each
+// line it writes with CR LF, each CR LF comes back as LF; elsewhere the bytes are as written.
+ProgramRun RunProgramForLines(const std::string& program, const std::vector<std::string>& params,
+                              const std::string& streamsFolder);
+
 }  // namespace pixanote::fixtures

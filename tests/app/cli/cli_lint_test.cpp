@@ -76,16 +76,18 @@ std::string ShortPaletteBmp(uint32_t width, uint32_t height) {
     return bytes;
 }
 
-#ifdef _WIN32
-std::string WithLf(const std::string& text) {
-    std::string lf;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            lf += text[i];
-    }
-    return lf;
+// What --check --lint shows of one image whose descriptor is right: a line for each of its
+// warnings, and the tally.
+void ExpectWarnings(const ProgramRun& run, const std::string& descriptor,
+                    const std::vector<std::string>& warnings) {
+    std::string expected;
+    for (const std::string& warning : warnings)
+        expected += descriptor + ": warning: " + warning + "\n";
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "1 image checked: 0 descriptors missing, 0 differing, 0 refused, " +
+                           std::to_string(warnings.size()) +
+                           (warnings.size() == 1 ? " warning\n" : " warnings\n"));
 }
-#endif
 
 class CliLintTest : public ::testing::Test {
 protected:
@@ -97,13 +99,7 @@ protected:
     }
 
     ProgramRun Program(const std::vector<std::string>& params) {
-        ProgramRun run = fixtures::RunProgram(program / kProgramName, params, streams.path());
-#ifdef _WIN32
-        // The C runtime's text streams end each line with CR LF there.
-        run.out = WithLf(run.out);
-        run.err = WithLf(run.err);
-#endif
-        return run;
+        return fixtures::RunProgramForLines(program / kProgramName, params, streams.path());
     }
 
     // The check: the same run, and nothing in `folder` or beside the program changed.
@@ -222,13 +218,7 @@ TEST_F(CliLintTest, EachRuleWarnsOfTheImageThatBreaksIt) {
 
         ProgramRun run = Check({"--check", "--lint", folder.path()}, folder.path());
         EXPECT_EQ(run.status, 0);  // warnings alone, without --strict
-        std::string expected;
-        for (const std::string& warning : c.warnings)
-            expected += descriptor + ": warning: " + warning + "\n";
-        EXPECT_EQ(run.out, expected);
-        EXPECT_EQ(run.err, "1 image checked: 0 descriptors missing, 0 differing, 0 refused, " +
-                               std::to_string(c.warnings.size()) +
-                               (c.warnings.size() == 1 ? " warning\n" : " warnings\n"));
+        ExpectWarnings(run, descriptor, c.warnings);
     }
 }
 
@@ -284,13 +274,7 @@ TEST_F(CliLintTest, PngsGetTheSizeAndOneColourRules) {
         ProgramRun run =
             Check({"--check", "--lint", "-png", "-onefolder", folder.path()}, folder.path());
         EXPECT_EQ(run.status, 0);
-        std::string expected;
-        for (const std::string& warning : c.warnings)
-            expected += descriptor + ": warning: " + warning + "\n";
-        EXPECT_EQ(run.out, expected);
-        EXPECT_EQ(run.err, "1 image checked: 0 descriptors missing, 0 differing, 0 refused, " +
-                               std::to_string(c.warnings.size()) +
-                               (c.warnings.size() == 1 ? " warning\n" : " warnings\n"));
+        ExpectWarnings(run, descriptor, c.warnings);
         // The kind off (no settings here turn it on): the PNG is not looked at.
         run = Check({"--check", "--lint", folder.path()}, folder.path());
         EXPECT_EQ(run.out, "");

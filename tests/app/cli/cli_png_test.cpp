@@ -36,17 +36,6 @@ constexpr const char* kRgbDescriptor = "Primary=rgb.png\r\nTile=st\r\n";
 constexpr const char* kSemitransparentDescriptor =
     "Primary=Semi.PNG\r\nAlpha=Semi.PNG\r\nTile=st\r\nAlphaHint=semitransparent\r\n";
 
-#ifdef _WIN32
-std::string WithLf(const std::string& text) {
-    std::string lf;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            lf += text[i];
-    }
-    return lf;
-}
-#endif
-
 // A copy of pixanote-cli in a folder of its own, so that the settings beside it are the test's.
 class CliPngTest : public ::testing::Test {
 protected:
@@ -61,13 +50,7 @@ protected:
     }
 
     fixtures::ProgramRun Run(const std::vector<std::string>& params) {
-        fixtures::ProgramRun run = fixtures::RunProgram(cli, params, streams.path());
-#ifdef _WIN32
-        // The C runtime's text streams end each line with CR LF there.
-        run.out = WithLf(run.out);
-        run.err = WithLf(run.err);
-#endif
-        return run;
+        return fixtures::RunProgramForLines(cli, params, streams.path());
     }
 
     TempFolder program, images, streams;
