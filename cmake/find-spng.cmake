@@ -1,9 +1,10 @@
 # libspng, the PNG decoder, as the imported target Spng::Spng.
 # Linux: Debian's libspng-dev (a shared library that brings zlib itself).
-# Windows: the static library scripts/windows-deps.sh builds from Debian's sources, with the zlib
-# built beside it; SPNG_STATIC tells spng.h not to import its functions from a DLL.
+# Windows and the browser edition: the static library scripts/windows-deps.sh or
+# scripts/web-deps.sh builds from Debian's sources, with the zlib built beside it; SPNG_STATIC
+# tells spng.h not to import its functions from a DLL.
 find_path(PIXANOTE_SPNG_INCLUDE_DIR spng.h REQUIRED)
-if(WIN32)
+if(WIN32 OR EMSCRIPTEN)
   find_library(PIXANOTE_SPNG_LIBRARY NAMES spng_static spng REQUIRED)
   find_library(PIXANOTE_ZLIB_LIBRARY NAMES z zlibstatic zlib REQUIRED)
   add_library(Spng::Spng STATIC IMPORTED)
