@@ -7,6 +7,7 @@
 
 #include "core/little_endian.h"
 #include "core/operation_failure.h"
+#include "core/uninitialized_array.h"
 #include "descriptor/image_survey.h"
 
 // stb_image, built here alone and for BMP only.
@@ -166,11 +167,13 @@ BmpLayout LayoutOf(ByteSource& source, const BmpHeader& header) {
         const uint64_t entries = (pixelsAt - countedFrom) / entryBytes;
         if (entries > 256)
             return {};
+        // Within kLargestFrontBytes: the headers, 256 entries at most and less than one more.
+        const auto frontBytes = static_cast<size_t>(pixelsAt);
         unsigned char front[kLargestFrontBytes];
-        if (source.ReadAt(0, front, pixelsAt) != pixelsAt)
+        if (source.ReadAt(0, front, frontBytes) != frontBytes)
             return {};
         layout.format.palette.fill(kNoEntry);
-        for (uint64_t i = 0; i < entries; ++i) {
+        for (size_t i = 0; i < entries; ++i) {
             const unsigned char* entry = front + headersEnd + i * entryBytes;
             layout.format.palette[i] =
                 entry[0] | uint32_t{entry[1]} << 8 | uint32_t{entry[2]} << 16;
@@ -190,8 +193,10 @@ BmpLayout LayoutOf(ByteSource& source, const BmpHeader& header) {
         return {};
     if (header.compression == 3 && info == 56)
         return {Reading::Whole, {}};
+    // The headers and the masks after them, no more than the largest header.
+    const auto frontBytes = static_cast<size_t>(pixelsAt);
     unsigned char front[kFileHeaderBytes + 124];
-    if (source.ReadAt(0, front, pixelsAt) != pixelsAt)
+    if (source.ReadAt(0, front, frontBytes) != frontBytes)
         return {};
     // Red, green, blue, alpha. Plain 32-bit pixels are blue, green, red and a fourth byte that
     // stb_image takes for alpha (all of them 0: opaque), so every byte counts.
@@ -271,8 +276,10 @@ bool StoredRowsHaveOneColour(ByteSource& source, const BmpHeader& header,
     const uint64_t largestRows =
         std::clamp<uint64_t>(kLargestChunkBytes / rowBytes, 1, header.height);
     uint64_t rows = std::clamp<uint64_t>(kFirstChunkBytes / rowBytes, 1, largestRows);
-    const auto chunk = std::make_unique_for_overwrite<unsigned char[]>(largestRows * rowBytes);
-    const auto firstRow = std::make_unique_for_overwrite<unsigned char[]>(pixelBytes);
+    // One row, or the rows that fit in kLargestChunkBytes.
+    const auto chunk =
+        MakeUninitializedArray<unsigned char>(static_cast<size_t>(largestRows * rowBytes));
+    const auto firstRow = MakeUninitializedArray<unsigned char>(pixelBytes);
     uint32_t colour = 0;
     for (uint64_t start = 0; start < header.height;
          start += rows, rows = std::min(rows * 2, largestRows)) {

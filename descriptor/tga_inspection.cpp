@@ -6,6 +6,7 @@
 
 #include "core/little_endian.h"
 #include "core/operation_failure.h"
+#include "core/uninitialized_array.h"
 
 namespace pixanote {
 
@@ -178,7 +179,7 @@ ImageVerdict ClassifyAlpha(ByteSource& source, uint64_t offset, uint64_t bytes,
     // one that starts 16 bytes into a page, which is where malloc puts a block of this size.
     // (An aligned operator new would be mapped and unmapped afresh for every image.)
     constexpr size_t kAlignment = 4096;
-    auto storage = std::make_unique_for_overwrite<unsigned char[]>(kTgaChunkBytes + kAlignment);
+    auto storage = MakeUninitializedArray<unsigned char>(kTgaChunkBytes + kAlignment);
     void* aligned = storage.get();
     size_t space = kTgaChunkBytes + kAlignment;
     auto* chunk =

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/uninitialized_array.h"
 #include "descriptor/image_survey.h"
 #include "descriptor/tga_inspection.h"
 
@@ -19,7 +20,7 @@ ImageSurvey SurveyTga(ByteSource& source) {
         return survey;
     // Whole pixels per chunk, so that each chunk starts on a pixel.
     const size_t chunkBytes = kTgaChunkBytes / pixelBytes * pixelBytes;
-    auto chunk = std::make_unique_for_overwrite<unsigned char[]>(chunkBytes);
+    auto chunk = MakeUninitializedArray<unsigned char>(chunkBytes);
     unsigned char first[4];
     for (uint64_t done = 0; done < total;) {
         const size_t want = static_cast<size_t>(std::min<uint64_t>(chunkBytes, total - done));
