@@ -8,6 +8,7 @@
 
 #include "core/ascii_case.h"
 #include "core/operation_failure.h"
+#include "core/uninitialized_array.h"
 #include "platform/file_system.h"
 #include "platform/file_system_shared.h"
 #include "platform/path_rules.h"
@@ -96,7 +97,7 @@ bool FolderSnapshot::Store(std::string_view name, uint8_t flags) {
         size_t next =
             blocks_.empty() ? kFirstBlockBytes : std::min(2 * blockSize_, kLargestBlockBytes);
         blockSize_ = std::max(next, name.size());
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
+        blocks_.push_back(MakeUninitializedArray<char>(blockSize_));
         blockUsed_ = 0;
     }
     if (!name.empty())

@@ -49,6 +49,10 @@ std::string CurrentFolder() {
 }
 
 unsigned UsableProcessorCount() {
+#ifdef __EMSCRIPTEN__
+    // The web module runs on one thread and its C library has no affinity to ask.
+    return 1;
+#else
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof(set), &set) == 0) {
@@ -59,6 +63,7 @@ unsigned UsableProcessorCount() {
     // More processors than the set holds, or no answer: every one the system has.
     const unsigned all = std::thread::hardware_concurrency();
     return all > 0 ? all : 1;
+#endif
 }
 
 size_t SpareFileDescriptors() {

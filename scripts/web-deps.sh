@@ -6,7 +6,9 @@
 #     libjpeg-turbo source package of the installed libjpeg62-turbo's version;
 #   - zlib, static, from the zlib source package of the installed zlib1g's version;
 #   - libspng, static, with that zlib, from the libspng source package of the installed
-#     libspng-dev's version.
+#     libspng-dev's version;
+#   - minizip's writing half (zip.c, ioapi.c: the page's zip of descriptors), static, from the
+#     same zlib source, where Debian's libminizip comes from.
 # Their copyright files go to share/doc/NAME/copyright, for the pages that carry the libraries.
 # A stamp records the versions built (and Emscripten's, this script and
 # scripts/deb-sources.sh, which fetches the sources), so a rerun with the same ones does
@@ -68,6 +70,23 @@ build_zlib() {
   install -m 644 "$src/zlib.h" "$work/zlib-build/zconf.h" "$prefix/include/"
   install -m 644 "$work/zlib-build/libz.a" "$prefix/lib/"
   install_copyright zlib
+  build_minizip
+}
+
+# minizip's zip writer, over that zlib: zip.c and its file functions (ioapi.c), without
+# encryption or 64-bit file calls (Emscripten's file offsets are 64-bit already).
+build_minizip() {
+  local minizip=$src/contrib/minizip object
+  mkdir -p "$work/minizip-build"
+  for object in zip ioapi; do
+    emcc -O2 -DNOCRYPT -DIOAPI_NO_64 -I"$prefix/include" -c "$minizip/$object.c" \
+      -o "$work/minizip-build/$object.o"
+  done
+  emar rcs "$work/minizip-build/libminizip.a" "$work/minizip-build/zip.o" \
+    "$work/minizip-build/ioapi.o"
+  install -d "$prefix/include/minizip"
+  install -m 644 "$minizip/zip.h" "$minizip/ioapi.h" "$prefix/include/minizip/"
+  install -m 644 "$work/minizip-build/libminizip.a" "$prefix/lib/"
 }
 
 # The static libspng alone, over the zlib above, in portable C (its SIMD code is for x86 and

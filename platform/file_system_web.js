@@ -1,0 +1,234 @@
+// The browser's half of the file-system layer (file_system_web.cpp): a table of the handles the
+// C++ side holds by number, and the calls on them. The calls that wait for the browser are
+// Asyncify imports: C++ is suspended until they answer.
+//
+// A folder is anything with the directory handle's interface (entries(), getDirectoryHandle(),
+// getFileHandle()); the page registers the chosen one, under the name its paths begin with, in
+// Module.pixanoteFolders (a Map), before a command runs.
+mergeInto(LibraryManager.library, {
+  $PixanoteHandles: {
+    table: [null],
+    free: [],
+    add: function (entry) {
+      if (PixanoteHandles.free.length) {
+        const number = PixanoteHandles.free.pop();
+        PixanoteHandles.table[number] = entry;
+        return number;
+      }
+      PixanoteHandles.table.push(entry);
+      return PixanoteHandles.table.length - 1;
+    },
+    get: function (number) {
+      return PixanoteHandles.table[number] || null;
+    },
+    remove: function (number) {
+      if (PixanoteHandles.table[number]) {
+        PixanoteHandles.table[number] = null;
+        PixanoteHandles.free.push(number);
+      }
+    },
+    // The browser's refusals as the C library's error numbers, which the messages word.
+    errnoOf: function (error) {
+      switch (error && error.name) {
+        case "NotFoundError":
+          return {{{ cDefine('ENOENT') }}};
+        case "TypeMismatchError":
+          return {{{ cDefine('EISDIR') }}};
+        case "NotAllowedError":
+        case "SecurityError":
+        case "NoModificationAllowedError":
+          return {{{ cDefine('EACCES') }}};
+        case "TypeError":  // a name the browser does not take ("..", one with a "/")
+          return {{{ cDefine('EINVAL') }}};
+        case "QuotaExceededError":
+          return {{{ cDefine('ENOSPC') }}};
+        case "InvalidModificationError":
+          return {{{ cDefine('EBUSY') }}};
+        default:
+          return {{{ cDefine('EIO') }}};
+      }
+    },
+    // The folder a path from a registered root leads to, and its last name: for "root/a/b",
+    // root's folder "a" and "b". Nothing when the root is unknown or a folder on the way is
+    // missing.
+    parentOf: async function (path) {
+      const names = path.split("/").filter((name) => name !== "" && name !== ".");
+      if (names.length < 2 || names.includes(".."))
+        return null;
+      let folder = Module["pixanoteFolders"] && Module["pixanoteFolders"].get(names[0]);
+      if (!folder)
+        return null;
+      for (let i = 1; i < names.length - 1; ++i)
+        folder = await folder.getDirectoryHandle(names[i]);
+      return {folder: folder, name: names[names.length - 1]};
+    },
+    // The folder and name a call names: in a held folder, or by a whole path.
+    placeOf: async function (folderNumber, namePointer) {
+      const name = UTF8ToString(namePointer);
+      if (folderNumber === 0)
+        return PixanoteHandles.parentOf(name);
+      const entry = PixanoteHandles.get(folderNumber);
+      return entry && entry.folder ? {folder: entry.folder, name: name} : null;
+    },
+  },
+
+  pixanote_web_open_folder__deps: ['$PixanoteHandles'],
+  pixanote_web_open_folder: function (folderNumber, namePointer) {
+    return Asyncify.handleAsync(async () => {
+      try {
+        if (folderNumber === 0) {
+          const path = UTF8ToString(namePointer);
+          const names = path.split("/").filter((name) => name !== "" && name !== ".");
+          const root = Module["pixanoteFolders"] && Module["pixanoteFolders"].get(names[0]);
+          if (names.length === 1 && root)
+            return PixanoteHandles.add({folder: root});
+        }
+        const place = await PixanoteHandles.placeOf(folderNumber, namePointer);
+        if (!place)
+          return -{{{ cDefine('ENOENT') }}};
+        const folder = await place.folder.getDirectoryHandle(place.name);
+        return PixanoteHandles.add({folder: folder});
+      } catch (error) {
+        const code = PixanoteHandles.errnoOf(error);
+        return -(code === {{{ cDefine('EISDIR') }}} ? {{{ cDefine('ENOTDIR') }}} : code);
+      }
+    });
+  },
+
+  pixanote_web_list__deps: ['$PixanoteHandles', 'malloc'],
+  pixanote_web_list: function (folderNumber, lengthPointer) {
+    return Asyncify.handleAsync(async () => {
+      const entry = PixanoteHandles.get(folderNumber);
+      const records = [];
+      let total = 0;
+      try {
+        if (!entry || !entry.folder)
+          throw new DOMException("not a folder", "NotFoundError");
+        const iterator = entry.folder.entries();
+        for (;;) {
+          const next = await iterator.next();
+          if (next.done)
+            break;
+          const name = next.value[0];
+          const handle = next.value[1];
+          const bytes = new TextEncoder().encode(name);
+          records.push({folder: handle.kind === "directory", bytes: bytes});
+          total += 5 + bytes.length;
+        }
+      } catch (error) {
+        HEAP32[lengthPointer >> 2] = -PixanoteHandles.errnoOf(error);
+        return 0;
+      }
+      const buffer = _malloc(Math.max(total, 1));
+      if (!buffer) {
+        HEAP32[lengthPointer >> 2] = -{{{ cDefine('ENOMEM') }}};
+        return 0;
+      }
+      let at = buffer;
+      for (const record of records) {
+        HEAPU8[at] = record.folder ? 68 : 70;  // "D", "F"
+        const length = record.bytes.length;
+        HEAPU8[at + 1] = length & 255;
+        HEAPU8[at + 2] = (length >>> 8) & 255;
+        HEAPU8[at + 3] = (length >>> 16) & 255;
+        HEAPU8[at + 4] = (length >>> 24) & 255;
+        HEAPU8.set(record.bytes, at + 5);
+        at += 5 + length;
+      }
+      HEAP32[lengthPointer >> 2] = total;
+      return buffer;
+    });
+  },
+
+  pixanote_web_close__deps: ['$PixanoteHandles'],
+  pixanote_web_close: function (number) {
+    PixanoteHandles.remove(number);
+  },
+
+  pixanote_web_open_file__deps: ['$PixanoteHandles'],
+  pixanote_web_open_file: function (folderNumber, namePointer, sizePointer) {
+    return Asyncify.handleAsync(async () => {
+      try {
+        const place = await PixanoteHandles.placeOf(folderNumber, namePointer);
+        if (!place)
+          return -{{{ cDefine('ENOENT') }}};
+        const handle = await place.folder.getFileHandle(place.name);
+        const file = await handle.getFile();
+        HEAPF64[sizePointer >> 3] = file.size;
+        return PixanoteHandles.add({file: file});
+      } catch (error) {
+        return -PixanoteHandles.errnoOf(error);
+      }
+    });
+  },
+
+  pixanote_web_stat__deps: ['$PixanoteHandles'],
+  pixanote_web_stat: function (folderNumber, namePointer, sizePointer, modifiedPointer) {
+    return Asyncify.handleAsync(async () => {
+      let place = null;
+      try {
+        place = await PixanoteHandles.placeOf(folderNumber, namePointer);
+        if (!place)
+          return 0;
+        const handle = await place.folder.getFileHandle(place.name);
+        const file = await handle.getFile();
+        HEAPF64[sizePointer >> 3] = file.size;
+        HEAPF64[modifiedPointer >> 3] = file.lastModified;
+        return 1;
+      } catch (error) {
+        if (!place || !error || error.name !== "TypeMismatchError")
+          return 0;
+      }
+      try {
+        await place.folder.getDirectoryHandle(place.name);
+        return 2;
+      } catch (error) {
+        return 0;
+      }
+    });
+  },
+
+  // Synchronous: the module runs in a worker, where FileReaderSync reads a slice at once.
+  pixanote_web_read__deps: ['$PixanoteHandles'],
+  pixanote_web_read: function (fileNumber, offset, buffer, size) {
+    const entry = PixanoteHandles.get(fileNumber);
+    if (!entry || !entry.file)
+      return -{{{ cDefine('EBADF') }}};
+    try {
+      if (!PixanoteHandles.reader)
+        PixanoteHandles.reader = new FileReaderSync();
+      const bytes = PixanoteHandles.reader.readAsArrayBuffer(entry.file.slice(offset, offset + size));
+      HEAPU8.set(new Uint8Array(bytes), buffer);
+      return bytes.byteLength;
+    } catch (error) {
+      return -{{{ cDefine('EIO') }}};
+    }
+  },
+
+  pixanote_web_replace__deps: ['$PixanoteHandles'],
+  pixanote_web_replace: function (folderNumber, namePointer, bytes, size) {
+    return Asyncify.handleAsync(async () => {
+      let writable = null;
+      try {
+        const place = await PixanoteHandles.placeOf(folderNumber, namePointer);
+        if (!place)
+          return {{{ cDefine('ENOENT') }}};
+        const handle = await place.folder.getFileHandle(place.name, {create: true});
+        writable = await handle.createWritable();
+      } catch (error) {
+        return PixanoteHandles.errnoOf(error);
+      }
+      try {
+        await writable.write(HEAPU8.slice(bytes, bytes + size));
+        await writable.close();
+        return 0;
+      } catch (error) {
+        try {
+          await writable.abort();
+        } catch (ignored) {
+        }
+        return -1;
+      }
+    });
+  },
+});
