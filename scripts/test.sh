@@ -16,6 +16,10 @@
 #             the Linux pixanote-cli (scripts/windows-cli-check.sh), the portable .zip's window run
 #             unattended (scripts/windows-window-check.sh), the installer checked
 #             (scripts/windows-install-check.sh);
+#   web       the browser edition: the web libraries from Debian's sources (scripts/web-deps.sh),
+#             the module and site built with Emscripten (the web preset, which also packs the
+#             pixanote-web zip), then its page in headless Chromium against pixanote-cli
+#             (tests/web/web_page_check.py) and its benchmark line (tests/web/web_bench.py);
 #   install   the Debian package built, installed and checked (scripts/check-install.sh);
 #   bench     the benchmark on its small corpus, to keep it working (scripts/bench.sh --small).
 # Every check is a ctest test, the scripts' under the label of their stage (tests/checks), so
@@ -24,7 +28,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-stages=${PIXANOTE_TEST_STAGES:-format unit sanitize tsan fuzz windows install bench}
+stages=${PIXANOTE_TEST_STAGES:-format unit sanitize tsan fuzz windows web install bench}
 wants() { [[ " $stages " == *" $1 "* ]]; }
 step() { printf '\n===== %s\n' "$*"; }
 
@@ -109,6 +113,17 @@ if wants windows; then
   # show what another of its processes did (a registry key just written): a check that fails
   # runs once more, as the suites above do, and one that fails twice fails the stage.
   run_ctest ctest --preset windows-checks --repeat until-pass:2
+fi
+
+if wants web; then
+  step "web: the browser edition built with Emscripten, its page in headless Chromium"
+  bash scripts/web-deps.sh
+  cmake --preset web
+  cmake --build --preset web
+  # What the checks compare with: the Linux pixanote-cli.
+  cmake --preset default >/dev/null
+  cmake --build --preset default --target pixanote-cli
+  run_ctest ctest --preset web-checks
 fi
 
 if wants install; then

@@ -59,30 +59,47 @@ function showOptions() {
 }
 
 // The log pane: whole lines, and at the end at most one progress line, replaced as it changes.
+// What comes between two frames is shown at once, at the next: a scan of many images logs
+// thousands of lines, which one at a time would lay the page out as often.
 const log = {
-  progress: null,
+  pending: [],
+  progress: undefined,  // the progress text to show at the next frame; "" takes it away
+  progressNode: null,
+  scheduled: false,
   append(line) {
-    const pane = element("log");
-    const text = document.createTextNode(line + "\n");
-    if (this.progress)
-      pane.insertBefore(text, this.progress);
-    else
-      pane.appendChild(text);
-    pane.scrollTop = pane.scrollHeight;
+    this.pending.push(line);
+    this.schedule();
   },
   showProgress(text) {
+    this.progress = text;
+    this.schedule();
+  },
+  schedule() {
+    if (!this.scheduled) {
+      this.scheduled = true;
+      requestAnimationFrame(() => this.show());
+    }
+  },
+  show() {
+    this.scheduled = false;
     const pane = element("log");
-    if (!text) {
-      if (this.progress)
-        this.progress.remove();
-      this.progress = null;
-      return;
+    if (this.pending.length > 0) {
+      const lines = document.createTextNode(this.pending.join("\n") + "\n");
+      this.pending = [];
+      pane.insertBefore(lines, this.progressNode);
     }
-    if (!this.progress) {
-      this.progress = document.createTextNode("");
-      pane.appendChild(this.progress);
+    if (this.progress !== undefined) {
+      if (this.progress === "") {
+        if (this.progressNode)
+          this.progressNode.remove();
+        this.progressNode = null;
+      } else {
+        if (!this.progressNode)
+          this.progressNode = pane.appendChild(document.createTextNode(""));
+        this.progressNode.data = this.progress + "\n";
+      }
+      this.progress = undefined;
     }
-    this.progress.data = text + "\n";
     pane.scrollTop = pane.scrollHeight;
   },
 };
