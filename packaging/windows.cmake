@@ -10,41 +10,25 @@
 # (the repository's README.md points at its scripts, sources and pictures), and the terms of
 # use as LICENSE.txt, followed by the licences of the libraries linked into the programs, as
 # the copyright files of their Debian source packages give them (scripts/windows-deps.sh keeps
-# those under share/doc of its prefix); both with CR LF line ends, which every Windows editor
-# shows as lines.
+# those under share/doc of its prefix; licences.cmake makes the text, as for the browser
+# edition's site); both with CR LF line ends, which every Windows editor shows as lines.
 configure_file(windows-readme.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
-configure_file(copyright terms-of-use.txt @ONLY)
-file(READ ${CMAKE_CURRENT_BINARY_DIR}/terms-of-use.txt license_text)
-string(APPEND license_text "
-The programs contain these libraries, each under its own licence, given below as its copyright
+include(${CMAKE_CURRENT_SOURCE_DIR}/licences.cmake)
+get_filename_component(windows_deps_doc ${PIXANOTE_SPNG_INCLUDE_DIR}/../share/doc ABSOLUTE)
+pixanote_licence_text(license_text
+  CONTENTS "The programs contain these libraries, each under its own licence, given below as its copyright
 file states it:
 - libjpeg-turbo, which reads JPEG images. This software is based in part on the work of the
   Independent JPEG Group.
 - zlib, which decompresses the image data of PNG images.
 - libspng, which reads PNG images.
-")
-get_filename_component(windows_deps_doc ${PIXANOTE_SPNG_INCLUDE_DIR}/../share/doc ABSOLUTE)
-foreach(library IN ITEMS libjpeg-turbo zlib libspng)
-  set(notice ${windows_deps_doc}/${library}/copyright)
-  if(NOT EXISTS ${notice})
-    message(FATAL_ERROR "${notice} is missing: run scripts/windows-deps.sh")
-  endif()
-  file(READ ${notice} notice_text)
-  string(REGEX REPLACE "." "-" underline ${library})
-  string(APPEND license_text "\n\n${library}\n${underline}\n\n${notice_text}")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${notice})
-endforeach()
-string(REPLACE "\r\n" "\n" license_text "${license_text}")
+"
+  MISSING_HINT "run scripts/windows-deps.sh"
+  NOTICES libjpeg-turbo ${windows_deps_doc}/libjpeg-turbo/copyright
+          zlib ${windows_deps_doc}/zlib/copyright
+          libspng ${windows_deps_doc}/libspng/copyright)
 string(REPLACE "\n" "\r\n" license_text "${license_text}")
-# Written only when it changes, so a new configure run leaves the file and its time alone.
-set(license_file ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt)
-set(old_license_text)
-if(EXISTS ${license_file})
-  file(READ ${license_file} old_license_text)
-endif()
-if(NOT old_license_text STREQUAL license_text)
-  file(WRITE ${license_file} "${license_text}")
-endif()
+pixanote_write_if_changed(${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt "${license_text}")
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

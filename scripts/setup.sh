@@ -11,7 +11,7 @@
 #                                (scripts/run.sh)
 #   bash scripts/setup.sh web    only what the browser edition and its tests need: Emscripten,
 #                                CMake, Ninja, the tools and libraries scripts/web-deps.sh
-#                                builds from, stb_image, node, Chromium and Selenium
+#                                builds from, stb_image, node, Chromium, Selenium and Pillow
 set -euo pipefail
 
 # What configuring with the cli preset and building pixanote-cli needs, and no more.
@@ -22,11 +22,12 @@ cli_packages=(
 # The browser edition (scripts/web-deps.sh, the web preset): Emscripten (which brings clang,
 # lld, binaryen and node), CMake, Ninja, make (zlib's build) and dpkg-dev (apt-get source), the
 # installed libjpeg, zlib and libspng whose Debian sources it builds, stb_image's header; for
-# its tests node, to run the module, and headless Chromium driven through Selenium for the page.
+# its tests node, to run the module, headless Chromium driven through Selenium for the page, and
+# Pillow, which makes the images its check scans.
 web_packages=(
   emscripten cmake ninja-build make dpkg-dev
   libjpeg62-turbo libspng-dev libstb-dev
-  nodejs chromium chromium-driver python3-selenium
+  nodejs chromium chromium-driver python3-selenium python3-pil
 )
 # Everything else: the Qt window, the tests, clang for the sanitizers and fuzzers, the
 # benchmark, the Windows cross build with Wine, its installer and manual, the packages' checks.

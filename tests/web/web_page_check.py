@@ -7,8 +7,9 @@ the page's origin-private file system and, beside it on disk, in a folder pixano
 with the same options from its settings file; then, for each combination of kinds, Overwrite and
 Scan SubFolders, holds the page's log and every file of its tree against pixanote-cli's. Also:
 the check with and without the lint, a failure that ends a scan, a 1 GiB TGA read in bounded
-memory, the zip a browser without write access gets (unpacked over the tree), and the page
-served by its service worker with the server gone.
+memory, the zip a browser without write access gets (unpacked over the tree), the page
+served by its service worker with the server gone (every file of the site kept by it), and the
+About box's link to LICENSE.txt, shown as UTF-8 with each library's licence.
 
 usage: web_page_check.py --site SITE --cli PIXANOTE_CLI
 """
@@ -29,6 +30,8 @@ import web_tree  # noqa: E402
 
 TREE = "textures"
 KINDS = ("DoJPGs", "DoBMPs", "DoTGAs", "DoPNGs")
+# What the module links, each with its licence under its name in LICENSE.txt.
+LIBRARIES = ("libjpeg-turbo", "zlib", "minizip", "libspng", "Emscripten")
 
 
 class CliRun:
@@ -66,6 +69,7 @@ def files_of(folder):
 
 class Checks:
     def __init__(self, site, cli, work):
+        self.site = site
         self.work = work
         self.source = os.path.join(work, "source")     # the tree as made, served to the page
         self.trees = os.path.join(work, "trees")        # where pixanote-cli runs
@@ -219,6 +223,13 @@ class Checks:
         # The service worker keeps the page's files: with the server gone, the page opens and
         # scans.
         self.page.call("await navigator.serviceWorker.ready;")
+        # What it keeps as it is installed, before the page has asked for anything else: every
+        # file of the site but its own script, which the browser keeps itself.
+        kept = self.page.call("const cache = await caches.open('pixanote');"
+                              "return (await cache.keys()).map((request) => request.url);")
+        kept = {url[len(self.server.address):] for url in kept}
+        self.expect("offline: every file of the site kept by the service worker",
+                    sorted(set(os.listdir(self.site)) - kept - {"service-worker.js"}), [])
         self.page.open()
         self.expect("offline: the page is controlled by its service worker",
                     self.page.call("return !!navigator.serviceWorker.controller;"), True)
@@ -234,6 +245,22 @@ class Checks:
         out, _ = self.cli.run(self.trees, TREE)
         self.expect("offline: the log", result["lines"], [TREE + "/"] + out)
         self.compare_trees("offline")
+        self.licences()
+
+    def licences(self):
+        # The About box's link, followed as a click would: the file, read as UTF-8 whatever the
+        # host says of it, with each library's licence under its name.
+        link = self.page.call("return document.querySelector('#about a[href]').href;")
+        self.page.driver.get(link)
+        encoding, shown = self.page.driver.execute_script(
+            "return [document.characterSet, document.body.textContent];")
+        with open(os.path.join(self.site, "LICENSE.txt"), "rb") as source:
+            text = source.read().decode("utf-8-sig")
+        self.expect("the licences: shown as the file holds them, in UTF-8",
+                    (encoding, shown == text), ("UTF-8", True))
+        self.expect("the licences: one for each library",
+                    [name for name in LIBRARIES
+                     if "\n\n%s\n%s\n\n" % (name, "-" * len(name)) not in text], [])
 
     def close(self):
         self.page.quit()

@@ -6,7 +6,7 @@
 const kCache = "pixanote";
 const kFiles = ["./", "index.html", "page.js", "worker.js", "folder_in_memory.js", "style.css",
                 "pixanote-web.js", "pixanote-web.wasm", "manifest.webmanifest", "icon-192.png",
-                "icon-512.png"];
+                "icon-512.png", "LICENSE.txt"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)).then(() =>
