@@ -23,9 +23,54 @@ mergeInto(LibraryManager.library, {
     },
     remove: function (number) {
       if (PixanoteHandles.table[number]) {
+        PixanoteHandles.forgetFiles(PixanoteHandles.table[number]);
         PixanoteHandles.table[number] = null;
         PixanoteHandles.free.push(number);
       }
+    },
+    // The file handles a held folder's listing met, by name (entry.files), so that opening,
+    // testing or replacing a file there skips asking the folder for it: a round trip to the
+    // browser's storage, about a millisecond each. A handle stands for the name in its folder,
+    // not for the file that was there: a file put there since is the one it reaches, and when
+    // it fails (nothing there any more, a folder in its place; a file of the page's folder in
+    // memory writes only through a handle its folder gave) the call asks the folder, as
+    // without it, and answers what that answers.
+    // Each handle held costs the page's and the browser's processes some KiB (about 9 together,
+    // measured in Chromium): at most kKeptFiles are kept in all, the rest asked for each time.
+    kKeptFiles: 4096,
+    keptFiles: 0,
+    keepFile: function (entry, name, handle) {
+      if (!entry.files)
+        return;
+      if (!entry.files.has(name)) {
+        if (PixanoteHandles.keptFiles >= PixanoteHandles.kKeptFiles)
+          return;
+        ++PixanoteHandles.keptFiles;
+      }
+      entry.files.set(name, handle);
+    },
+    forgetFiles: function (entry) {
+      if (entry.files) {
+        PixanoteHandles.keptFiles -= entry.files.size;
+        entry.files = null;
+      }
+    },
+    // What `use` makes of the file handle for a place: the one its folder's listing kept, and
+    // when there is none or that fails, the one the folder gives now (getFileHandle's
+    // `options`), which is kept in its place for the next call.
+    withFile: async function (place, options, use) {
+      const kept = place.entry && place.entry.files && place.entry.files.get(place.name);
+      if (kept) {
+        try {
+          return await use(kept);
+        } catch (error) {
+        }
+      }
+      const handle = await place.folder.getFileHandle(place.name, options);
+      const result = await use(handle);
+      if (place.entry)
+        PixanoteHandles.keepFile(place.entry, place.name, handle);
+      return result;
     },
     // The browser's refusals as the C library's error numbers, which the messages word.
     errnoOf: function (error) {
@@ -68,7 +113,7 @@ mergeInto(LibraryManager.library, {
       if (folderNumber === 0)
         return PixanoteHandles.parentOf(name);
       const entry = PixanoteHandles.get(folderNumber);
-      return entry && entry.folder ? {folder: entry.folder, name: name} : null;
+      return entry && entry.folder ? {folder: entry.folder, name: name, entry: entry} : null;
     },
   },
 
@@ -104,6 +149,8 @@ mergeInto(LibraryManager.library, {
       try {
         if (!entry || !entry.folder)
           throw new DOMException("not a folder", "NotFoundError");
+        PixanoteHandles.forgetFiles(entry);
+        entry.files = new Map();
         const iterator = entry.folder.entries();
         for (;;) {
           const next = await iterator.next();
@@ -114,6 +161,8 @@ mergeInto(LibraryManager.library, {
           const bytes = new TextEncoder().encode(name);
           records.push({folder: handle.kind === "directory", bytes: bytes});
           total += 5 + bytes.length;
+          if (handle.kind === "file")
+            PixanoteHandles.keepFile(entry, name, handle);
         }
       } catch (error) {
         HEAP32[lengthPointer >> 2] = -PixanoteHandles.errnoOf(error);
@@ -152,8 +201,7 @@ mergeInto(LibraryManager.library, {
         const place = await PixanoteHandles.placeOf(folderNumber, namePointer);
         if (!place)
           return -{{{ cDefine('ENOENT') }}};
-        const handle = await place.folder.getFileHandle(place.name);
-        const file = await handle.getFile();
+        const file = await PixanoteHandles.withFile(place, {}, (handle) => handle.getFile());
         HEAPF64[sizePointer >> 3] = file.size;
         return PixanoteHandles.add({file: file});
       } catch (error) {
@@ -170,8 +218,7 @@ mergeInto(LibraryManager.library, {
         place = await PixanoteHandles.placeOf(folderNumber, namePointer);
         if (!place)
           return 0;
-        const handle = await place.folder.getFileHandle(place.name);
-        const file = await handle.getFile();
+        const file = await PixanoteHandles.withFile(place, {}, (handle) => handle.getFile());
         HEAPF64[sizePointer >> 3] = file.size;
         HEAPF64[modifiedPointer >> 3] = file.lastModified;
         return 1;
@@ -189,17 +236,31 @@ mergeInto(LibraryManager.library, {
   },
 
   // Synchronous: the module runs in a worker, where FileReaderSync reads a slice at once.
+  // Each read is a round trip to the browser's storage (about a millisecond), whatever its
+  // size up to a few hundred KiB: so a small file is read whole at its first read and its
+  // further reads (a TGA's pixels after its header, a JPEG's next 4 KiB) come from that copy,
+  // and nothing is asked for past the end. The File is the snapshot open_file took: a read of
+  // it after the file changed fails; once a small file is copied, a change goes unseen, as
+  // when a file is read in one go.
   pixanote_web_read__deps: ['$PixanoteHandles'],
   pixanote_web_read: function (fileNumber, offset, buffer, size) {
     const entry = PixanoteHandles.get(fileNumber);
     if (!entry || !entry.file)
       return -{{{ cDefine('EBADF') }}};
+    const kReadWhole = 512 * 1024;
     try {
+      if (offset >= entry.file.size)
+        return 0;
       if (!PixanoteHandles.reader)
         PixanoteHandles.reader = new FileReaderSync();
-      const bytes = PixanoteHandles.reader.readAsArrayBuffer(entry.file.slice(offset, offset + size));
-      HEAPU8.set(new Uint8Array(bytes), buffer);
-      return bytes.byteLength;
+      if (!entry.bytes && entry.file.size <= kReadWhole)
+        entry.bytes = new Uint8Array(PixanoteHandles.reader.readAsArrayBuffer(entry.file));
+      const bytes = entry.bytes
+          ? entry.bytes.subarray(offset, offset + size)
+          : new Uint8Array(PixanoteHandles.reader.readAsArrayBuffer(
+                entry.file.slice(offset, offset + size)));
+      HEAPU8.set(bytes, buffer);
+      return bytes.length;
     } catch (error) {
       return -{{{ cDefine('EIO') }}};
     }
@@ -213,8 +274,8 @@ mergeInto(LibraryManager.library, {
         const place = await PixanoteHandles.placeOf(folderNumber, namePointer);
         if (!place)
           return {{{ cDefine('ENOENT') }}};
-        const handle = await place.folder.getFileHandle(place.name, {create: true});
-        writable = await handle.createWritable();
+        writable = await PixanoteHandles.withFile(place, {create: true},
+                                                  (handle) => handle.createWritable());
       } catch (error) {
         return PixanoteHandles.errnoOf(error);
       }

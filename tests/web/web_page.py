@@ -3,7 +3,8 @@
 Serves the site and a folder of files to copy in (the tree) from one local address, opens the
 page there (a secure context, so the origin-private file system is there), and offers what the
 checks do with it: put a tree into the origin-private file system, run the page's commands on
-it, read what is there afterwards.
+it, read what is there afterwards; and pixanote-cli, run on a copy of the tree on disk with the
+same options, to hold the page against.
 """
 
 import base64
@@ -11,6 +12,8 @@ import functools
 import http.server
 import json
 import os
+import shutil
+import subprocess
 import threading
 import time
 
@@ -216,6 +219,40 @@ class Page:
 
     def quit(self):
         self.driver.quit()
+
+
+class CliRun:
+    """pixanote-cli copied beside a settings file of its own, run with one job in the folder that
+    holds the trees, as `pixanote-cli --jobs 1 [ARGS] TREE`."""
+
+    def __init__(self, cli, work):
+        self.folder = os.path.join(work, "cli")
+        os.makedirs(self.folder)
+        self.program = os.path.join(self.folder, "pixanote-cli")
+        shutil.copy(cli, self.program)
+
+    def settings(self, options):
+        lines = ["[Options]"] + ["%s=%d" % (name, value) for name, value in options.items()]
+        with open(os.path.join(self.folder, "pixanote.ini"), "w", encoding="ascii") as out:
+            out.write("\r\n".join(lines) + "\r\n")
+
+    def run(self, trees, *arguments):
+        done = subprocess.run([self.program, "--jobs", "1", *arguments], cwd=trees,
+                              capture_output=True, timeout=600, check=False)
+        out = done.stdout.decode("utf-8")
+        err = done.stderr.decode("utf-8").replace(os.path.abspath(trees) + "/", "/")
+        return out.splitlines(), err.splitlines()
+
+
+def files_of(folder):
+    """Every file under folder: its bytes by its "/"-separated path inside it."""
+    found = {}
+    for top, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(top, name)
+            with open(path, "rb") as source:
+                found[os.path.relpath(path, folder).replace(os.sep, "/")] = source.read()
+    return found
 
 
 def wait_for(condition, seconds, what):

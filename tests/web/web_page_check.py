@@ -19,7 +19,6 @@ import base64
 import io
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import zipfile
@@ -34,39 +33,6 @@ KINDS = ("DoJPGs", "DoBMPs", "DoTGAs", "DoPNGs")
 LIBRARIES = ("libjpeg-turbo", "zlib", "minizip", "libspng", "Emscripten")
 
 
-class CliRun:
-    """pixanote-cli copied beside a settings file of its own, run in the folder that holds the
-    trees, as `pixanote-cli [ARGS] textures`."""
-
-    def __init__(self, cli, work):
-        self.folder = os.path.join(work, "cli")
-        os.makedirs(self.folder)
-        self.program = os.path.join(self.folder, "pixanote-cli")
-        shutil.copy(cli, self.program)
-
-    def settings(self, options):
-        lines = ["[Options]"] + ["%s=%d" % (name, value) for name, value in options.items()]
-        with open(os.path.join(self.folder, "pixanote.ini"), "w", encoding="ascii") as out:
-            out.write("\r\n".join(lines) + "\r\n")
-
-    def run(self, trees, *arguments):
-        done = subprocess.run([self.program, "--jobs", "1", *arguments], cwd=trees,
-                              capture_output=True, timeout=600, check=False)
-        out = done.stdout.decode("utf-8")
-        err = done.stderr.decode("utf-8").replace(os.path.abspath(trees) + "/", "/")
-        return out.splitlines(), err.splitlines()
-
-
-def files_of(folder):
-    found = {}
-    for top, _, names in os.walk(folder):
-        for name in names:
-            path = os.path.join(top, name)
-            with open(path, "rb") as source:
-                found[os.path.relpath(path, folder).replace(os.sep, "/")] = source.read()
-    return found
-
-
 class Checks:
     def __init__(self, site, cli, work):
         self.site = site
@@ -75,7 +41,7 @@ class Checks:
         self.trees = os.path.join(work, "trees")        # where pixanote-cli runs
         web_tree.make(os.path.join(self.source, TREE))
         self.listing = web_page.tree_listing(os.path.join(self.source, TREE))
-        self.cli = CliRun(cli, work)
+        self.cli = web_page.CliRun(cli, work)
         self.server = web_page.Server(site, self.source)
         self.page = web_page.Page(self.server)
         self.failures = []
@@ -94,7 +60,7 @@ class Checks:
 
     def compare_trees(self, what):
         page_files = self.page.read(TREE)
-        cli_files = files_of(os.path.join(self.trees, TREE))
+        cli_files = web_page.files_of(os.path.join(self.trees, TREE))
         for path in sorted(set(page_files) | set(cli_files)):
             if page_files.get(path) != cli_files.get(path):
                 self.expect("%s: %s" % (what, path), page_files.get(path), cli_files.get(path))
@@ -208,11 +174,11 @@ class Checks:
                 "return result;")
             out, _ = self.cli.run(self.trees, TREE)
             self.expect("zip: the log", result["lines"], [TREE + "/"] + out)
-            unpacked = files_of(os.path.join(picked, TREE))
+            unpacked = web_page.files_of(os.path.join(picked, TREE))
             with zipfile.ZipFile(io.BytesIO(base64.b64decode(result.get("zip") or ""))) as zipped:
                 for entry in zipped.infolist():
                     unpacked[entry.filename] = zipped.read(entry)
-            cli_files = files_of(os.path.join(self.trees, TREE))
+            cli_files = web_page.files_of(os.path.join(self.trees, TREE))
             differing = sorted(path for path in set(unpacked) | set(cli_files)
                                if unpacked.get(path) != cli_files.get(path))
             self.expect("zip: the folder unpacked over equals pixanote-cli's", differing, [])
