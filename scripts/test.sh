@@ -120,9 +120,12 @@ if wants web; then
   bash scripts/web-deps.sh
   cmake --preset web
   cmake --build --preset web
-  # What the checks compare with: the Linux pixanote-cli.
+  # What the checks compare with: the Linux pixanote-cli; for the benchmark line, the optimised
+  # one and the corpus generator of the bench build.
   cmake --preset default >/dev/null
   cmake --build --preset default --target pixanote-cli
+  cmake --preset bench >/dev/null
+  cmake --build --preset bench --target pixanote-cli pixanote_make_corpus
   run_ctest ctest --preset web-checks
 fi
 
