@@ -72,6 +72,24 @@ mergeInto(LibraryManager.library, {
         PixanoteHandles.keepFile(place.entry, place.name, handle);
       return result;
     },
+    // True when the file at `handle` holds exactly `contents`; false when it holds anything
+    // else or cannot be read.
+    holds: async function (handle, contents) {
+      try {
+        const file = await handle.getFile();
+        if (file.size !== contents.length)
+          return false;
+        if (!PixanoteHandles.reader)
+          PixanoteHandles.reader = new FileReaderSync();
+        const old = new Uint8Array(PixanoteHandles.reader.readAsArrayBuffer(file));
+        for (let i = 0; i < old.length; ++i)
+          if (old[i] !== contents[i])
+            return false;
+        return true;
+      } catch (error) {
+        return false;
+      }
+    },
     // The browser's refusals as the C library's error numbers, which the messages word.
     errnoOf: function (error) {
       switch (error && error.name) {
@@ -269,19 +287,30 @@ mergeInto(LibraryManager.library, {
   pixanote_web_replace__deps: ['$PixanoteHandles'],
   pixanote_web_replace: function (folderNumber, namePointer, bytes, size) {
     return Asyncify.handleAsync(async () => {
+      const contents = HEAPU8.slice(bytes, bytes + size);
       let writable = null;
       try {
         const place = await PixanoteHandles.placeOf(folderNumber, namePointer);
         if (!place)
           return {{{ cDefine('ENOENT') }}};
+        // A file the folder's listing met that holds these very bytes is left as it is: a
+        // rerun over a folder described before then writes nothing, where each replacement
+        // costs three round trips to the browser's storage. Its bytes are what a rewrite
+        // would leave.
+        const kept = place.entry && place.entry.files && place.entry.files.get(place.name);
+        if (kept && (await PixanoteHandles.holds(kept, contents)))
+          return 0;
         writable = await PixanoteHandles.withFile(place, {create: true},
                                                   (handle) => handle.createWritable());
       } catch (error) {
         return PixanoteHandles.errnoOf(error);
       }
       try {
-        await writable.write(HEAPU8.slice(bytes, bytes + size));
+        // The write and the close go to the stream together: the close waits for the write.
+        const written = writable.write(contents);
+        written.catch(() => {});
         await writable.close();
+        await written;
         return 0;
       } catch (error) {
         try {
