@@ -307,10 +307,10 @@ mergeInto(LibraryManager.library, {
       }
       try {
         // The write and the close go to the stream together: the close waits for the write.
-        const written = writable.write(contents);
-        written.catch(() => {});
+        // One after the other: handing the close over before the write is done was measured
+        // slower, not faster.
+        await writable.write(contents);
         await writable.close();
-        await written;
         return 0;
       } catch (error) {
         try {
