@@ -85,6 +85,9 @@ def make(folder):
     # Descriptors already there: stale ones, which only Overwrite replaces.
     _save(small, join("stale", "wall.bmp"), format="BMP")
     _write(join("stale", "wall.texture.txt"), b"Primary=old.bmp\r\nTile=st\r\n")
+    # As long as the right one, one letter off: a rewrite that only compared sizes would miss it.
+    _save(small, join("stale", "gate.bmp"), format="BMP")
+    _write(join("stale", "gate.texture.txt"), b"Primary=gate.bmp\r\nTile=su\r\n")
     _write(join("stale", "roof.tga"), _tga(2, 2, 24, bytes(12)))
     _write(join("stale", "roof.texture.txt"), b"")
 
