@@ -214,6 +214,14 @@ class Page:
             "const result = await window.pixanote.run(args[0], {handle: handle});"
             "delete result.zip; return result;", command, name)
 
+    def drop(self, path):
+        """Drops the file or folder at path on the middle of the page, as a user drags it
+        there from the file manager."""
+        event = {"x": 400, "y": 400,
+                 "data": {"items": [], "files": [path], "dragOperationsMask": 1}}
+        for kind in ("dragEnter", "dragOver", "drop"):
+            self.driver.execute_cdp_cmd("Input.dispatchDragEvent", dict(event, type=kind))
+
     def console(self):
         return [entry["message"] for entry in self.driver.get_log("browser")]
 

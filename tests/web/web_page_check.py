@@ -154,36 +154,51 @@ class Checks:
         self.page.call("await window.pixanoteChecks.remove(args[0]);", name)
 
     def zip_fallback(self):
-        # ?zip: the folder is read, as where the browser cannot write into it, through the
-        # page's own folder input; the descriptors come as one zip.
+        # ?zip: the folder is read, as where the browser cannot write into it, chosen through
+        # the page's own folder input or dropped on the page; the descriptors come as one zip.
         page = web_page.Page(self.server, "?zip")
         try:
-            options = {kind: 1 for kind in KINDS}
-            options.update(Overwrite=1, ScanSubFolders=1)
-            page.store_options(options)
-            self.cli.settings(options)
-            self.fresh_cli_tree()
-            picked = os.path.join(self.work, "picked")
-            shutil.rmtree(picked, ignore_errors=True)
-            shutil.copytree(self.source, picked, symlinks=True)
-            page.call("window.pixanote.chooseFolder('OpenFolder1');")
-            page.driver.find_element("id", "folder-input").send_keys(os.path.join(picked, TREE))
-            result = page.call(
-                "const result = await window.pixanote.lastRun;"
-                "if (result.zip) result.zip = await window.pixanoteChecks.blobBase64(result.zip);"
-                "return result;")
-            out, _ = self.cli.run(self.trees, TREE)
-            self.expect("zip: the log", result["lines"], [TREE + "/"] + out)
-            unpacked = web_page.files_of(os.path.join(picked, TREE))
-            with zipfile.ZipFile(io.BytesIO(base64.b64decode(result.get("zip") or ""))) as zipped:
-                for entry in zipped.infolist():
-                    unpacked[entry.filename] = zipped.read(entry)
-            cli_files = web_page.files_of(os.path.join(self.trees, TREE))
-            differing = sorted(path for path in set(unpacked) | set(cli_files)
-                               if unpacked.get(path) != cli_files.get(path))
-            self.expect("zip: the folder unpacked over equals pixanote-cli's", differing, [])
+            for how in ("chosen", "dropped"):
+                self.zip_of_folder(page, how)
         finally:
             page.quit()
+
+    def zip_of_folder(self, page, how):
+        options = {kind: 1 for kind in KINDS}
+        options.update(Overwrite=1, ScanSubFolders=1)
+        page.store_options(options)
+        self.cli.settings(options)
+        self.fresh_cli_tree()
+        picked = os.path.join(self.work, "picked")
+        shutil.rmtree(picked, ignore_errors=True)
+        shutil.copytree(self.source, picked, symlinks=True)
+        # The run the choice or the drop starts is the first after the one seen now.
+        page.call("window.pixanoteChecks.seenRun = window.pixanote.lastRun;")
+        if how == "chosen":
+            page.call("window.pixanote.chooseFolder('OpenFolder1');")
+            page.driver.find_element("id", "folder-input").send_keys(os.path.join(picked, TREE))
+        else:
+            page.drop(os.path.join(picked, TREE))
+        result = page.call(
+            "for (let waited = 0; window.pixanote.lastRun === window.pixanoteChecks.seenRun;"
+            "     waited += 50) {"
+            "  if (waited > 60000) throw new Error('no run started');"
+            "  await new Promise((resolve) => setTimeout(resolve, 50));"
+            "}"
+            "const result = await window.pixanote.lastRun;"
+            "if (result.zip) result.zip = await window.pixanoteChecks.blobBase64(result.zip);"
+            "return result;")
+        out, _ = self.cli.run(self.trees, TREE)
+        what = "zip, the folder %s" % how
+        self.expect(what + ": the log", result["lines"], [TREE + "/"] + out)
+        unpacked = web_page.files_of(os.path.join(picked, TREE))
+        with zipfile.ZipFile(io.BytesIO(base64.b64decode(result.get("zip") or ""))) as zipped:
+            for entry in zipped.infolist():
+                unpacked[entry.filename] = zipped.read(entry)
+        cli_files = web_page.files_of(os.path.join(self.trees, TREE))
+        differing = sorted(path for path in set(unpacked) | set(cli_files)
+                           if unpacked.get(path) != cli_files.get(path))
+        self.expect(what + ": the folder unpacked over equals pixanote-cli's", differing, [])
 
     def offline(self):
         # The service worker keeps the page's files: with the server gone, the page opens and
