@@ -9,7 +9,8 @@ Scan SubFolders, holds the page's log and every file of its tree against pixanot
 the check with and without the lint, a failure that ends a scan, a 1 GiB TGA read in bounded
 memory, the zip a browser without write access gets for a folder chosen or dropped (unpacked
 over the tree), the page served by its service worker with the server gone (every file of the
-site kept by it), and the About box's link to LICENSE.txt, shown as UTF-8 with each library's licence.
+site kept by it), and the About box's link to LICENSE.txt, shown as UTF-8 with each library's
+licence.
 
 usage: web_page_check.py --site SITE --cli PIXANOTE_CLI
 """
