@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/splitmix_random.h"
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -37,21 +39,24 @@ void Check(int spngResult, const char* what) {
         Fail(std::string(what) + ": " + spng_strerror(spngResult));
 }
 
-// splitmix64: small, fast and the same everywhere.
-class Random {
-public:
-    explicit Random(uint64_t seed) : state_(seed) {}
-    uint64_t Next() {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    uint32_t Below(uint32_t n) { return static_cast<uint32_t>(Next() % n); }
+using pixanote::bench::Random;
 
-private:
-    uint64_t state_;
-};
+spng_ctx* NewEncoder() {
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    if (!ctx)
+        Fail("no memory for the encoder");
+    return ctx;
+}
+
+// The header of an image of 8 bits a channel.
+void SetHeader(spng_ctx* ctx, uint32_t width, uint32_t height, uint8_t colourType) {
+    spng_ihdr ihdr{};
+    ihdr.width = width;
+    ihdr.height = height;
+    ihdr.bit_depth = 8;
+    ihdr.color_type = colourType;
+    Check(spng_set_ihdr(ctx, &ihdr), "IHDR");
+}
 
 // Noise bytes from -amplitude to +amplitude, eight from each draw.
 class Noise {
@@ -192,16 +197,9 @@ std::vector<unsigned char> Encode(const Image& image) {
         }
     }
 
-    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
-    if (!ctx)
-        Fail("no memory for the encoder");
+    spng_ctx* ctx = NewEncoder();
     Check(spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1), "encoding to memory");
-    spng_ihdr ihdr{};
-    ihdr.width = w;
-    ihdr.height = h;
-    ihdr.bit_depth = 8;
-    ihdr.color_type = colourType;
-    Check(spng_set_ihdr(ctx, &ihdr), "IHDR");
+    SetHeader(ctx, w, h, colourType);
     if (image.kind == Kind::Palette) {
         // A ramp between two colours; entry 0 is the transparent one.
         spng_plte plte{};
@@ -325,19 +323,12 @@ int Huge(const std::string& folder) {
     if (!file)
         Fail("cannot create " + path + ": " + std::strerror(errno));
     constexpr uint32_t kSide = 16384;
-    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
-    if (!ctx)
-        Fail("no memory for the encoder");
+    spng_ctx* ctx = NewEncoder();
     Check(spng_set_png_file(ctx, file), "the output file");
     // Only the Up filter and the fastest level: the file is made on every run of the bench.
     Check(spng_set_option(ctx, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP), "filter choice");
     Check(spng_set_option(ctx, SPNG_IMG_COMPRESSION_LEVEL, 1), "compression level");
-    spng_ihdr ihdr{};
-    ihdr.width = kSide;
-    ihdr.height = kSide;
-    ihdr.bit_depth = 8;
-    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-    Check(spng_set_ihdr(ctx, &ihdr), "IHDR");
+    SetHeader(ctx, kSide, kSide, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
     Check(spng_encode_image(ctx, nullptr, 0, SPNG_FMT_PNG,
                             SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE),
           "starting the encoding");

@@ -50,20 +50,6 @@ int HandleOf(intptr_t handle) {
     return static_cast<int>(handle);
 }
 
-// The folder's handle and the name in it, or 0 and the whole path.
-struct At {
-    int folder;
-    std::string name;
-};
-
-int FdOf(const Folder& folder);
-
-At Where(const Place& place) {
-    if (!place.folder)
-        return {0, place.path};
-    return {FdOf(*place.folder), std::string(place.NameInFolder())};
-}
-
 // What the browser reports that says nothing of the entry: out of memory, a failure of the
 // storage beneath. The page's own errors (no such entry, a name it refuses, no permission) are
 // the entry's.
@@ -96,8 +82,16 @@ struct FolderAccess {
 
 namespace {
 
-int FdOf(const Folder& folder) {
-    return FolderAccess::Fd(folder);
+// The folder's handle and the name in it, or 0 and the whole path.
+struct At {
+    int folder;
+    std::string name;
+};
+
+At Where(const Place& place) {
+    if (!place.folder)
+        return {0, place.path};
+    return {FolderAccess::Fd(*place.folder), std::string(place.NameInFolder())};
 }
 
 }  // namespace
@@ -177,18 +171,6 @@ FolderSnapshot Folder::List() const {
     }
     WebListing listing{records.get(), length > 0 ? static_cast<size_t>(length) : 0};
     return FolderSnapshot::Read(&listing);
-}
-
-// Every folder keeps its handle, as on Windows: a handle costs the page a little memory, and the
-// browser sets no limit a walk could reach.
-void Folder::Park() {}
-
-bool Folder::ReturnFrom(const Folder&) {
-    return handle_ != kNoHandle;
-}
-
-bool Folder::ReturnFrom(const Folder&, const std::vector<std::string_view>&) {
-    return handle_ != kNoHandle;
 }
 
 void Folder::Close() {

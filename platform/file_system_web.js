@@ -111,19 +111,31 @@ mergeInto(LibraryManager.library, {
           return {{{ cDefine('EIO') }}};
       }
     },
-    // The folder a path from a registered root leads to, and its last name: for "root/a/b",
-    // root's folder "a" and "b". Nothing when the root is unknown or a folder on the way is
-    // missing.
-    parentOf: async function (path) {
+    // The names of a path from a registered root ("root/a/b": root, a and b); null for one
+    // that climbs with "..".
+    namesOf: function (path) {
       const names = path.split("/").filter((name) => name !== "" && name !== ".");
-      if (names.length < 2 || names.includes(".."))
-        return null;
+      return names.includes("..") ? null : names;
+    },
+    // The folder `names` lead to from the registered root they begin with; null when there is
+    // no such root, and the browser's refusal when a folder on the way is missing.
+    folderAlong: async function (names) {
       let folder = Module["pixanoteFolders"] && Module["pixanoteFolders"].get(names[0]);
       if (!folder)
         return null;
-      for (let i = 1; i < names.length - 1; ++i)
+      for (let i = 1; i < names.length; ++i)
         folder = await folder.getDirectoryHandle(names[i]);
-      return {folder: folder, name: names[names.length - 1]};
+      return folder;
+    },
+    // The folder a path from a registered root lies in, and its last name: for "root/a/b",
+    // root's folder "a" and "b". Nothing when the root is unknown or a folder on the way is
+    // missing.
+    parentOf: async function (path) {
+      const names = PixanoteHandles.namesOf(path);
+      if (!names || names.length < 2)
+        return null;
+      const folder = await PixanoteHandles.folderAlong(names.slice(0, -1));
+      return folder ? {folder: folder, name: names[names.length - 1]} : null;
     },
     // The folder and name a call names: in a held folder, or by a whole path.
     placeOf: async function (folderNumber, namePointer) {
@@ -140,11 +152,10 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleAsync(async () => {
       try {
         if (folderNumber === 0) {
-          const path = UTF8ToString(namePointer);
-          const names = path.split("/").filter((name) => name !== "" && name !== ".");
-          const root = Module["pixanoteFolders"] && Module["pixanoteFolders"].get(names[0]);
-          if (names.length === 1 && root)
-            return PixanoteHandles.add({folder: root});
+          const names = PixanoteHandles.namesOf(UTF8ToString(namePointer));
+          const folder =
+              names && names.length > 0 ? await PixanoteHandles.folderAlong(names) : null;
+          return folder ? PixanoteHandles.add({folder: folder}) : -{{{ cDefine('ENOENT') }}};
         }
         const place = await PixanoteHandles.placeOf(folderNumber, namePointer);
         if (!place)

@@ -334,17 +334,6 @@ FolderSnapshot Folder::List() const {
     return FolderSnapshot::Read(&listing);
 }
 
-// The handle is kept: Windows allows millions, and while it is held the folder cannot be moved.
-void Folder::Park() {}
-
-bool Folder::ReturnFrom(const Folder&) {
-    return handle_ != kNoHandle;
-}
-
-bool Folder::ReturnFrom(const Folder&, const std::vector<std::string_view>&) {
-    return handle_ != kNoHandle;
-}
-
 void Folder::Close() {
     if (handle_ != kNoHandle)
         CloseHandle(reinterpret_cast<HANDLE>(std::exchange(handle_, kNoHandle)));

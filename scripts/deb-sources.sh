@@ -143,3 +143,19 @@ configure_source() {
 install_copyright() {
   install -D -m 644 "$src/debian/copyright" "$prefix/share/doc/$1/copyright"
 }
+
+# libjpeg alone, static, from the libjpeg-turbo source of the installed libjpeg62-turbo
+# ($jpeg_version), with the caller's further configure options (its SIMD code): tools,
+# TurboJPEG and the shared library are never built. Its headers, the jconfig.h its
+# configuration wrote, libjpeg.a and its copyright file go to $prefix.
+build_libjpeg() {
+  fetch_source libjpeg-turbo "$jpeg_version" libjpeg62-turbo
+  configure_source libjpeg-turbo "$src" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    -DWITH_TURBOJPEG=OFF "$@"
+  cmake --build "$work/libjpeg-turbo-build" --target jpeg-static
+  install -d "$prefix/include" "$prefix/lib"
+  install -m 644 "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" \
+    "$work/libjpeg-turbo-build/jconfig.h" "$prefix/include/"
+  install -m 644 "$work/libjpeg-turbo-build/libjpeg.a" "$prefix/lib/"
+  install_copyright libjpeg-turbo
+}

@@ -43,17 +43,9 @@ wanted=$(printf 'emscripten %s\nlibjpeg-turbo %s\nzlib %s\nlibspng %s\n' "$emscr
   sha256sum "$self" "$deb_sources" | cut -d' ' -f1)
 stamp_matches "$wanted" && exit 0
 
-# libjpeg alone, in portable C: tools, TurboJPEG and the shared library are never built.
+# libjpeg in portable C: there is no SIMD code for WebAssembly.
 build_jpeg() {
-  fetch_source libjpeg-turbo "$jpeg_version" libjpeg62-turbo
-  configure_source libjpeg-turbo "$src" "${node[@]}" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-    -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
-  cmake --build "$work/libjpeg-turbo-build" --target jpeg-static
-  install -d "$prefix/include" "$prefix/lib"
-  install -m 644 "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" \
-    "$work/libjpeg-turbo-build/jconfig.h" "$prefix/include/"
-  install -m 644 "$work/libjpeg-turbo-build/libjpeg.a" "$prefix/lib/"
-  install_copyright libjpeg-turbo
+  build_libjpeg "${node[@]}" -DWITH_SIMD=OFF
 }
 
 # The static zlib alone, with the zconf.h its configuration wrote. Debian's zlib source has no

@@ -17,20 +17,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-fail() { echo "windows-browser-check: $*" >&2; exit 1; }
-[ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] ||
-  fail "run it inside scripts/with-wine.sh --display"
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  fail "no window manager: run it inside scripts/with-window-manager.sh"
-
-work=$(mktemp -d)
-program=
-finish() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null
-  rm -rf "$work"
-}
-trap finish EXIT
-cp build/windows/app/win32/pixanote.exe "$work/"
+source scripts/wine-window-harness.sh windows-browser-check
 mkdir -p "$work/drive/deep/er"
 printf 'BM' >"$work/drive/root.bmp"
 printf 'BM' >"$work/drive/deep/er/brick.bmp"

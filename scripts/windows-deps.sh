@@ -37,17 +37,9 @@ wanted=$(printf 'libjpeg-turbo %s\nzlib %s\nlibspng %s\ngoogletest %s\n' "$jpeg_
   sha256sum "$self" "$toolchain" "$deb_sources" | cut -d' ' -f1)
 stamp_matches "$wanted" && exit 0
 
-# libjpeg alone: tools, TurboJPEG and the shared library are never built.
+# libjpeg with its SIMD code (nasm).
 build_jpeg() {
-  fetch_source libjpeg-turbo "$jpeg_version" libjpeg62-turbo
-  configure_source libjpeg-turbo "$src" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-    -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
-  cmake --build "$work/libjpeg-turbo-build" --target jpeg-static
-  install -d "$prefix/include" "$prefix/lib"
-  install -m 644 "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" \
-    "$work/libjpeg-turbo-build/jconfig.h" "$prefix/include/"
-  install -m 644 "$work/libjpeg-turbo-build/libjpeg.a" "$prefix/lib/"
-  install_copyright libjpeg-turbo
+  build_libjpeg -DWITH_SIMD=ON -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
 }
 
 # The static zlib alone (zlib's CMake names it libzlibstatic.a for Windows; installed as

@@ -9,20 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-fail() { echo "windows-place-check: $*" >&2; exit 1; }
-[ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] ||
-  fail "run it inside scripts/with-wine.sh --display"
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  fail "no window manager: run it inside scripts/with-window-manager.sh"
-
-work=$(mktemp -d)
-program=
-finish() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null
-  rm -rf "$work"
-}
-trap finish EXIT
-cp build/windows/app/win32/pixanote.exe "$work/"
+source scripts/wine-window-harness.sh windows-place-check
 settings=$work/pixanote.ini
 
 visible() { xdotool search --onlyvisible --name '^Pixanote$' 2>/dev/null | head -n 1 || true; }

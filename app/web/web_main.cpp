@@ -36,7 +36,7 @@ ConversionOptions OptionsFrom(unsigned bits) {
     return options;
 }
 
-// A copy the page frees with _free.
+// A copy the page frees with _free, with a NUL after its bytes.
 char* Handed(const std::string& text) {
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
     if (copy)
@@ -85,12 +85,7 @@ EMSCRIPTEN_KEEPALIVE char* pixanote_web_zip(const char* packed, int packedSize, 
             web::UnpackZipEntries(std::string_view(packed, static_cast<size_t>(packedSize))));
     });
     *size = static_cast<int>(zip.size());
-    if (!made)
-        return nullptr;
-    char* copy = static_cast<char*>(std::malloc(zip.size() + 1));
-    if (copy)
-        std::memcpy(copy, zip.data(), zip.size());
-    return copy;
+    return made ? Handed(zip) : nullptr;
 }
 
 }  // extern "C"

@@ -6,7 +6,7 @@ the page's origin-private file system and, as an identical copy, onto disk. With
 options (every kind, Overwrite on, Scan SubFolders on), the page's Open Folder and pixanote-cli
 first must log the same lines, say the same messages and write the same descriptors, over a
 fresh tree and over the tree they leave; then both are timed in alternating rounds, each from
-the same state: a tree whose descriptors are right already (a rerun, which rewrites each), and
+the same state: a tree whose descriptors are right already (a rerun, which finds each right), and
 a fresh tree (every descriptor taken away before each run, outside the time). The page's time is
 the worker's for the command, as the page reports it, with the wall time seen from here beside
 it; pixanote-cli's is its whole run. Timing is reported, never asserted: the exit status is 1
@@ -59,14 +59,8 @@ def descriptors_removed(folder):
 
 
 def descriptors_on_disk(folder):
-    found = {}
-    for top, _, names in os.walk(folder):
-        for name in names:
-            if name.endswith(DESCRIPTOR):
-                path = os.path.join(top, name)
-                with open(path, "rb") as source:
-                    found[os.path.relpath(path, folder).replace(os.sep, "/")] = source.read()
-    return found
+    return {path: data for path, data in web_page.files_of(folder).items()
+            if path.endswith(DESCRIPTOR)}
 
 
 class Bench:

@@ -30,6 +30,14 @@ import web_tree  # noqa: E402
 
 TREE = "textures"
 KINDS = ("DoJPGs", "DoBMPs", "DoTGAs", "DoPNGs")
+
+
+def every_kind(**more):
+    """Every kind on, Overwrite and Scan SubFolders on, and the options given."""
+    options = {kind: 1 for kind in KINDS}
+    options.update(Overwrite=1, ScanSubFolders=1)
+    options.update(more)
+    return options
 # What the module links, each with its licence under its name in LICENSE.txt.
 LIBRARIES = ("libjpeg-turbo", "zlib", "minizip", "libspng", "Emscripten")
 
@@ -51,6 +59,14 @@ class Checks:
         shutil.rmtree(self.trees, ignore_errors=True)
         shutil.copytree(self.source, self.trees, symlinks=True)
 
+    def prepare(self, options, name=TREE, listing=None):
+        """The same options for the page and pixanote-cli, and the tree NAME as made, in the
+        page's file system and on disk."""
+        self.page.store_options(options)
+        self.cli.settings(options)
+        self.page.place(name, self.listing if listing is None else listing)
+        self.fresh_cli_tree()
+
     def expect(self, what, got, wanted):
         if got != wanted:
             self.failures.append(what)
@@ -69,10 +85,7 @@ class Checks:
         print("ok   %s: %d files alike" % (what, len(cli_files)))
 
     def scan(self, options, what):
-        self.page.store_options(options)
-        self.cli.settings(options)
-        self.page.place(TREE, self.listing)
-        self.fresh_cli_tree()
+        self.prepare(options)
         result = self.page.run("OpenFolder1", TREE)
         out, err = self.cli.run(self.trees, TREE)
         self.expect(what + ": the log", result["lines"], [TREE + "/"] + out)
@@ -99,12 +112,7 @@ class Checks:
 
     def check(self):
         for lint in (1, 0):
-            options = {kind: 1 for kind in KINDS}
-            options.update(Overwrite=1, ScanSubFolders=1, LintWhenChecking=lint)
-            self.page.store_options(options)
-            self.cli.settings(options)
-            self.page.place(TREE, self.listing)
-            self.fresh_cli_tree()
+            self.prepare(every_kind(LintWhenChecking=lint))
             result = self.page.run("CheckFolder1", TREE)
             # pixanote-cli writes the findings to standard output, the summary to standard error.
             out, err = self.cli.run(self.trees, "--check", *(["--lint"] if lint else []), TREE)
@@ -117,13 +125,7 @@ class Checks:
         name = "blocked"
         folder = os.path.join(self.source, name)
         web_tree.make_blocked(folder)
-        listing = web_page.tree_listing(folder)
-        options = {kind: 1 for kind in KINDS}
-        options.update(Overwrite=1, ScanSubFolders=1)
-        self.page.store_options(options)
-        self.cli.settings(options)
-        self.page.call("await window.pixanoteChecks.place(args[0], args[1]);", name, listing)
-        self.fresh_cli_tree()
+        self.prepare(every_kind(), name, web_page.tree_listing(folder))
         result = self.page.run("OpenFolder1", name)
         out, err = self.cli.run(self.trees, name)
         self.expect("failure: the log", result["lines"], [name + "/"] + out)
@@ -135,14 +137,9 @@ class Checks:
         name = "huge"
         folder = os.path.join(self.source, name)
         head, size = web_tree.make_huge_tga(folder)
-        self.page.call("await window.pixanoteChecks.place(args[0], args[1]);", name,
-                       [{"path": "big.tga", "head": base64.b64encode(head).decode(),
-                         "size": size}])
-        options = {kind: 1 for kind in KINDS}
-        options.update(Overwrite=1, ScanSubFolders=0)
-        self.page.store_options(options)
-        self.cli.settings(options)
-        self.fresh_cli_tree()
+        self.prepare(every_kind(ScanSubFolders=0), name,
+                     [{"path": "big.tga", "head": base64.b64encode(head).decode(),
+                       "size": size}])
         result = self.page.run("OpenFolder1", name)
         out, err = self.cli.run(self.trees, name)
         self.expect("1 GiB TGA: the log", result["lines"], [name + "/"] + out)
@@ -165,10 +162,8 @@ class Checks:
             page.quit()
 
     def zip_of_folder(self, page, how):
-        options = {kind: 1 for kind in KINDS}
-        options.update(Overwrite=1, ScanSubFolders=1)
-        page.store_options(options)
-        self.cli.settings(options)
+        page.store_options(every_kind())
+        self.cli.settings(every_kind())
         self.fresh_cli_tree()
         picked = os.path.join(self.work, "picked")
         shutil.rmtree(picked, ignore_errors=True)
@@ -215,14 +210,9 @@ class Checks:
         self.page.open()
         self.expect("offline: the page is controlled by its service worker",
                     self.page.call("return !!navigator.serviceWorker.controller;"), True)
-        options = {kind: 1 for kind in KINDS}
-        options.update(Overwrite=1, ScanSubFolders=1)
-        self.page.store_options(options)
-        self.page.place(TREE, self.listing)
+        self.prepare(every_kind())
         self.server.stop()
         self.page.open()
-        self.cli.settings(options)
-        self.fresh_cli_tree()
         result = self.page.run("OpenFolder1", TREE)
         out, _ = self.cli.run(self.trees, TREE)
         self.expect("offline: the log", result["lines"], [TREE + "/"] + out)
