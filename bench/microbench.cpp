@@ -12,8 +12,9 @@
 #include <string>
 
 #include "core/byte_source.h"
-#include "descriptor/jpeg_check.h"
-#include "descriptor/tga_inspection.h"
+#include "formats/alpha_scan.h"
+#include "formats/jpeg_check.h"
+#include "formats/tga_inspection.h"
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/fixtures/reference_jpeg.h"
 

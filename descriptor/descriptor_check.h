@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "descriptor/descriptor_outlet.h"
-#include "descriptor/lint_warning.h"
+#include "lint/lint_warning.h"
 
 namespace pixanote {
 

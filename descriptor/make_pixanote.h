@@ -5,8 +5,8 @@
 #include "core/app_state.h"
 #include "core/user_interface.h"
 #include "descriptor/descriptor_outlet.h"
-#include "descriptor/image_kind.h"
 #include "descriptor/load_tga_texture.h"
+#include "formats/image_kind.h"
 #include "platform/file_system.h"
 
 namespace pixanote {

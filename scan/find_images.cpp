@@ -4,9 +4,9 @@
 #include <optional>
 #include <utility>
 
-#include "descriptor/image_kind.h"
-#include "descriptor/jpeg_check.h"
 #include "descriptor/make_pixanote.h"
+#include "formats/image_kind.h"
+#include "formats/jpeg_check.h"
 #include "platform/file_system.h"
 #include "scan/image_queue.h"
 #include "scan/walk.h"

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "descriptor/jpeg_check.h"
+#include "formats/jpeg_check.h"
 #include "platform/path_rules.h"
 #include "platform/process.h"
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "descriptor/image_kind.h"
 #include "descriptor/load_tga_texture.h"
+#include "formats/image_kind.h"
 #include "platform/file_system.h"
 #include "scan/walk.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/conversion_options.h"
-#include "descriptor/image_kind.h"
+#include "formats/image_kind.h"
 #include "platform/file_system.h"
 
 namespace pixanote {

@@ -11,7 +11,7 @@
 #include "core/version.h"
 #include "descriptor/descriptor_check.h"
 #include "descriptor/descriptor_outlet.h"
-#include "descriptor/texture_lint.h"
+#include "lint/texture_lint.h"
 #include "platform/path_rules.h"
 #include "platform/process.h"
 #include "scan/image_queue.h"

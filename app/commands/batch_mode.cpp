@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "core/ascii_case.h"
-#include "descriptor/image_kind.h"
 #include "descriptor/make_pixanote.h"
+#include "formats/image_kind.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
 #include "scan/find_images.h"

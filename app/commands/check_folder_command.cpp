@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "descriptor/descriptor_check.h"
-#include "descriptor/texture_lint.h"
+#include "lint/texture_lint.h"
 #include "platform/path_rules.h"
 #include "scan/find_images.h"
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "descriptor/image_kind.h"
 #include "descriptor/make_pixanote.h"
+#include "formats/image_kind.h"
 #include "platform/path_rules.h"
 
 namespace pixanote {

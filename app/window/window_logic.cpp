@@ -15,7 +15,7 @@
 #include "app/window/window_design.h"
 #include "core/operation_failure.h"
 #include "core/scope_exit.h"
-#include "descriptor/image_kind.h"
+#include "formats/image_kind.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
 #include "settings/settings_session.h"

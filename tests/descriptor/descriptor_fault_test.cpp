@@ -19,9 +19,9 @@
 #include <gtest/gtest.h>
 
 #include "core/operation_failure.h"
-#include "descriptor/jpeg_check.h"
 #include "descriptor/make_pixanote.h"
-#include "descriptor/tga_inspection.h"
+#include "formats/jpeg_check.h"
+#include "formats/tga_inspection.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
 #include "platform/process.h"

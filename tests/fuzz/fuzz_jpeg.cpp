@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/byte_source.h"
-#include "descriptor/jpeg_check.h"
+#include "formats/jpeg_check.h"
 #include "tests/fixtures/reference_jpeg.h"
 #include "tests/fuzz/fuzz_targets.h"
 

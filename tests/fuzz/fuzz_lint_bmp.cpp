@@ -10,12 +10,12 @@
 #include <string_view>
 
 #include "core/operation_failure.h"
-#include "descriptor/image_survey.h"
+#include "formats/image_survey.h"
 #include "tests/fuzz/failing_source.h"
 #include "tests/fuzz/fuzz_targets.h"
 
 // A second build of stb_image, private to this file: the reference decoding from memory.
-#include "descriptor/stb_image_bmp.h"
+#include "formats/stb_image_bmp.h"
 
 namespace pixanote::fuzzing {
 

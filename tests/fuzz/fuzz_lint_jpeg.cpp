@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "descriptor/image_survey.h"
+#include "formats/image_survey.h"
 #include "tests/fixtures/reference_jpeg.h"
 #include "tests/fuzz/failing_source.h"
 #include "tests/fuzz/fuzz_targets.h"

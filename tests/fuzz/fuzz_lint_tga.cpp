@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "core/operation_failure.h"
-#include "descriptor/image_survey.h"
-#include "descriptor/tga_inspection.h"
+#include "formats/image_survey.h"
+#include "formats/tga_inspection.h"
 #include "tests/fuzz/failing_source.h"
 #include "tests/fuzz/fuzz_targets.h"
 

@@ -12,8 +12,8 @@
 
 #include "core/byte_source.h"
 #include "core/operation_failure.h"
-#include "descriptor/image_survey.h"
-#include "descriptor/png_inspection.h"
+#include "formats/image_survey.h"
+#include "formats/png_inspection.h"
 #include "tests/fuzz/failing_source.h"
 #include "tests/fuzz/fuzz_targets.h"
 

@@ -9,7 +9,8 @@
 
 #include "core/byte_source.h"
 #include "core/operation_failure.h"
-#include "descriptor/tga_inspection.h"
+#include "formats/alpha_scan.h"
+#include "formats/tga_inspection.h"
 #include "tests/fuzz/failing_source.h"
 #include "tests/fuzz/fuzz_targets.h"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/byte_source.h"
-#include "descriptor/image_verdict.h"
+#include "formats/image_verdict.h"
 
 namespace pixanote {
 

@@ -2,7 +2,7 @@
 // without tRNS, interlaced and not, each case's verdict; the damaged files and their refusals;
 // and a few through a scan, for the descriptors' bytes.
 
-#include "descriptor/png_inspection.h"
+#include "formats/png_inspection.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "descriptor/image_kind.h"
+#include "formats/image_kind.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "descriptor/jpeg_check.h"
+#include "formats/jpeg_check.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 
 #include "core/byte_source.h"
 #include "core/operation_failure.h"
-#include "descriptor/jpeg_decompressor.h"
+#include "formats/jpeg_decompressor.h"
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/temp_folder.h"

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "descriptor/image_survey.h"
-#include "descriptor/png_rows.h"
+#include "formats/image_survey.h"
+#include "formats/png_rows.h"
 
 namespace pixanote {
 

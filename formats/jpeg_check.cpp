@@ -1,8 +1,8 @@
-#include "descriptor/jpeg_check.h"
+#include "formats/jpeg_check.h"
 
 #include <optional>
 
-#include "descriptor/jpeg_decompressor.h"
+#include "formats/jpeg_decompressor.h"
 #include "platform/file_system.h"
 
 namespace pixanote {

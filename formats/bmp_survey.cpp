@@ -8,10 +8,10 @@
 #include "core/little_endian.h"
 #include "core/operation_failure.h"
 #include "core/uninitialized_array.h"
-#include "descriptor/image_survey.h"
+#include "formats/image_survey.h"
 
 // stb_image, built here alone and for BMP only.
-#include "descriptor/stb_image_bmp.h"
+#include "formats/stb_image_bmp.h"
 
 namespace pixanote {
 

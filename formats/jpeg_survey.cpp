@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "descriptor/image_survey.h"
-#include "descriptor/jpeg_decompressor.h"
+#include "formats/image_survey.h"
+#include "formats/jpeg_decompressor.h"
 
 namespace pixanote {
 

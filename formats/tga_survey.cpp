@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "core/uninitialized_array.h"
-#include "descriptor/image_survey.h"
-#include "descriptor/tga_inspection.h"
+#include "formats/image_survey.h"
+#include "formats/tga_inspection.h"
 
 namespace pixanote {
 

@@ -1,10 +1,10 @@
-#include "descriptor/png_inspection.h"
+#include "formats/png_inspection.h"
 
 #include <cstring>
 #include <string>
 
-#include "descriptor/png_rows.h"
-#include "descriptor/tga_inspection.h"
+#include "formats/alpha_scan.h"
+#include "formats/png_rows.h"
 
 namespace pixanote {
 
@@ -33,13 +33,8 @@ std::string RefusalFor(PngProblem problem, std::string_view fileName) {
     return text;
 }
 
-// What the alpha values of the rows seen so far were.
-struct AlphaSeen {
-    bool partial = false;  // one lay between 0 and the largest
-    bool nonZero = false;  // one was not 0
-};
-
-// The alpha of the pixels a row set, 4 or 8 bytes each (RGBA, 8 or 16 bits a channel);
+// The alpha of the pixels a row set, added to what the rows before it showed (AlphaSeen: one lay
+// between 0 and the largest, one was not 0), 4 or 8 bytes each (RGBA, 8 or 16 bits a channel);
 // whether one is not 0 only when asked.
 void LookAtAlpha(const PngRow& row, uint32_t width, size_t bytesPerPixel, bool tellNonZero,
                  AlphaSeen& seen) {

@@ -1,4 +1,4 @@
-#include "descriptor/png_rows.h"
+#include "formats/png_rows.h"
 
 #include <spng.h>
 

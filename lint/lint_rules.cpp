@@ -1,4 +1,4 @@
-#include "descriptor/lint_rules.h"
+#include "lint/lint_rules.h"
 
 #include <cstdio>
 

@@ -6,9 +6,9 @@
 
 #include "core/byte_source.h"
 #include "core/conversion_options.h"
-#include "descriptor/image_verdict.h"
-#include "descriptor/png_inspection.h"
-#include "descriptor/tga_inspection.h"
+#include "formats/image_verdict.h"
+#include "formats/png_inspection.h"
+#include "formats/tga_inspection.h"
 
 namespace pixanote {
 

@@ -1,4 +1,4 @@
-#include "descriptor/jpeg_decompressor.h"
+#include "formats/jpeg_decompressor.h"
 
 #include <csetjmp>
 #include <cstdint>

@@ -1,11 +1,11 @@
-#include "descriptor/texture_lint.h"
+#include "lint/texture_lint.h"
 
 #include <optional>
 
 #include "core/operation_failure.h"
-#include "descriptor/image_kind.h"
-#include "descriptor/image_survey.h"
-#include "descriptor/lint_rules.h"
+#include "formats/image_kind.h"
+#include "formats/image_survey.h"
+#include "lint/lint_rules.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
 

@@ -2,7 +2,7 @@
 // leaves unjudged. The rules' words are tested in lint_rules_test.cpp, the whole through the
 // program in tests/app/cli/cli_lint_test.cpp.
 
-#include "descriptor/image_survey.h"
+#include "formats/image_survey.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/byte_source.h"
-#include "descriptor/image_verdict.h"
+#include "formats/image_verdict.h"
 
 namespace pixanote {
 
@@ -36,14 +36,5 @@ struct TgaPixelLayout {
     uint64_t start = 0;  // offset of the first pixel byte
 };
 std::optional<TgaPixelLayout> TgaLayoutOf(ByteSource& source);
-
-// True when some 4-byte pixel in `pixels` has a fourth (alpha) byte from 1 to 254. `bytes` is a
-// whole number of pixels; a remainder is ignored. Runs 32 bytes at a time without branching on
-// each pixel, so it keeps pace with reading the file.
-bool HasPartialAlpha(const unsigned char* pixels, size_t bytes);
-
-// True when some 4-byte pixel in `pixels` has a fourth (alpha) byte other than 0. `bytes` is a
-// whole number of pixels; a remainder is ignored.
-bool HasNonZeroAlpha(const unsigned char* pixels, size_t bytes);
 
 }  // namespace pixanote

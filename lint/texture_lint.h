@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "descriptor/lint_warning.h"
+#include "lint/lint_warning.h"
 #include "platform/file_system.h"
 
 namespace pixanote {
