@@ -17,7 +17,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/qt_dialogs.h"
 #include "app/window/main_menu.h"
-#include "core/app_state.h"
+#include "formats/app_state.h"
 #include "settings/settings_session.h"
 
 namespace {

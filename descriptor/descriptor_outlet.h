@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/conversion_options.h"
+#include "formats/conversion_options.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/app_state.h"
 #include "core/user_interface.h"
 #include "descriptor/descriptor_outlet.h"
 #include "descriptor/load_tga_texture.h"
+#include "formats/app_state.h"
 #include "formats/image_kind.h"
 #include "platform/file_system.h"
 

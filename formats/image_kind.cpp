@@ -1,7 +1,5 @@
 #include "formats/image_kind.h"
 
-#include <algorithm>
-
 #include "core/ascii_case.h"
 #include "platform/path_rules.h"
 
@@ -9,20 +7,27 @@ namespace pixanote {
 
 namespace {
 
-// The table lists each kind at its own place, so that a kind finds its entry at once.
+// The table lists each kind at its own place, so that a kind finds its entry at once, and gives
+// each kind a place of its own in the menu.
 constexpr bool KindsFollowTheTable() {
-    for (size_t i = 0; i < kImageKinds.size(); ++i)
-        if (static_cast<size_t>(kImageKinds[i].kind) != i)
+    std::array<bool, kImageKindCount> placed{};
+    for (std::size_t i = 0; i < kImageKinds.size(); ++i) {
+        const ImageKindInfo& info = kImageKinds[i];
+        if (static_cast<std::size_t>(info.kind) != i || info.menuPlace >= kImageKindCount ||
+            placed[info.menuPlace])
             return false;
+        placed[info.menuPlace] = true;
+        if ((info.reading == ImageReading::Inspection) != (info.inspect != nullptr) ||
+            info.survey == nullptr)
+            return false;
+    }
     return true;
 }
-static_assert(KindsFollowTheTable(), "kImageKinds lists every ImageKind once, in order");
+static_assert(KindsFollowTheTable(),
+              "kImageKinds lists every ImageKind once, in order, each at a menu place of its "
+              "own, with its reader and survey");
 
 }  // namespace
-
-const ImageKindInfo& InfoOf(ImageKind kind) {
-    return kImageKinds[static_cast<size_t>(kind)];
-}
 
 std::optional<ImageKind> ImageKindOfName(std::string_view name) {
     const std::string_view extension = path::ExtensionOf(name);
@@ -31,19 +36,6 @@ std::optional<ImageKind> ImageKindOfName(std::string_view name) {
             return info.kind;
     }
     return std::nullopt;
-}
-
-std::optional<ImageKind> EnabledImageKindOfName(const ConversionOptions& options,
-                                                std::string_view name) {
-    const std::optional<ImageKind> kind = ImageKindOfName(name);
-    if (kind && options.*InfoOf(*kind).enabledBy)
-        return kind;
-    return std::nullopt;
-}
-
-bool AnyImageKindEnabled(const ConversionOptions& options) {
-    return std::any_of(kImageKinds.begin(), kImageKinds.end(),
-                       [&](const ImageKindInfo& info) { return options.*info.enabledBy; });
 }
 
 }  // namespace pixanote

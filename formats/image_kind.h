@@ -1,11 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
 #include "core/byte_source.h"
-#include "core/conversion_options.h"
+#include "formats/image_survey.h"
 #include "formats/image_verdict.h"
 #include "formats/png_inspection.h"
 #include "formats/tga_inspection.h"
@@ -29,53 +30,111 @@ enum class ImageReading {
 using ImageInspector = ImageVerdict (*)(ByteSource& source, std::string_view fileName,
                                         bool tellAllZeroAlpha);
 
-// What the program knows of one kind, in one place.
+// Measures one image held by `source` for the lint, and judges whether it is all one colour.
+using ImageSurveyor = ImageSurvey (*)(ByteSource& source);
+
+// What the program knows of one kind, in one place: every list of kinds the user meets (the
+// command line's switches, the Options menu, the Open dialog's filter, the settings file, the
+// message for no kind enabled) is built from this table.
 struct ImageKindInfo {
     ImageKind kind;
-    std::string_view extension;          // with its dot, lower case
-    std::string_view kindSwitch;         // the command line's switch for a run of this kind
-    bool ConversionOptions::*enabledBy;  // the option that has a scan describe it
-    ImageReading reading;                // what a scan reads of it before describing it
-    ImageInspector inspect = nullptr;    // for ImageReading::Inspection
+    std::string_view extension;   // with its dot, lower case
+    std::string_view kindSwitch;  // the command line's switch for a run of this kind
+    // The option that has a scan describe it: its entry in the settings file's "Options", which
+    // the message for no kind enabled names too; on or off for a file without it.
+    std::string_view settingsEntry;
+    bool onByDefault;
+    // The kinds of the first release are named in the message for no kind enabled and written
+    // to the settings file always. A kind added later is named there only once the user has
+    // met it, and its entry is written only when the file held it or it is on, so that whoever
+    // never uses it sees that message and keeps that file as they always were.
+    bool firstRelease;
+    // Its item in the Options menu: the component's name, the caption with the & of its key,
+    // and its place among the kinds there (the Open dialog's filter and the message for no kind
+    // enabled list the kinds in the same order).
+    std::string_view menuName;
+    std::string_view menuCaption;
+    std::size_t menuPlace;
+    std::string_view dialogPattern;  // the Open dialog's pattern for its files
+    ImageReading reading;            // what a scan reads of it before describing it
+    ImageInspector inspect;          // for ImageReading::Inspection
+    ImageSurveyor survey;            // the lint's measure of its size and colours
 };
 
-// In the order the command line's switches and the Options are listed.
+// In the order of the command line's switches and of the settings file's entries.
 inline constexpr std::array<ImageKindInfo, 4> kImageKinds{{
     {.kind = ImageKind::Bmp,
      .extension = ".bmp",
      .kindSwitch = "-bmp",
-     .enabledBy = &ConversionOptions::DoBMPs,
-     .reading = ImageReading::None},
+     .settingsEntry = "DoBMPs",
+     .onByDefault = true,
+     .firstRelease = true,
+     .menuName = "bmp1",
+     .menuCaption = "Do &BMPs",
+     .menuPlace = 1,
+     .dialogPattern = "*.bmp",
+     .reading = ImageReading::None,
+     .inspect = nullptr,
+     .survey = &SurveyBmp},
     {.kind = ImageKind::Jpg,
      .extension = ".jpg",
      .kindSwitch = "-jpg",
-     .enabledBy = &ConversionOptions::DoJPGs,
-     .reading = ImageReading::JpegHeader},
+     .settingsEntry = "DoJPGs",
+     .onByDefault = true,
+     .firstRelease = true,
+     .menuName = "jpg1",
+     .menuCaption = "Do &JPGs",
+     .menuPlace = 0,
+     .dialogPattern = "*.jpg",
+     .reading = ImageReading::JpegHeader,
+     .inspect = nullptr,
+     .survey = &SurveyJpeg},
     {.kind = ImageKind::Tga,
      .extension = ".tga",
      .kindSwitch = "-tga",
-     .enabledBy = &ConversionOptions::DoTGAs,
+     .settingsEntry = "DoTGAs",
+     .onByDefault = true,
+     .firstRelease = true,
+     .menuName = "tga1",
+     .menuCaption = "Do &TGAs",
+     .menuPlace = 2,
+     .dialogPattern = "*.tga",
      .reading = ImageReading::Inspection,
-     .inspect = &InspectTga},
+     .inspect = &InspectTga,
+     .survey = &SurveyTga},
+    // PNG came later than the other kinds and is off until the user turns it on, so that a
+    // folder described before is described the same way.
     {.kind = ImageKind::Png,
      .extension = ".png",
      .kindSwitch = "-png",
-     .enabledBy = &ConversionOptions::DoPNGs,
+     .settingsEntry = "DoPNGs",
+     .onByDefault = false,
+     .firstRelease = false,
+     .menuName = "png1",
+     .menuCaption = "Do &PNGs",
+     .menuPlace = 3,
+     .dialogPattern = "*.png",
      .reading = ImageReading::Inspection,
-     .inspect = &InspectPng},
+     .inspect = &InspectPng,
+     .survey = &SurveyPng},
 }};
 
-const ImageKindInfo& InfoOf(ImageKind kind);
+inline constexpr std::size_t kImageKindCount = kImageKinds.size();
+
+constexpr const ImageKindInfo& InfoOf(ImageKind kind) {
+    return kImageKinds[static_cast<std::size_t>(kind)];
+}
+
+// The kinds in the Options menu's order.
+constexpr std::array<ImageKind, kImageKindCount> KindsInMenuOrder() {
+    std::array<ImageKind, kImageKindCount> kinds{};
+    for (const ImageKindInfo& info : kImageKinds)
+        kinds[info.menuPlace] = info.kind;
+    return kinds;
+}
 
 // The kind a file is, judged by its name alone (its extension, in any letter case): a folder
 // called x.bmp is one too. Nothing for any other name.
 std::optional<ImageKind> ImageKindOfName(std::string_view name);
-
-// The same, only when the options have a scan describe that kind.
-std::optional<ImageKind> EnabledImageKindOfName(const ConversionOptions& options,
-                                                std::string_view name);
-
-// True when the options have a scan describe at least one kind.
-bool AnyImageKindEnabled(const ConversionOptions& options);
 
 }  // namespace pixanote

@@ -22,16 +22,7 @@ ImageSurvey Survey(const fs::Place& image) {
     if (!kind)
         return {};
     try {
-        switch (*kind) {
-            case ImageKind::Bmp:
-                return SurveyBmp(*file);
-            case ImageKind::Jpg:
-                return SurveyJpeg(*file);
-            case ImageKind::Tga:
-                return SurveyTga(*file);
-            case ImageKind::Png:
-                return SurveyPng(*file);
-        }
+        return InfoOf(*kind).survey(*file);
     } catch (const OperationFailure&) {
         // A read that failed leaves the image unjudged; the check goes on.
     }

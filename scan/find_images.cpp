@@ -60,6 +60,22 @@ void Describe(AppState& state, UserInterface& ui, QueuedImage& image, Descriptor
 
 }  // namespace
 
+std::string NoKindEnabledMessage(const std::array<bool, kImageKindCount>& kindsMet) {
+    std::vector<std::string_view> named;
+    for (ImageKind kind : KindsInMenuOrder())
+        if (kindsMet[static_cast<std::size_t>(kind)])
+            named.push_back(InfoOf(kind).settingsEntry);
+    std::string text;
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        if (i > 0)
+            text += named.size() == 2 ? " " : ", ";
+        if (i > 0 && i + 1 == named.size())
+            text += "and ";
+        text += named[i];
+    }
+    return text + " are not SET";
+}
+
 ScanOutcome FindImages(AppState& state, UserInterface& ui, const std::string& folder) {
     DescriptorWriter writer;
     return FindImages(state, ui, folder, writer);
@@ -69,8 +85,7 @@ ScanOutcome FindImages(AppState& state, UserInterface& ui, const std::string& fo
                        DescriptorOutlet& outlet) {
     const ConversionOptions& options = state.conversionOptions;
     if (!AnyImageKindEnabled(options)) {
-        ui.ShowMessage(state.pngKindUsed ? "DoJPGs, DoBMPs, DoTGAs, and DoPNGs are not SET"
-                                         : "DoJPGs, DoBMPs, and DoTGAs are not SET");
+        ui.ShowMessage(NoKindEnabledMessage(state.kindsMet));
         return ScanOutcome::NoKindEnabled;
     }
 

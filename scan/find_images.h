@@ -1,10 +1,11 @@
 #pragma once
 
+#include <array>
 #include <string>
 
-#include "core/app_state.h"
 #include "core/user_interface.h"
 #include "descriptor/descriptor_outlet.h"
+#include "formats/app_state.h"
 
 namespace pixanote {
 
@@ -16,11 +17,15 @@ enum class ScanOutcome {
 
 // Scans one folder (a folder string that ends in a separator) and, when ScanSubFolders is set,
 // all its sub-folders first, handing each image of an enabled kind to the descriptor writer.
-// With no kind enabled, shows "DoJPGs, DoBMPs, and DoTGAs are not SET" (to a user who has met
-// the PNG kind, state.pngKindUsed: "DoJPGs, DoBMPs, DoTGAs, and DoPNGs are not SET"), lists
-// nothing and returns NoKindEnabled. A failure that the image steps do not handle
-// (OperationFailure) ends the whole scan and escapes to the caller.
+// With no kind enabled, shows NoKindEnabledMessage(state.kindsMet), lists nothing and returns
+// NoKindEnabled. A failure that the image steps do not handle (OperationFailure) ends the whole
+// scan and escapes to the caller.
 ScanOutcome FindImages(AppState& state, UserInterface& ui, const std::string& folder);
+
+// The message for a scan with no kind enabled: the settings entries of the kinds met, in the
+// Options menu's order ("DoJPGs, DoBMPs, and DoTGAs are not SET" for whoever never met a later
+// kind; "DoJPGs, DoBMPs, DoTGAs, and DoPNGs are not SET" once PNG is met).
+std::string NoKindEnabledMessage(const std::array<bool, kImageKindCount>& kindsMet);
 
 // The same scan, with every composed descriptor handed to `outlet` (see MakePixanote).
 ScanOutcome FindImages(AppState& state, UserInterface& ui, const std::string& folder,

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/conversion_options.h"
+#include "formats/conversion_options.h"
 #include "formats/image_kind.h"
 #include "platform/file_system.h"
 

@@ -1,5 +1,6 @@
 #include "settings/settings_session.h"
 
+#include <string_view>
 #include <utility>
 
 #include "core/operation_failure.h"
@@ -15,23 +16,25 @@ constexpr size_t kMaxVersionBytes = 255;
 
 // Each entry read with the type of its member; the member's value is the default, which also
 // stands in for a value that is not a number.
-void ReadEntry(const IniFile& file, const char* section, const char* name, std::string& value) {
+void ReadEntry(const IniFile& file, std::string_view section, std::string_view name,
+               std::string& value) {
     value = file.ReadString(section, name, value);
 }
-void ReadEntry(const IniFile& file, const char* section, const char* name, bool& value) {
+void ReadEntry(const IniFile& file, std::string_view section, std::string_view name, bool& value) {
     value = file.ReadBool(section, name, value);
 }
-void ReadEntry(const IniFile& file, const char* section, const char* name, int& value) {
+void ReadEntry(const IniFile& file, std::string_view section, std::string_view name, int& value) {
     value = file.ReadInteger(section, name, value);
 }
 
-void WriteEntry(IniFile& file, const char* section, const char* name, const std::string& value) {
+void WriteEntry(IniFile& file, std::string_view section, std::string_view name,
+                const std::string& value) {
     file.WriteString(section, name, value);
 }
-void WriteEntry(IniFile& file, const char* section, const char* name, bool value) {
+void WriteEntry(IniFile& file, std::string_view section, std::string_view name, bool value) {
     file.WriteBool(section, name, value);
 }
-void WriteEntry(IniFile& file, const char* section, const char* name, int value) {
+void WriteEntry(IniFile& file, std::string_view section, std::string_view name, int value) {
     file.WriteInteger(section, name, value);
 }
 
@@ -39,14 +42,16 @@ void WriteEntry(IniFile& file, const char* section, const char* name, int value)
 // malformed entries give the defaults.
 void ApplySettings(const IniFile& file, AppState& state, WindowPlace& place) {
     StoredSettings stored;
-    ForEachStoredSetting(stored, [&](const char* section, const char* name, auto& member,
+    ForEachStoredSetting(stored, [&](std::string_view section, std::string_view name, auto& member,
                                      const auto&...) { ReadEntry(file, section, name, member); });
     state.lastFile = std::move(stored.lastFile);
     state.lastFolder = std::string(path::FolderPart(state.lastFile));
     state.conversionOptions = stored.options;
     place = stored.place;
     state.programVersion = std::move(stored.programVersion);
-    state.pngKindUsed = file.FindValue("Options", "DoPNGs").has_value();
+    MeetStoredKinds(state, [&](std::string_view entry) {
+        return file.FindValue("Options", entry).has_value();
+    });
     if (state.programVersion.size() > kMaxVersionBytes)
         state.programVersion.resize(kMaxVersionBytes);
 }
@@ -92,8 +97,8 @@ void SettingsSession::Save(const AppState& state, WindowPlace place) {
         return;
     const StoredSettings stored{state.lastFile, state.conversionOptions, place,
                                 state.programVersion};
-    ForEachStoredSetting(stored, [this](const char* section, const char* name, const auto& member,
-                                        const auto&... unlessUnused) {
+    ForEachStoredSetting(stored, [this](std::string_view section, std::string_view name,
+                                        const auto& member, const auto&... unlessUnused) {
         // An entry with a default is left out while the file lacks it and it holds its default.
         if constexpr (sizeof...(unlessUnused) == 1) {
             if (((member == unlessUnused) && ...) && !settingsFile_.FindValue(section, name))

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/app_state.h"
+#include "formats/app_state.h"
 #include "settings/ini_file.h"
 #include "settings/settings_location.h"
 #include "settings/stored_settings.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/conversion_options.h"
 #include "core/version.h"
+#include "formats/conversion_options.h"
 
 namespace pixanote {
 
@@ -24,22 +24,27 @@ struct StoredSettings {
     std::string programVersion = PIXANOTE_VERSION;
 };
 
-// The settings file's one table: hands `visit` each entry's section, name and member, in the
-// order the entries are read and first written. Loading and saving both walk it, so an entry
-// is described here and nowhere else. `Settings` is StoredSettings, const or not.
-// An entry added after the first release also hands its default: it is written at close only
-// when the file held it or its value is not that default, so that the file of someone who never
-// used what it keeps stays byte for byte as it was.
+// The settings file's one table: hands `visit` each entry's section, name (std::string_view) and
+// member, in the order the entries are read and first written. Loading and saving both walk it, so
+// an entry is described here and nowhere else. `Settings` is StoredSettings, const or not. An entry
+// added after the first release also hands its default: it is written at close only when the file
+// held it or its value is not that default, so that the file of someone who never used what it
+// keeps stays byte for byte as it was.
 template <typename Settings, typename Visit>
 void ForEachStoredSetting(Settings& settings, Visit&& visit) {
     const StoredSettings defaults;
     visit("MRU", "lastfile", settings.lastFile);
-    visit("Options", "DoBMPs", settings.options.DoBMPs);
-    visit("Options", "DoJPGs", settings.options.DoJPGs);
-    visit("Options", "DoTGAs", settings.options.DoTGAs);
+    // The kinds of the first release, the two named options, the kinds added later, then the
+    // options added later.
+    for (const ImageKindInfo& info : kImageKinds)
+        if (info.firstRelease)
+            visit("Options", info.settingsEntry, settings.options.Do(info.kind));
     visit("Options", "Overwrite", settings.options.Overwrite);
     visit("Options", "ScanSubFolders", settings.options.ScanSubFolders);
-    visit("Options", "DoPNGs", settings.options.DoPNGs, defaults.options.DoPNGs);
+    for (const ImageKindInfo& info : kImageKinds)
+        if (!info.firstRelease)
+            visit("Options", info.settingsEntry, settings.options.Do(info.kind),
+                  defaults.options.Do(info.kind));
     visit("Options", "LintWhenChecking", settings.options.LintWhenChecking,
           defaults.options.LintWhenChecking);
     // Applied as read, even partly off the screen, unless the title bar would lie on no screen

@@ -5,12 +5,12 @@
 
 #include "app/cli/check_output.h"
 #include "app/commands/batch_mode.h"
-#include "core/app_state.h"
 #include "core/operation_failure.h"
 #include "core/user_interface.h"
 #include "core/version.h"
 #include "descriptor/descriptor_check.h"
 #include "descriptor/descriptor_outlet.h"
+#include "formats/app_state.h"
 #include "lint/texture_lint.h"
 #include "platform/path_rules.h"
 #include "platform/process.h"

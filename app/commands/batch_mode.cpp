@@ -33,7 +33,7 @@ bool ApplyImageKind(ConversionOptions& options, const std::string& switchText) {
     if (named == kImageKinds.end())
         return false;
     for (const ImageKindInfo& info : kImageKinds)
-        options.*info.enabledBy = info.kind == named->kind;
+        options.Do(info.kind) = info.kind == named->kind;
     return true;
 }
 

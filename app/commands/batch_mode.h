@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
 #include "core/user_interface.h"
 #include "descriptor/descriptor_outlet.h"
+#include "formats/app_state.h"
 
 namespace pixanote {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/app_state.h"
 #include "core/user_interface.h"
+#include "formats/app_state.h"
 
 namespace pixanote {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/app_state.h"
+#include "formats/app_state.h"
 
 namespace pixanote {
 

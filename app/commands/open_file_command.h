@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/app_state.h"
 #include "core/user_interface.h"
+#include "formats/app_state.h"
 
 namespace pixanote {
 

@@ -8,7 +8,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/program_arguments.h"
 #include "app/qt/qt_dialogs.h"
-#include "core/app_state.h"
+#include "formats/app_state.h"
 #include "platform/process.h"
 #include "settings/settings_session.h"
 

@@ -55,6 +55,12 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The Open dialog's filter: "Images (*.jpg *.bmp *.tga *.png)".
+QString ImageFilter() {
+    return FromUtf8(std::string(window_design::kImageFilterName) + " (" +
+                    window_design::ImagePatterns(" ") + ")");
+}
+
 // A drag the window takes: one that names a local file or folder and may be copied. Taken as a
 // copy, never as a move, which would have the source delete what it gave.
 bool TakeAsCopy(QDropEvent* event) {
@@ -118,7 +124,7 @@ TForm1::TForm1(WindowSetup setup, QWidget* parent)
         for (const window_design::MenuItem& item : menu.items) {
             QAction* action = popup->addAction(FromUtf8(item.caption));
             action->setObjectName(FromUtf8(item.name));
-            action->setCheckable(item.option != nullptr);
+            action->setCheckable(item.option.has_value());
             connect(action, &QAction::triggered, this,
                     [this, id = item.id] { logic_.MenuItemClick(id); });
             items_[static_cast<std::size_t>(item.id)] = action;
@@ -239,8 +245,7 @@ void TForm1::ShowError(std::string_view text) {
 }
 
 std::optional<std::string> TForm1::ChooseFile(const std::string& initialFolder) {
-    return ToBytes(dialogs_.ChooseFile(this, FromBytes(initialFolder),
-                                       QStringLiteral("Images (*.jpg *.bmp *.tga *.png)")));
+    return ToBytes(dialogs_.ChooseFile(this, FromBytes(initialFolder), ImageFilter()));
 }
 
 std::optional<std::string> TForm1::ChooseFolder(std::string_view title,

@@ -10,7 +10,7 @@
 #include "app/window/main_menu.h"
 #include "app/window/window_logic.h"
 #include "app/window/window_view.h"
-#include "core/app_state.h"
+#include "formats/app_state.h"
 
 class QAction;
 class QCloseEvent;

@@ -4,7 +4,7 @@
 
 #include "app/window/main_menu.h"
 #include "app/window/window_design.h"
-#include "core/conversion_options.h"
+#include "formats/conversion_options.h"
 #include "settings/stored_settings.h"
 
 namespace pixanote::web {
@@ -34,9 +34,9 @@ std::string WithoutKeyMark(std::string_view caption) {
 }
 
 // The name the settings keep an option under.
-std::string_view StoredNameOf(bool ConversionOptions::*option) {
+std::string_view StoredNameOf(const OptionSwitch& option) {
     StoredSettings settings;
-    const bool* wanted = &(settings.options.*option);
+    const bool* wanted = &option.In(settings.options);
     std::string_view found;
     ForEachStoredSetting(
         settings, [&](std::string_view, std::string_view name, const auto& member, auto&&...) {
@@ -81,10 +81,10 @@ std::string PageText() {
     for (const design::MenuItem& item : design::kOptionItems) {
         if (&item != &design::kOptionItems[0])
             json += ',';
-        json += "{\"name\":" + Quoted(StoredNameOf(item.option));
+        json += "{\"name\":" + Quoted(StoredNameOf(*item.option));
         json += ",\"caption\":" + Quoted(WithoutKeyMark(item.caption));
         json += ",\"default\":";
-        json += defaults.*item.option ? "true" : "false";
+        json += item.option->In(defaults) ? "true" : "false";
         json += '}';
     }
     return json + "]}";

@@ -14,9 +14,9 @@
 #include "app/web/page_text.h"
 #include "app/web/web_user_interface.h"
 #include "app/window/main_menu.h"
-#include "core/app_state.h"
 #include "core/operation_failure.h"
 #include "core/version.h"
+#include "formats/app_state.h"
 
 namespace {
 
@@ -25,15 +25,24 @@ using namespace pixanote;
 // The page numbers its commands so.
 enum class WebCommand { OpenFolder = 0, CheckFolder = 1 };
 
-// The options from the page's bits, one for each item of the Options menu, in its order.
+// The page's bit of an item of the Options menu: one for each, in its order.
+unsigned BitOf(const window_design::MenuItem& item) {
+    return 1u << (&item - window_design::kOptionItems.data());
+}
+
+// The options from the page's bits.
 ConversionOptions OptionsFrom(unsigned bits) {
     ConversionOptions options;
-    unsigned bit = 1;
-    for (const window_design::MenuItem& item : window_design::kOptionItems) {
-        options.*item.option = (bits & bit) != 0;
-        bit <<= 1;
-    }
+    for (const window_design::MenuItem& item : window_design::kOptionItems)
+        item.option->In(options) = (bits & BitOf(item)) != 0;
     return options;
+}
+
+// A kind is met, as with a settings file, when the page keeps a value of its option.
+void MeetKindsThePageKeeps(AppState& state, unsigned storedBits) {
+    for (const window_design::MenuItem& item : window_design::kOptionItems)
+        if (item.option->kind && (storedBits & BitOf(item)) != 0)
+            MeetKind(state, *item.option->kind);
 }
 
 // A copy the page frees with _free, with a NUL after its bytes.
@@ -54,13 +63,14 @@ EMSCRIPTEN_KEEPALIVE char* pixanote_web_page_text() {
 }
 
 // Runs File > Open Folder's scan (command 0) or File > Check Folder's check (1) of the folder
-// registered as `folder`. `pngKindUsed`: the page keeps a value of the PNG option. True when the
-// command ran to its end; a failure that ended it has been reported.
+// registered as `folder`, with the options in force (`options`) and those the page keeps a value
+// of (`stored`), a bit each. True when the command ran to its end; a failure that ended it has
+// been reported.
 EMSCRIPTEN_KEEPALIVE int pixanote_web_run(int command, const char* folder, unsigned options,
-                                          int pngKindUsed) {
+                                          unsigned stored) {
     AppState state;
     state.conversionOptions = OptionsFrom(options);
-    state.pngKindUsed = pngKindUsed != 0;
+    MeetKindsThePageKeeps(state, stored);
     state.programVersion = PIXANOTE_VERSION;
     // One reading thread: the page's own. The module is built without threads.
     state.readingJobs = 1;

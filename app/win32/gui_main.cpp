@@ -10,8 +10,8 @@
 #include "app/win32/dialogs.h"
 #include "app/win32/main_form.h"
 #include "app/win32/wide.h"
-#include "core/app_state.h"
 #include "core/operation_failure.h"
+#include "formats/app_state.h"
 #include "platform/process.h"
 #include "settings/settings_session.h"
 

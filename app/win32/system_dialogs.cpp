@@ -16,6 +16,7 @@
 #include "app/win32/dialogs.h"
 #include "app/win32/folder_choice.h"
 #include "app/win32/wide.h"
+#include "app/window/window_design.h"
 #include "platform/file_system.h"
 
 namespace pixanote::win32 {
@@ -167,7 +168,10 @@ std::optional<std::wstring> SystemDialogs::ChooseFile(HWND owner,
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner;
     // One entry, pairs of description and patterns, the list ended by an empty description.
-    dialog.lpstrFilter = L"Images\0*.jpg;*.bmp;*.tga;*.png\0";
+    // "Images\0*.jpg;*.bmp;*.tga;*.png\0", and the second NUL of c_str()'s.
+    const std::wstring filter = Wide(std::string(window_design::kImageFilterName) + '\0' +
+                                     window_design::ImagePatterns(";") + '\0');
+    dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = name.data();
     dialog.nMaxFile = static_cast<DWORD>(name.size());

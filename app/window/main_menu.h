@@ -2,10 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
-#include "core/conversion_options.h"
+#include "formats/conversion_options.h"
 
 // The main window's menu bar, once for both windows: the menus and their items in the order
 // they show, each with its caption (the & marks the key that picks it), the name of its
@@ -13,30 +14,34 @@
 namespace pixanote::window_design {
 
 // The items, in the order of the menu bar. The Windows window derives its command IDs from it.
-enum class MenuItemId {
+enum class MenuItemId : std::size_t {
     OpenFile1,
     OpenFolder1,
     CheckFolder1,
     Exit1,
-    jpg1,
-    bmp1,
-    tga1,
-    png1,
-    Overwrite1,
+    // The kinds' items, one each, in the Options menu's order (KindItem).
+    FirstKindItem,
+    Overwrite1 = FirstKindItem + kImageKindCount,
     ScanSubFolders1,
     Lint1,
     Help2,
     About1,
 };
-inline constexpr std::size_t kMenuItemCount = 13;
+inline constexpr std::size_t kMenuItemCount = 9 + kImageKindCount;
+
+// The Options item that switches a kind.
+constexpr MenuItemId KindItem(ImageKind kind) {
+    return static_cast<MenuItemId>(static_cast<std::size_t>(MenuItemId::FirstKindItem) +
+                                   InfoOf(kind).menuPlace);
+}
 
 struct MenuItem {
     MenuItemId id;
     std::string_view name;     // the component's name
     std::string_view caption;  // UTF-8
-    // The option the item switches, its check mark showing the option's value; null for an
+    // The option the item switches, its check mark showing the option's value; nothing for an
     // item that runs a command.
-    bool ConversionOptions::*option = nullptr;
+    std::optional<OptionSwitch> option = std::nullopt;
 };
 
 struct Menu {
@@ -51,16 +56,23 @@ inline constexpr std::array<MenuItem, 4> kFileItems{{
     {MenuItemId::CheckFolder1, "CheckFolder1", "&Check Folder"},
     {MenuItemId::Exit1, "Exit1", "E&xit"},
 }};
-inline constexpr std::array<MenuItem, 7> kOptionItems{{
-    {MenuItemId::jpg1, "jpg1", "Do &JPGs", &ConversionOptions::DoJPGs},
-    {MenuItemId::bmp1, "bmp1", "Do &BMPs", &ConversionOptions::DoBMPs},
-    {MenuItemId::tga1, "tga1", "Do &TGAs", &ConversionOptions::DoTGAs},
-    {MenuItemId::png1, "png1", "Do &PNGs", &ConversionOptions::DoPNGs},
-    {MenuItemId::Overwrite1, "Overwrite1", "&Overwrite", &ConversionOptions::Overwrite},
-    {MenuItemId::ScanSubFolders1, "ScanSubFolders1", "&Scan SubFolders",
-     &ConversionOptions::ScanSubFolders},
-    {MenuItemId::Lint1, "Lint1", "&Lint when checking", &ConversionOptions::LintWhenChecking},
-}};
+// The kinds' items in the kind table's menu order, then the named options.
+constexpr std::array<MenuItem, kImageKindCount + 3> OptionItems() {
+    std::array<MenuItem, kImageKindCount + 3> items{};
+    std::size_t next = 0;
+    for (ImageKind kind : KindsInMenuOrder()) {
+        const ImageKindInfo& info = InfoOf(kind);
+        items[next++] = {KindItem(kind), info.menuName, info.menuCaption, OptionSwitch{kind}};
+    }
+    items[next++] = {MenuItemId::Overwrite1, "Overwrite1", "&Overwrite",
+                     FlagSwitch(&ConversionOptions::Overwrite)};
+    items[next++] = {MenuItemId::ScanSubFolders1, "ScanSubFolders1", "&Scan SubFolders",
+                     FlagSwitch(&ConversionOptions::ScanSubFolders)};
+    items[next++] = {MenuItemId::Lint1, "Lint1", "&Lint when checking",
+                     FlagSwitch(&ConversionOptions::LintWhenChecking)};
+    return items;
+}
+inline constexpr std::array<MenuItem, kImageKindCount + 3> kOptionItems = OptionItems();
 inline constexpr std::array<MenuItem, 2> kHelpItems{{
     {MenuItemId::Help2, "Help2", "&Help"},
     {MenuItemId::About1, "About1", "&About"},

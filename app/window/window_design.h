@@ -1,8 +1,10 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/version.h"
+#include "formats/image_kind.h"
 
 // What the Qt window and the Windows window show alike: their fixed texts (UTF-8, lines ending
 // in LF) and the sizes and places they lay them out at, in pixels at 96 dpi.
@@ -91,5 +93,18 @@ inline constexpr WrappedLabel kTrademark{
 
 inline constexpr std::string_view kVersionLine =
     "Version " PIXANOTE_VERSION "   " PIXANOTE_RELEASE_DATE;
+
+// The Open dialog's one filter, "Images": the patterns of every kind, in the Options menu's order,
+// each after `separator` but the first ("*.jpg *.bmp *.tga *.png" with a space).
+inline std::string ImagePatterns(std::string_view separator) {
+    std::string patterns;
+    for (ImageKind kind : KindsInMenuOrder()) {
+        if (!patterns.empty())
+            patterns += separator;
+        patterns += InfoOf(kind).dialogPattern;
+    }
+    return patterns;
+}
+inline constexpr std::string_view kImageFilterName = "Images";
 
 }  // namespace pixanote::window_design

@@ -219,14 +219,14 @@ void WindowLogic::About1Click() {
 }
 
 void WindowLogic::ToggleOption(MenuItemId item) {
-    bool ConversionOptions::*option = window_design::MenuItemOf(item).option;
+    const std::optional<OptionSwitch>& option = window_design::MenuItemOf(item).option;
     if (!option)
         return;
-    bool& value = state_.conversionOptions.*option;
+    bool& value = option->In(state_.conversionOptions);
     if (!busy_) {
         value = !value;
-        if (option == &ConversionOptions::DoPNGs)
-            state_.pngKindUsed = true;
+        if (option->kind)
+            MeetKind(state_, *option->kind);
     }
     // A toolkit may have flipped the item's mark already; the option decides it all the same.
     view_.SetChecked(item, value);
@@ -234,7 +234,7 @@ void WindowLogic::ToggleOption(MenuItemId item) {
 
 void WindowLogic::SetCheckMarks() {
     for (const window_design::MenuItem& item : window_design::kOptionItems)
-        view_.SetChecked(item.id, state_.conversionOptions.*item.option);
+        view_.SetChecked(item.id, item.option->In(state_.conversionOptions));
 }
 
 bool WindowLogic::RunWindowCommand(const std::function<void()>& command) {

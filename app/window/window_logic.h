@@ -9,8 +9,8 @@
 
 #include "app/window/main_menu.h"
 #include "app/window/window_view.h"
-#include "core/app_state.h"
 #include "core/user_interface.h"
+#include "formats/app_state.h"
 
 namespace pixanote {
 

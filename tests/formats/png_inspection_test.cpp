@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
 #include "core/operation_failure.h"
+#include "formats/app_state.h"
 #include "scan/find_images.h"
 #include "tests/fixtures/png_builder.h"
 #include "tests/fuzz/failing_source.h"
@@ -475,7 +475,7 @@ TEST(InspectPng, AScanDescribesPngsByTheirVerdict) {
                PngBuilder().Size(8, 8).Format(4, 16).Pixel(7, 7, {0, 0x8000}).Bytes());
     WriteBytes(dir / "cut.png", PngBuilder().Size(8, 8).DropLast(20).Bytes());
     AppState state;
-    state.conversionOptions.DoPNGs = true;
+    state.conversionOptions.Do(ImageKind::Png) = true;
     state.conversionOptions.ScanSubFolders = false;
     state.readingJobs = 1;
     FakeUserInterface ui;
@@ -497,7 +497,7 @@ TEST(InspectPng, AScanDescribesPngsByTheirVerdict) {
     TempFolder off;
     WriteBytes(off / "plain.png", PngBuilder().Size(8, 8).Bytes());
     WriteBytes(off / "a.bmp", "BM");
-    state.conversionOptions.DoPNGs = false;
+    state.conversionOptions.Do(ImageKind::Png) = false;
     FakeUserInterface quiet;
     FindImages(state, quiet, off.folderString());
     EXPECT_EQ(ReadBytes(off / "plain.texture.txt"), "");

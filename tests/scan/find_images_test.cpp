@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
 #include "core/operation_failure.h"
+#include "formats/app_state.h"
 #include "platform/file_system.h"
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/fixtures/tga_builder.h"
@@ -124,9 +124,9 @@ TEST_F(FindImagesTest, HandsOnOnlyTheEnabledKinds) {
         Bmp("b.bmp");
         Tga("c.tga");
         FakeUserInterface caseUi;
-        state.conversionOptions.DoJPGs = c.jpgs;
-        state.conversionOptions.DoBMPs = c.bmps;
-        state.conversionOptions.DoTGAs = c.tgas;
+        state.conversionOptions.Do(ImageKind::Jpg) = c.jpgs;
+        state.conversionOptions.Do(ImageKind::Bmp) = c.bmps;
+        state.conversionOptions.Do(ImageKind::Tga) = c.tgas;
         FindImages(state, caseUi, root);
         Lines expected;
         for (const std::string& name : c.log)
@@ -218,7 +218,8 @@ TEST_F(FindImagesTest, NeverWaitsOnAFifoNamedLikeAnImage) {
 #endif  // _WIN32
 
 TEST_F(FindImagesTest, RefusesToStartWithNoKindEnabled) {
-    state.conversionOptions = {false, false, false, true, true};
+    state.conversionOptions = {
+        .doKinds = {false, false, false, false}, .Overwrite = true, .ScanSubFolders = true};
     Bmp("a.bmp");
     Folder("sub");
     Bmp("sub/b.bmp");

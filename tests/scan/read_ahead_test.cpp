@@ -18,9 +18,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
 #include "core/operation_failure.h"
 #include "descriptor/descriptor_check.h"
+#include "formats/app_state.h"
 #include "platform/file_system.h"
 #include "scan/find_images.h"
 #include "scan/image_queue.h"
@@ -101,7 +101,7 @@ ScanRecord RunCase(const Case& c, unsigned jobs) {
     AppState state;
     state.readingJobs = jobs;
     state.conversionOptions.ScanSubFolders = c.subFolders;
-    state.conversionOptions.DoPNGs = c.pngs;
+    state.conversionOptions.Do(ImageKind::Png) = c.pngs;
     WatchingUserInterface ui;
     if (c.onLog)
         ui.onLog = [&](const std::string& line) { c.onLog(tree, line); };

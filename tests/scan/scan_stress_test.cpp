@@ -23,8 +23,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
 #include "core/operation_failure.h"
+#include "formats/app_state.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "scan/find_images.h"

@@ -14,10 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
 #include "core/operation_failure.h"
 #include "descriptor/load_tga_texture.h"
 #include "descriptor/make_pixanote.h"
+#include "formats/app_state.h"
 #include "platform/file_system.h"
 #include "platform/user_folders.h"
 #include "platform/wide_text.h"

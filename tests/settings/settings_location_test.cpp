@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
+#include "formats/app_state.h"
 #include "settings/settings_session.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/scoped_environment.h"

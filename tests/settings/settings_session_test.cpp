@@ -60,7 +60,10 @@ class SettingsSessionTest : public ::testing::Test {
 protected:
     // Values unlike every default, so that a value Load forgets to set shows.
     SettingsSessionTest() {
-        state.conversionOptions = {false, false, false, false, true, true, false};
+        state.conversionOptions = {.doKinds = {false, false, false, true},
+                                   .Overwrite = false,
+                                   .ScanSubFolders = true,
+                                   .LintWhenChecking = false};
         state.lastFile = state.lastFolder = state.programVersion = "stale";
         place = {-1, -1};
     }
@@ -161,10 +164,10 @@ TEST_F(SettingsSessionTest, DoPNGsIsWrittenOnlyWhenTheFileHeldItOrItIsOn) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(ini);
         SettingsSession session = LoadFrom(c.file);
-        EXPECT_EQ(state.conversionOptions.DoPNGs, c.readAs);
-        EXPECT_EQ(state.pngKindUsed, c.used);
+        EXPECT_EQ(state.conversionOptions.Do(ImageKind::Png), c.readAs);
+        EXPECT_EQ(state.kindsMet[static_cast<std::size_t>(ImageKind::Png)], c.used);
         state.conversionOptions = {};
-        state.conversionOptions.DoPNGs = c.atClose;
+        state.conversionOptions.Do(ImageKind::Png) = c.atClose;
         session.Save(state, place);
         const std::string written = ReadBytes(ini);
         if (!c.file) {
@@ -257,7 +260,9 @@ TEST_F(SettingsSessionTest, ReadsEveryValueAndWritesItBackInTheProgramsForm) {
         "Version=\"2.0 beta\"\r\n");
     EXPECT_EQ(state.lastFile, "/home/u/Images/Wall.tga");
     EXPECT_EQ(state.lastFolder, "/home/u/Images/");
-    EXPECT_EQ(state.conversionOptions, (ConversionOptions{true, true, true, false, false}));
+    EXPECT_EQ(state.conversionOptions, (ConversionOptions{.doKinds = {true, true, true, false},
+                                                          .Overwrite = false,
+                                                          .ScanSubFolders = false}));
     EXPECT_EQ(place.left, -50);
     EXPECT_EQ(place.top, 16);
     EXPECT_EQ(state.programVersion, "\"2.0 beta\"");
@@ -327,7 +332,7 @@ TEST_F(SettingsSessionTest, VersionIsCutTo255BytesAndMayBeEmpty) {
 
 TEST_F(SettingsSessionTest, AHeaderKeepsItsCaseAndEntriesTakeTheProgramsNames) {
     SettingsSession session = LoadFrom("[options]\r\ndoBMPs = 0\r\n");
-    EXPECT_FALSE(state.conversionOptions.DoBMPs);
+    EXPECT_FALSE(state.conversionOptions.Do(ImageKind::Bmp));
     session.Save(state, place);
     EXPECT_EQ(ReadBytes(ini),
               "[options]\r\n"
@@ -400,9 +405,9 @@ TEST_F(SettingsSessionTest, TheLastDuplicateIsReadAndReplaced) {
         "[OPTIONS]\r\ndobmps=1\r\nDoBMPs=0\r\nDoBMPs=x\r\n");
     // The last [OPTIONS] decides; its last DoBMPs is not a number, so the default stands, and
     // DoJPGs of the first section is not seen at all.
-    EXPECT_TRUE(state.conversionOptions.DoBMPs);
-    EXPECT_TRUE(state.conversionOptions.DoJPGs);
-    state.conversionOptions.DoBMPs = false;
+    EXPECT_TRUE(state.conversionOptions.Do(ImageKind::Bmp));
+    EXPECT_TRUE(state.conversionOptions.Do(ImageKind::Jpg));
+    state.conversionOptions.Do(ImageKind::Bmp) = false;
     session.Save(state, place);
     std::string written = ReadBytes(ini);
     EXPECT_EQ(written.substr(0, written.find("[MRU]")),
@@ -414,7 +419,7 @@ TEST_F(SettingsSessionTest, TheLastDuplicateIsReadAndReplaced) {
 TEST_F(SettingsSessionTest, ReadsCrOnlyLinesUpToANulByte) {
     using namespace std::string_literals;
     LoadFrom("[Options]\rDoJPGs=0\r\0[Position]\rLeft=1\r"s);
-    EXPECT_FALSE(state.conversionOptions.DoJPGs);
+    EXPECT_FALSE(state.conversionOptions.Do(ImageKind::Jpg));
     EXPECT_EQ(place.left, 200);
 }
 
@@ -496,7 +501,8 @@ TEST_F(SettingsSessionTest, AFileThatCannotBeReadKeepsTheDefaultsAndIsNeverWritt
 }
 TEST_F(SettingsSessionTest, WhatOneRunWritesTheNextReadsAndWritesAgainUnchanged) {
     SettingsSession first = LoadFrom(std::nullopt);
-    state.conversionOptions = {false, true, false, true, true};
+    state.conversionOptions = {
+        .doKinds = {false, true, false, false}, .Overwrite = true, .ScanSubFolders = true};
     state.lastFile = "/pictures/a b/Roof.TGA";
     state.programVersion = "9 = nine";
     place = {-2147483647 - 1, 0x7FFFFFFF};

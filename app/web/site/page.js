@@ -44,14 +44,18 @@ function storeOptions(values) {
   showOptions();
 }
 
-function optionBits() {
+// One bit for each option, in the page text's order: the value in force, or whether the user
+// set it (the module tells from that which kinds the user has met, as from a settings file).
+function optionBits(bitOf = optionValue) {
   let bits = 0;
   page.options.forEach((option, index) => {
-    if (optionValue(option))
+    if (bitOf(option))
       bits |= 1 << index;
   });
   return bits;
 }
+
+const optionStored = (option) => option.name in storedOptions();
 
 function showOptions() {
   for (const option of page.options)
@@ -163,7 +167,7 @@ function run(commandName, target) {
   if (running)
     return Promise.reject(new Error("busy"));
   const request = {command: kCommands[commandName], options: optionBits(),
-                   pngKindUsed: "DoPNGs" in storedOptions()};
+                   stored: optionBits(optionStored)};
   if (target.handle) {
     request.name = target.handle.name;
     request.folder = target.handle;

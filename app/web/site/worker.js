@@ -68,8 +68,7 @@ onmessage = async (event) => {
   let ok = false;
   try {
     ok = (await module.ccall("pixanote_web_run", "number", ["number", "string", "number", "number"],
-                             [request.command, request.name, request.options,
-                              request.pngKindUsed ? 1 : 0],
+                             [request.command, request.name, request.options, request.stored],
                              {async: true})) !== 0;
   } catch (error) {
     postMessage({type: "say", kind: "failure", text: String(error)});

@@ -30,9 +30,9 @@ const char* const kBmpDescriptor = "Primary=a.bmp\r\nTile=st\r\nxx";
 // put them back is caught.
 ConversionOptions LoadedOptions() {
     ConversionOptions options;
-    options.DoBMPs = true;
-    options.DoJPGs = false;
-    options.DoTGAs = true;
+    options.Do(ImageKind::Bmp) = true;
+    options.Do(ImageKind::Jpg) = false;
+    options.Do(ImageKind::Tga) = true;
     options.Overwrite = false;
     options.ScanSubFolders = true;
     return options;
@@ -118,7 +118,7 @@ TEST_F(RunCommandLineTest, OneParameterTypedWithForwardSlashesTakesTheNativeSepa
 }
 
 TEST_F(RunCommandLineTest, AFolderWithEveryKindOffIsRefusedByTheScan) {
-    state.conversionOptions.DoBMPs = state.conversionOptions.DoTGAs = false;
+    state.conversionOptions.Do(ImageKind::Bmp) = state.conversionOptions.Do(ImageKind::Tga) = false;
     EXPECT_EQ(Run({dir.path()}), BatchOutcome::Stopped);
     EXPECT_EQ(Run({"-onefolder", dir.path()}), BatchOutcome::Stopped);
     EXPECT_EQ(ui.messages, std::vector<std::string>(2, "DoJPGs, DoBMPs, and DoTGAs are not SET"));
@@ -150,7 +150,7 @@ TEST_F(RunCommandLineTest, ScanModeAndKindInEitherOrderForceOneKindAndOverwrite)
 }
 
 TEST_F(RunCommandLineTest, OneImageIsDescribedWithOverwriteOnWhateverTheKinds) {
-    state.conversionOptions.DoBMPs = false;
+    state.conversionOptions.Do(ImageKind::Bmp) = false;
     WriteBytes(dir / "a.texture.txt", kBmpDescriptor);
     ConversionOptions before = state.conversionOptions;
     EXPECT_EQ(Run({dir / "a.bmp"}), BatchOutcome::CloseArmed);

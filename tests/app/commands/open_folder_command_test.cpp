@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
+#include "formats/app_state.h"
 #include "tests/support/descriptor_text.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/temp_folder.h"
@@ -70,7 +70,8 @@ TEST_F(OpenFolderTest, CancelledChangesNothing) {
 }
 
 TEST_F(OpenFolderTest, LogsTheFolderBeforeRefusingToScan) {
-    state.conversionOptions = {false, false, false, true, false};
+    state.conversionOptions = {
+        .doKinds = {false, false, false, false}, .Overwrite = true, .ScanSubFolders = false};
     ui.folderAnswers.push_back(dir.path());
     OpenFolder1Click(state, ui);
     EXPECT_EQ(ui.log, Lines{root});

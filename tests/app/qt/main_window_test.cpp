@@ -200,28 +200,28 @@ private slots:
     }
 
     void togglesInvertTheirOptionAndMark() {
-        const std::pair<const char*, bool ConversionOptions::*> toggles[] = {
-            {"jpg1", &ConversionOptions::DoJPGs},
-            {"bmp1", &ConversionOptions::DoBMPs},
-            {"tga1", &ConversionOptions::DoTGAs},
-            {"png1", &ConversionOptions::DoPNGs},
-            {"Overwrite1", &ConversionOptions::Overwrite},
-            {"ScanSubFolders1", &ConversionOptions::ScanSubFolders},
-            {"Lint1", &ConversionOptions::LintWhenChecking},
+        const std::pair<const char*, OptionSwitch> toggles[] = {
+            {"jpg1", OptionSwitch{ImageKind::Jpg}},
+            {"bmp1", OptionSwitch{ImageKind::Bmp}},
+            {"tga1", OptionSwitch{ImageKind::Tga}},
+            {"png1", OptionSwitch{ImageKind::Png}},
+            {"Overwrite1", FlagSwitch(&ConversionOptions::Overwrite)},
+            {"ScanSubFolders1", FlagSwitch(&ConversionOptions::ScanSubFolders)},
+            {"Lint1", FlagSwitch(&ConversionOptions::LintWhenChecking)},
         };
         TempFolder temp;
         Program program(temp / "pixanote.ini");
         for (const auto& [name, flag] : toggles) {
             const ConversionOptions before = program.state.conversionOptions;
             ConversionOptions inverted = before;
-            inverted.*flag = !(before.*flag);
+            flag.In(inverted) = !(flag.In(before));
 
             program.Click(name);
             QVERIFY2(program.state.conversionOptions == inverted, name);
-            QCOMPARE(program.Item(name)->isChecked(), inverted.*flag);
+            QCOMPARE(program.Item(name)->isChecked(), flag.In(inverted));
             program.Click(name);
             QVERIFY2(program.state.conversionOptions == before, name);
-            QCOMPARE(program.Item(name)->isChecked(), before.*flag);
+            QCOMPARE(program.Item(name)->isChecked(), flag.In(before));
         }
     }
 
@@ -487,7 +487,7 @@ private slots:
 
         Program second(settingsPath);
         ConversionOptions expected;
-        expected.DoBMPs = false;
+        expected.Do(ImageKind::Bmp) = false;
         expected.ScanSubFolders = true;
         QVERIFY(second.state.conversionOptions == expected);
         QVERIFY(!second.Item("bmp1")->isChecked());
@@ -600,7 +600,7 @@ private slots:
         QVERIFY(ReadBytes(settingsPath) != before);  // written at the close
         Program next(settingsPath);
         ConversionOptions loaded;
-        loaded.DoBMPs = loaded.Overwrite = false;
+        loaded.Do(ImageKind::Bmp) = loaded.Overwrite = false;
         QVERIFY(next.state.conversionOptions == loaded);
         QVERIFY(program.dialogs.messages.isEmpty() && program.dialogs.errors.isEmpty());
     }
@@ -636,7 +636,7 @@ private slots:
                                "\". Is a directory.")});
         QVERIFY(!failing.form.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
         QVERIFY(!failing.state.conversionOptions.Overwrite);
-        QVERIFY(failing.state.conversionOptions.DoTGAs);
+        QVERIFY(failing.state.conversionOptions.Do(ImageKind::Tga));
     }
 
     // Not a check: with PIXANOTE_SCREENSHOT=<file.png> set, saves a picture of the window with

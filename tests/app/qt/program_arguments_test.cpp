@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/commands/batch_mode.h"
-#include "core/app_state.h"
+#include "formats/app_state.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/scoped_environment.h"
 

@@ -229,14 +229,14 @@ TEST(Win32MainForm, HasAFixedClientAreaAndLogPaneInItsPlace) {
 }
 
 TEST(Win32MainForm, TogglesInvertTheirOptionAndMark) {
-    const std::pair<int, bool ConversionOptions::*> toggles[] = {
-        {kJpg1, &ConversionOptions::DoJPGs},
-        {kBmp1, &ConversionOptions::DoBMPs},
-        {kTga1, &ConversionOptions::DoTGAs},
-        {kPng1, &ConversionOptions::DoPNGs},
-        {kOverwrite1, &ConversionOptions::Overwrite},
-        {kScanSubFolders1, &ConversionOptions::ScanSubFolders},
-        {kLint1, &ConversionOptions::LintWhenChecking},
+    const std::pair<int, OptionSwitch> toggles[] = {
+        {kJpg1, OptionSwitch{ImageKind::Jpg}},
+        {kBmp1, OptionSwitch{ImageKind::Bmp}},
+        {kTga1, OptionSwitch{ImageKind::Tga}},
+        {kPng1, OptionSwitch{ImageKind::Png}},
+        {kOverwrite1, FlagSwitch(&ConversionOptions::Overwrite)},
+        {kScanSubFolders1, FlagSwitch(&ConversionOptions::ScanSubFolders)},
+        {kLint1, FlagSwitch(&ConversionOptions::LintWhenChecking)},
     };
     TempFolder temp;
     Program program(temp / "pixanote.ini");
@@ -244,14 +244,14 @@ TEST(Win32MainForm, TogglesInvertTheirOptionAndMark) {
         SCOPED_TRACE(item);
         const ConversionOptions before = program.state.conversionOptions;
         ConversionOptions inverted = before;
-        inverted.*flag = !(before.*flag);
+        flag.In(inverted) = !(flag.In(before));
 
         program.Click(item);
         EXPECT_TRUE(program.state.conversionOptions == inverted);
-        EXPECT_EQ(program.Checked(item), inverted.*flag);
+        EXPECT_EQ(program.Checked(item), flag.In(inverted));
         program.Click(item);
         EXPECT_TRUE(program.state.conversionOptions == before);
-        EXPECT_EQ(program.Checked(item), before.*flag);
+        EXPECT_EQ(program.Checked(item), flag.In(before));
     }
 }
 
@@ -460,7 +460,7 @@ TEST(Win32MainForm, BusyWindowRepaintsShowsEveryLineAndRefusesCommands) {
     EXPECT_EQ(greyedDuring, 3);
     EXPECT_EQ(GreyedMenus(form), 0);
     EXPECT_TRUE(program.dialogs.folderDialogTitles.empty());
-    EXPECT_TRUE(program.state.conversionOptions.DoBMPs);
+    EXPECT_TRUE(program.state.conversionOptions.Do(ImageKind::Bmp));
     EXPECT_FALSE(Exists(temp / "pixanote.ini"));
 
     program.Click(kExit1);  // idle again: the close goes through
@@ -488,7 +488,7 @@ TEST(Win32MainForm, SettingsComeBackAtTheNextStart) {
 
     Program second(settingsPath);
     ConversionOptions expected;
-    expected.DoBMPs = false;
+    expected.Do(ImageKind::Bmp) = false;
     expected.ScanSubFolders = true;
     EXPECT_TRUE(second.state.conversionOptions == expected);
     EXPECT_FALSE(second.Checked(kBmp1));

@@ -17,7 +17,7 @@
 #include "app/win32/dpi.h"
 #include "app/win32/main_form.h"
 #include "app/window/about_layout.h"
-#include "core/app_state.h"
+#include "formats/app_state.h"
 #include "platform/wide_text.h"
 #include "settings/settings_session.h"
 #include "tests/app/win32/fake_dialogs.h"

@@ -39,6 +39,7 @@ using fixtures::ReadBytes;
 using fixtures::TempFolder;
 using fixtures::TgaBuilder;
 using fixtures::WriteBytes;
+using window_design::KindItem;
 using window_design::MenuItemId;
 
 using Lines = std::vector<std::string>;
@@ -180,7 +181,7 @@ TEST(WindowBusyRule, ARunningCommandRefusesCommandsTogglesAndTheClose) {
         form.view.folderAnswers.push_back(temp.path());
         form.logic.MenuItemClick(MenuItemId::OpenFolder1);
         form.logic.MenuItemClick(MenuItemId::About1);
-        form.logic.MenuItemClick(MenuItemId::bmp1);
+        form.logic.MenuItemClick(KindItem(ImageKind::Bmp));
         form.logic.MenuItemClick(MenuItemId::ScanSubFolders1);
         closeAccepted = form.logic.FormClose();
         form.logic.Timer1Timer();
@@ -194,7 +195,7 @@ TEST(WindowBusyRule, ARunningCommandRefusesCommandsTogglesAndTheClose) {
     EXPECT_EQ(form.view.aboutShown, 0);
     EXPECT_TRUE(form.state.conversionOptions == before);
     // A toolkit that flips an item's mark by itself is set back to the option's value.
-    EXPECT_TRUE(form.view.marks.at(MenuItemId::bmp1));
+    EXPECT_TRUE(form.view.marks.at(KindItem(ImageKind::Bmp)));
     EXPECT_FALSE(form.view.marks.at(MenuItemId::ScanSubFolders1));
     EXPECT_FALSE(closeAccepted);
     EXPECT_FALSE(Exists(temp / "pixanote.ini"));
@@ -203,8 +204,8 @@ TEST(WindowBusyRule, ARunningCommandRefusesCommandsTogglesAndTheClose) {
 
     EXPECT_FALSE(form.logic.busy());
     EXPECT_EQ(form.view.menusEnabled, (std::vector<bool>{false, true}));
-    form.logic.MenuItemClick(MenuItemId::bmp1);
-    EXPECT_FALSE(form.state.conversionOptions.DoBMPs);
+    form.logic.MenuItemClick(KindItem(ImageKind::Bmp));
+    EXPECT_FALSE(form.state.conversionOptions.Do(ImageKind::Bmp));
     EXPECT_TRUE(form.logic.FormClose());
     EXPECT_TRUE(Exists(temp / "pixanote.ini"));
 }
@@ -342,13 +343,13 @@ TEST(WindowSettings, ComeBackAtTheNextStartWithTheWindowsPlace) {
         EXPECT_EQ(form.view.movedTo->left, -30);
         EXPECT_EQ(form.view.movedTo->top, 5000);
         const std::map<MenuItemId, bool> marks{
-            {MenuItemId::jpg1, true},       {MenuItemId::bmp1, false},
-            {MenuItemId::tga1, true},       {MenuItemId::png1, false},
-            {MenuItemId::Overwrite1, true}, {MenuItemId::ScanSubFolders1, true},
+            {KindItem(ImageKind::Jpg), true}, {KindItem(ImageKind::Bmp), false},
+            {KindItem(ImageKind::Tga), true}, {KindItem(ImageKind::Png), false},
+            {MenuItemId::Overwrite1, true},   {MenuItemId::ScanSubFolders1, true},
             {MenuItemId::Lint1, true},
         };
         EXPECT_EQ(form.view.marks, marks);
-        form.logic.MenuItemClick(MenuItemId::tga1);
+        form.logic.MenuItemClick(KindItem(ImageKind::Tga));
         form.view.place = {321, -40};
         form.logic.MenuItemClick(MenuItemId::Exit1);
         EXPECT_TRUE(form.view.closed);
@@ -357,8 +358,8 @@ TEST(WindowSettings, ComeBackAtTheNextStartWithTheWindowsPlace) {
     const std::string saved = ReadBytes(path);
     EXPECT_NE(saved.find("[Position]\r\nLeft=321\r\nTop=-40\r\n"), std::string::npos) << saved;
     Form next(path);
-    EXPECT_FALSE(next.state.conversionOptions.DoTGAs);
-    EXPECT_FALSE(next.view.marks.at(MenuItemId::tga1));
+    EXPECT_FALSE(next.state.conversionOptions.Do(ImageKind::Tga));
+    EXPECT_FALSE(next.view.marks.at(KindItem(ImageKind::Tga)));
 }
 
 // Settings that cannot be written never keep the user in the window: the failure is shown once
@@ -380,14 +381,14 @@ TEST(WindowSettings, AFailedSaveIsShownOnceAndTheWindowClosesAllTheSame) {
 
 // Each item of the Options menu switches its own option, and only it, and its own mark.
 TEST(WindowMenuTable, EachOptionItemSwitchesItsOptionAndMark) {
-    const std::pair<MenuItemId, bool ConversionOptions::*> toggles[] = {
-        {MenuItemId::jpg1, &ConversionOptions::DoJPGs},
-        {MenuItemId::bmp1, &ConversionOptions::DoBMPs},
-        {MenuItemId::tga1, &ConversionOptions::DoTGAs},
-        {MenuItemId::png1, &ConversionOptions::DoPNGs},
-        {MenuItemId::Overwrite1, &ConversionOptions::Overwrite},
-        {MenuItemId::ScanSubFolders1, &ConversionOptions::ScanSubFolders},
-        {MenuItemId::Lint1, &ConversionOptions::LintWhenChecking},
+    const std::pair<MenuItemId, OptionSwitch> toggles[] = {
+        {KindItem(ImageKind::Jpg), OptionSwitch{ImageKind::Jpg}},
+        {KindItem(ImageKind::Bmp), OptionSwitch{ImageKind::Bmp}},
+        {KindItem(ImageKind::Tga), OptionSwitch{ImageKind::Tga}},
+        {KindItem(ImageKind::Png), OptionSwitch{ImageKind::Png}},
+        {MenuItemId::Overwrite1, FlagSwitch(&ConversionOptions::Overwrite)},
+        {MenuItemId::ScanSubFolders1, FlagSwitch(&ConversionOptions::ScanSubFolders)},
+        {MenuItemId::Lint1, FlagSwitch(&ConversionOptions::LintWhenChecking)},
     };
     TempFolder temp;
     Form form(temp / "pixanote.ini");
@@ -396,9 +397,9 @@ TEST(WindowMenuTable, EachOptionItemSwitchesItsOptionAndMark) {
         const ConversionOptions before = form.state.conversionOptions;
         const std::map<MenuItemId, bool> marksBefore = form.view.marks;
         ConversionOptions inverted = before;
-        inverted.*flag = !(before.*flag);
+        flag.In(inverted) = !(flag.In(before));
         std::map<MenuItemId, bool> marksInverted = marksBefore;
-        marksInverted[item] = inverted.*flag;
+        marksInverted[item] = flag.In(inverted);
 
         form.logic.MenuItemClick(item);
         EXPECT_TRUE(form.state.conversionOptions == inverted);
@@ -415,12 +416,13 @@ TEST(WindowMenuTable, EachOptionItemSwitchesItsOptionAndMark) {
 TEST(WindowMenuTable, NoKindEnabledNamesPngOnceDoPngsWasSwitched) {
     TempFolder temp;
     Form form(temp / "pixanote.ini");
-    for (MenuItemId item : {MenuItemId::jpg1, MenuItemId::bmp1, MenuItemId::tga1})
+    for (MenuItemId item :
+         {KindItem(ImageKind::Jpg), KindItem(ImageKind::Bmp), KindItem(ImageKind::Tga)})
         form.logic.MenuItemClick(item);
     form.view.folderAnswers = {temp.path()};
     form.logic.MenuItemClick(MenuItemId::OpenFolder1);
-    form.logic.MenuItemClick(MenuItemId::png1);
-    form.logic.MenuItemClick(MenuItemId::png1);
+    form.logic.MenuItemClick(KindItem(ImageKind::Png));
+    form.logic.MenuItemClick(KindItem(ImageKind::Png));
     form.view.folderAnswers = {temp.path()};
     form.logic.MenuItemClick(MenuItemId::OpenFolder1);
     EXPECT_EQ(form.view.messages, (Lines{"DoJPGs, DoBMPs, and DoTGAs are not SET",
@@ -456,7 +458,7 @@ TEST(WindowMenuTable, CommandItemsRunTheirCommands) {
 // Options menu's items switch the five options, each once.
 TEST(WindowMenuTable, NamesCaptionsAndOptionsAreEachTheirOwn) {
     std::vector<std::string_view> names;
-    std::vector<bool ConversionOptions::*> options;
+    std::vector<OptionSwitch> options;
     for (const window_design::Menu& menu : window_design::kMainMenu) {
         SCOPED_TRACE(menu.name);
         EXPECT_NE(menu.caption.find('&'), std::string_view::npos);
@@ -467,12 +469,12 @@ TEST(WindowMenuTable, NamesCaptionsAndOptionsAreEachTheirOwn) {
             for (std::string_view seen : names)
                 EXPECT_NE(seen, item.name);
             names.push_back(item.name);
-            EXPECT_EQ(item.option != nullptr, menu.name == "Options1");
+            EXPECT_EQ(item.option.has_value(), menu.name == "Options1");
             if (!item.option)
                 continue;
-            for (bool ConversionOptions::*seen : options)
-                EXPECT_NE(seen, item.option);
-            options.push_back(item.option);
+            for (const OptionSwitch& seen : options)
+                EXPECT_NE(seen, *item.option);
+            options.push_back(*item.option);
         }
     }
     EXPECT_EQ(names.size(), window_design::kMenuItemCount);

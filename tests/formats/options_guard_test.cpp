@@ -2,24 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include "core/conversion_options.h"
+#include "formats/conversion_options.h"
 
 namespace pixanote {
 namespace {
 
 TEST(OptionsGuard, PutsAllFiveOptionsBackWhenItsScopeEnds) {
-    const ConversionOptions taken{false, false, false, false, true};
+    ConversionOptions taken;
+    taken.doKinds.fill(false);
+    taken.Overwrite = false;
+    taken.ScanSubFolders = true;
     ConversionOptions options = taken;
     {
         OptionsGuard guard(options);
-        options = {true, true, true, true, false};
+        options.doKinds.fill(true);
+        options.Overwrite = true;
+        options.ScanSubFolders = false;
     }
     EXPECT_EQ(options, taken);
 
     try {
         OptionsGuard guard(options);
         options.Overwrite = true;
-        options.DoTGAs = true;
+        options.Do(ImageKind::Tga) = true;
         throw std::runtime_error("a failure ends the command");
     } catch (const std::runtime_error&) {
     }
