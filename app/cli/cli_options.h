@@ -18,7 +18,7 @@ struct CliRequest {
     bool strict = false;
     bool lint = false;
     CheckFormat format = CheckFormat::Text;
-    unsigned jobs = 0;              // 0: the default, one reading thread per processor
+    unsigned jobs = 0;                   // 0: the default, one reading thread per processor
     std::vector<std::string> form = {};  // the command-line form to run or check
 };
 

@@ -120,7 +120,7 @@ TEST(PathRules, RelativeToTakesOffTheCurrentFolderOnlyWhereThePathLiesBelowIt) {
         {.path = "\\\\server\\share\\a.bmp", .folder = "\\\\server\\share", .relative = "a.bmp"},
         {.path = "C:\\repos\\a.bmp", .folder = "C:\\repo", .relative = "C:\\repos\\a.bmp"},
 #else
-        // a backslash is part of a name here
+        // a backslash belongs to the name here
         {.path = "/repo\\a.bmp", .folder = "/repo", .relative = "/repo\\a.bmp"},
 #endif
     };

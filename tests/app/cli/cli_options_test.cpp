@@ -15,13 +15,12 @@ namespace {
 // the start), before a space, "]", "|" or the line's end.
 size_t TimesNamed(std::string_view text, std::string_view word) {
     size_t times = 0;
-    for (size_t at = text.find(word); at != std::string_view::npos;
-         at = text.find(word, at + 1)) {
+    for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
         const size_t end = at + word.size();
-        const bool startsWord = at == 0 || std::string_view(" [|").find(text[at - 1]) !=
-                                               std::string_view::npos;
-        const bool endsWord =
-            end == text.size() || std::string_view(" ]|\n").find(text[end]) != std::string_view::npos;
+        const bool startsWord =
+            at == 0 || std::string_view(" [|").find(text[at - 1]) != std::string_view::npos;
+        const bool endsWord = end == text.size() ||
+                              std::string_view(" ]|\n").find(text[end]) != std::string_view::npos;
         if (startsWord && endsWord)
             ++times;
     }
@@ -77,12 +76,15 @@ TEST(ParseRequest, TakesEachOptionOnceInItsPlaceAndLeavesTheRestToTheForm) {
                      .format = CheckFormat::GitHub,
                      .form = {"--check", "f"}}},
         {.params = {"--check", "--format", "json", "--format", "text", "f"},
-         .request = {.check = true, .format = CheckFormat::Json, .form = {"--format", "text", "f"}}},
+         .request = {.check = true,
+                     .format = CheckFormat::Json,
+                     .form = {"--format", "text", "f"}}},
         {.params = {"--check", "--format", "xml", "f"}, .request = {.valid = false}},
         {.params = {"--check", "--format"}, .request = {.valid = false}},
         {.params = {"--jobs", "17", "f"}, .request = {.valid = false}},
         {.params = {"--check"}, .request = {.check = true}},
-        {.params = {"--verbose", "--check", "f"}, .request = {.form = {"--verbose", "--check", "f"}}},
+        {.params = {"--verbose", "--check", "f"},
+         .request = {.form = {"--verbose", "--check", "f"}}},
         {.params = {"-onefolder", "--check", "f"},
          .request = {.form = {"-onefolder", "--check", "f"}}},
         {.params = {}, .request = {}},
