@@ -45,4 +45,22 @@ std::string ReplaceExtension(std::string_view path, std::string_view newExtensio
     return replaced;
 }
 
+std::string RelativeTo(std::string_view path, std::string_view currentFolder) {
+    if (currentFolder.empty() || path.size() <= currentFolder.size() ||
+        path.substr(0, currentFolder.size()) != currentFolder)
+        return std::string(path);
+    // The folder itself may end in a separator (a root); otherwise one must follow it.
+    size_t rest = currentFolder.size();
+    if (!IsSeparator(currentFolder.back())) {
+        if (!IsSeparator(path[rest]))
+            return std::string(path);
+        ++rest;
+    }
+    while (rest < path.size() && IsSeparator(path[rest]))
+        ++rest;
+    if (rest == path.size())
+        return std::string(path);
+    return std::string(path.substr(rest));
+}
+
 }  // namespace pixanote::path

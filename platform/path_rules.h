@@ -19,6 +19,10 @@ inline constexpr char kSeparator = '/';
 // "C:wall.bmp" names "wall.bmp".
 bool EndsFolderPart(char c);
 
+// True for a byte the system takes as a separator between names: "/" on Linux; "\" and "/" on
+// Windows. (A drive's ':' ends a folder part but separates no names.)
+bool IsSeparator(char c);
+
 // The text after the last separator; the whole path when there is none.
 std::string_view FileNamePart(std::string_view path);
 
@@ -53,6 +57,12 @@ std::string WithNativeSeparators(std::string path);
 // True for a path that does not depend on the current folder: "/..." on Linux; "X:\...",
 // "X:/..." or a UNC path ("\\server\share\...") on Windows.
 bool IsAbsolute(std::string_view path);
+
+// `path` relative to `currentFolder` (a full path, without a separator at its end unless it is a
+// root) when it lies below that folder: the rest after the folder and its separators; else, the
+// folder itself included, `path` as it is. The folder is compared byte for byte, letter case
+// included.
+std::string RelativeTo(std::string_view path, std::string_view currentFolder);
 
 // The full path, as messages name a file: made absolute against the current folder, with "."
 // and ".." resolved and runs of separators taken as one. Linux does this by the text alone and

@@ -12,6 +12,10 @@ bool EndsFolderPart(char c) {
     return c == '/';
 }
 
+bool IsSeparator(char c) {
+    return c == '/';
+}
+
 std::string WithNativeSeparators(std::string path) {
     return path;
 }

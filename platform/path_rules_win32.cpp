@@ -11,6 +11,10 @@ bool EndsFolderPart(char c) {
     return c == '\\' || c == ':';
 }
 
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
 std::string WithNativeSeparators(std::string path) {
     for (char& c : path)
         if (c == '/')
@@ -35,10 +39,9 @@ std::string FolderString(std::string_view folder) {
 }
 
 bool IsAbsolute(std::string_view path) {
-    auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
-    if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]))
+    if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]))
         return true;
-    return path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == ':' && isSeparator(path[2]);
+    return path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == ':' && IsSeparator(path[2]);
 }
 
 std::string AbsolutePath(std::string_view path) {

@@ -1,18 +1,13 @@
 #include "app/cli/check_output.h"
 
-#include <cstdio>
+#include <utility>
 
-#include "core/utf8.h"
+#include "core/json_string.h"
+#include "platform/path_rules.h"
 
 namespace pixanote {
 
 namespace {
-
-void AppendEscapedCodePoint(std::string& out, unsigned codePoint) {
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "\\u%04x", codePoint);
-    out += escaped;
-}
 
 // GitHub's workflow commands: % and line breaks always, : and , in property values too.
 std::string GitHubEscaped(std::string_view text, bool property) {
@@ -42,72 +37,63 @@ std::string GitHubEscaped(std::string_view text, bool property) {
     return out;
 }
 
-bool IsSeparator(char c) {
-#ifdef _WIN32
-    return c == '\\' || c == '/';
-#else
-    return c == '/';
-#endif
-}
+class TextPrinter final : public CheckPrinter {
+public:
+    explicit TextPrinter(Lines lines) : lines_(std::move(lines)) {}
+    void Finding(const CheckFinding& finding) override { lines_(FindingLine(finding)); }
+    // The tally goes to standard error alone, in every format.
+    void End(const CheckTally&) override {}
+
+private:
+    Lines lines_;
+};
+
+class JsonPrinter final : public CheckPrinter {
+public:
+    explicit JsonPrinter(Lines lines) : lines_(std::move(lines)) {}
+    void Finding(const CheckFinding& finding) override { lines_(JsonFinding(finding)); }
+    // A reader of the stream learns from the summary that the check ran to its end.
+    void End(const CheckTally& tally) override { lines_(JsonSummary(tally)); }
+
+private:
+    Lines lines_;
+};
+
+class GitHubPrinter final : public CheckPrinter {
+public:
+    GitHubPrinter(Lines lines, std::string currentFolder)
+        : lines_(std::move(lines)), currentFolder_(std::move(currentFolder)) {}
+    void Finding(const CheckFinding& finding) override {
+        lines_(GitHubCommand(finding, currentFolder_));
+    }
+    // The runner sums the annotations up itself.
+    void End(const CheckTally&) override {}
+
+private:
+    Lines lines_;
+    std::string currentFolder_;
+};
 
 }  // namespace
 
 std::optional<CheckFormat> CheckFormatOf(std::string_view word) {
-    if (word == "text")
-        return CheckFormat::Text;
-    if (word == "json")
-        return CheckFormat::Json;
-    if (word == "github")
-        return CheckFormat::GitHub;
+    for (const CheckFormatName& name : kCheckFormats)
+        if (name.word == word)
+            return name.format;
     return std::nullopt;
 }
 
-std::string JsonString(std::string_view bytes) {
-    std::string out = "\"";
-    out.reserve(bytes.size() + 2);
-    for (size_t at = 0; at < bytes.size();) {
-        const unsigned char c = static_cast<unsigned char>(bytes[at]);
-        if (c < 0x80) {
-            ++at;
-            switch (c) {
-                case '"':
-                    out += "\\\"";
-                    break;
-                case '\\':
-                    out += "\\\\";
-                    break;
-                case '\n':
-                    out += "\\n";
-                    break;
-                case '\r':
-                    out += "\\r";
-                    break;
-                case '\t':
-                    out += "\\t";
-                    break;
-                default:
-                    if (c < 0x20 || c == 0x7F)
-                        AppendEscapedCodePoint(out, c);
-                    else
-                        out += static_cast<char>(c);
-            }
-            continue;
-        }
-        char32_t codePoint = 0;
-        const size_t length = utf8::SequenceAt(bytes, at, codePoint);
-        if (length == 0) {
-            out += "\\ufffd";
-            ++at;
-            continue;
-        }
-        if (codePoint <= 0x9F)
-            AppendEscapedCodePoint(out, codePoint);
-        else
-            out.append(bytes.substr(at, length));
-        at += length;
+std::unique_ptr<CheckPrinter> MakeCheckPrinter(CheckFormat format, CheckPrinter::Lines lines,
+                                               std::string currentFolder) {
+    switch (format) {
+        case CheckFormat::Text:
+            return std::make_unique<TextPrinter>(std::move(lines));
+        case CheckFormat::Json:
+            return std::make_unique<JsonPrinter>(std::move(lines));
+        case CheckFormat::GitHub:
+            return std::make_unique<GitHubPrinter>(std::move(lines), std::move(currentFolder));
     }
-    out += '"';
-    return out;
+    return nullptr;
 }
 
 std::string JsonFinding(const CheckFinding& finding) {
@@ -135,24 +121,6 @@ std::string JsonSummary(const CheckTally& tally) {
            ",\"warnings\":" + std::to_string(tally.warnings) + "}";
 }
 
-std::string RelativeTo(std::string_view path, std::string_view currentFolder) {
-    if (currentFolder.empty() || path.size() <= currentFolder.size() ||
-        path.substr(0, currentFolder.size()) != currentFolder)
-        return std::string(path);
-    // The folder itself may end in a separator (a root); otherwise one must follow it.
-    size_t rest = currentFolder.size();
-    if (!IsSeparator(currentFolder.back())) {
-        if (!IsSeparator(path[rest]))
-            return std::string(path);
-        ++rest;
-    }
-    while (rest < path.size() && IsSeparator(path[rest]))
-        ++rest;
-    if (rest == path.size())
-        return std::string(path);
-    return std::string(path.substr(rest));
-}
-
 std::string GitHubCommand(const CheckFinding& finding, std::string_view currentFolder) {
     std::string_view command = "::error";
     switch (finding.kind) {
@@ -167,12 +135,12 @@ std::string GitHubCommand(const CheckFinding& finding, std::string_view currentF
             command = "::notice";
             break;
     }
-    const std::string descriptor = RelativeTo(finding.descriptorPath, currentFolder);
+    const std::string descriptor = path::RelativeTo(finding.descriptorPath, currentFolder);
     CheckFinding shown = finding;
     shown.descriptorPath = descriptor;
     std::string out(command);
     out += " file=";
-    out += GitHubEscaped(RelativeTo(finding.imagePath, currentFolder), true);
+    out += GitHubEscaped(path::RelativeTo(finding.imagePath, currentFolder), true);
     out += ",title=Pixanote::";
     // The finding's words, line breaks and all: the escapes carry them.
     out += GitHubEscaped(FindingText(shown), false);

@@ -4,6 +4,7 @@
 
 #include "app/window/main_menu.h"
 #include "app/window/window_design.h"
+#include "core/json_string.h"
 #include "formats/conversion_options.h"
 #include "settings/stored_settings.h"
 
@@ -12,17 +13,6 @@ namespace pixanote::web {
 namespace {
 
 namespace design = window_design;
-
-// A JSON string of text that holds no control characters (our own captions).
-std::string Quoted(std::string_view text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted + '"';
-}
 
 // A menu caption as the page shows it: without the & that marks its key.
 std::string WithoutKeyMark(std::string_view caption) {
@@ -50,8 +40,8 @@ std::string_view StoredNameOf(const OptionSwitch& option) {
 
 std::string PageText() {
     const ConversionOptions defaults;
-    std::string json = "{\"product\":" + Quoted(design::kProductName);
-    json += ",\"version\":" + Quoted(design::kVersionLine);
+    std::string json = "{\"product\":" + JsonString(design::kProductName);
+    json += ",\"version\":" + JsonString(design::kVersionLine);
     json += ",\"about\":[";
     const design::WrappedLabel* labels[] = {&design::kCreditLine, &design::kComments,
                                             &design::kLicense1,   &design::kLicense2,
@@ -59,7 +49,7 @@ std::string PageText() {
     for (const design::WrappedLabel* label : labels) {
         if (label != labels[0])
             json += ',';
-        json += Quoted(label->text);
+        json += JsonString(label->text);
     }
     json += "],\"commands\":{";
     const design::MenuItemId commands[] = {design::MenuItemId::OpenFolder1,
@@ -69,20 +59,20 @@ std::string PageText() {
         const design::MenuItem& item = design::MenuItemOf(id);
         if (id != commands[0])
             json += ',';
-        json += Quoted(item.name) + ':' + Quoted(WithoutKeyMark(item.caption));
+        json += JsonString(item.name) + ':' + JsonString(WithoutKeyMark(item.caption));
     }
     json += "},\"menus\":{";
     for (const design::Menu& menu : design::kMainMenu) {
         if (&menu != &design::kMainMenu[0])
             json += ',';
-        json += Quoted(menu.name) + ':' + Quoted(WithoutKeyMark(menu.caption));
+        json += JsonString(menu.name) + ':' + JsonString(WithoutKeyMark(menu.caption));
     }
     json += "},\"options\":[";
     for (const design::MenuItem& item : design::kOptionItems) {
         if (&item != &design::kOptionItems[0])
             json += ',';
-        json += "{\"name\":" + Quoted(StoredNameOf(*item.option));
-        json += ",\"caption\":" + Quoted(WithoutKeyMark(item.caption));
+        json += "{\"name\":" + JsonString(StoredNameOf(*item.option));
+        json += ",\"caption\":" + JsonString(WithoutKeyMark(item.caption));
         json += ",\"default\":";
         json += item.option->In(defaults) ? "true" : "false";
         json += '}';

@@ -1,5 +1,7 @@
 #include "platform/path_rules.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "core/ascii_case.h"
@@ -94,6 +96,38 @@ TEST(PathRules, ReplacesOrAppendsTheExtension) {
     const std::string folder = std::string("opt") + kSeparator + "pix.d" + kSeparator;
     EXPECT_EQ(ReplaceExtension(folder + "pixanote.exe", ".ini"), folder + "pixanote.ini");
     EXPECT_EQ(ReplaceExtension(folder + "pixanote", ".ini"), folder + "pixanote.ini");
+}
+
+TEST(PathRules, RelativeToTakesOffTheCurrentFolderOnlyWhereThePathLiesBelowIt) {
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* relative;
+    } cases[] = {
+        {.path = "/repo/t/a.bmp", .folder = "/repo", .relative = "t/a.bmp"},
+        {.path = "/repo//t/a.bmp", .folder = "/repo", .relative = "t/a.bmp"},
+        {.path = "/t/a.bmp", .folder = "/", .relative = "t/a.bmp"},
+        {.path = "/repo", .folder = "/repo", .relative = "/repo"},
+        {.path = "/repo/", .folder = "/repo", .relative = "/repo/"},
+        {.path = "/repos/a.bmp", .folder = "/repo", .relative = "/repos/a.bmp"},
+        {.path = "/Repo/a.bmp", .folder = "/repo", .relative = "/Repo/a.bmp"},
+        {.path = "t/a.bmp", .folder = "/repo", .relative = "t/a.bmp"},
+        {.path = "/repo/a.bmp", .folder = "", .relative = "/repo/a.bmp"},
+#ifdef _WIN32
+        {.path = "C:\\repo\\t\\a.bmp", .folder = "C:\\repo", .relative = "t\\a.bmp"},
+        {.path = "C:\\repo/t/a.bmp", .folder = "C:\\repo", .relative = "t/a.bmp"},
+        {.path = "C:\\t\\a.bmp", .folder = "C:\\", .relative = "t\\a.bmp"},
+        {.path = "\\\\server\\share\\a.bmp", .folder = "\\\\server\\share", .relative = "a.bmp"},
+        {.path = "C:\\repos\\a.bmp", .folder = "C:\\repo", .relative = "C:\\repos\\a.bmp"},
+#else
+        // a backslash belongs to the name here
+        {.path = "/repo\\a.bmp", .folder = "/repo", .relative = "/repo\\a.bmp"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " in " + c.folder);
+        EXPECT_EQ(RelativeTo(c.path, c.folder), c.relative);
+    }
 }
 
 #ifndef _WIN32

@@ -1,42 +1,12 @@
 #include "app/cli/check_output.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace pixanote {
 namespace {
-
-TEST(JsonString, EscapesWhatJsonMustAndKeepsValidUtf8) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::string json;
-    } cases[] = {
-        {.name = "plain", .bytes = "wall.tga", .json = "\"wall.tga\""},
-        {.name = "quote and backslash", .bytes = "a\"b\\c", .json = "\"a\\\"b\\\\c\""},
-        {.name = "line breaks and tab", .bytes = "a\r\nb\tc", .json = "\"a\\r\\nb\\tc\""},
-        {.name = "other C0 controls and DEL",
-         .bytes = std::string("\x1b[2J\x01\x7f", 6),
-         .json = "\"\\u001b[2J\\u0001\\u007f\""},
-        {.name = "NUL", .bytes = std::string("a\0b", 3), .json = "\"a\\u0000b\""},
-        {.name = "C1 control as UTF-8",
-         .bytes = "\xc2\x9b"
-                  "31m",
-         .json = "\"\\u009b31m\""},
-        {.name = "valid UTF-8 of two, three and four bytes",
-         .bytes = "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x82",
-         .json = "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x82\""},
-        {.name = "stray bytes", .bytes = "\x9b\xff\xc3", .json = "\"\\ufffd\\ufffd\\ufffd\""},
-        {.name = "overlong and surrogate forms",
-         .bytes = "\xc0\xaf\xed\xa0\x80",
-         .json = "\"\\ufffd\\ufffd\\ufffd\\ufffd\\ufffd\""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(JsonString(c.bytes), c.json);
-    }
-}
 
 TEST(JsonFinding, NamesEveryFieldAndTheRuleOfAWarning) {
     EXPECT_EQ(JsonFinding({.kind = CheckFinding::Kind::Missing,
@@ -95,22 +65,55 @@ TEST(GitHubCommand, EscapesPropertiesAndMessageAsTheRunnerReadsThem) {
     }
 }
 
-TEST(RelativeTo, TakesOffTheCurrentFolderOnlyWhereThePathLiesBelowIt) {
-    EXPECT_EQ(RelativeTo("/repo/t/a.bmp", "/repo"), "t/a.bmp");
-    EXPECT_EQ(RelativeTo("/repo//t/a.bmp", "/repo"), "t/a.bmp");
-    EXPECT_EQ(RelativeTo("/t/a.bmp", "/"), "t/a.bmp");
-    EXPECT_EQ(RelativeTo("/repo", "/repo"), "/repo");
-    EXPECT_EQ(RelativeTo("/repos/a.bmp", "/repo"), "/repos/a.bmp");
-    EXPECT_EQ(RelativeTo("t/a.bmp", "/repo"), "t/a.bmp");
-    EXPECT_EQ(RelativeTo("/repo/a.bmp", ""), "/repo/a.bmp");
-}
-
 TEST(CheckFormatOf, TakesTheThreeWordsExactly) {
     EXPECT_EQ(CheckFormatOf("text"), CheckFormat::Text);
     EXPECT_EQ(CheckFormatOf("json"), CheckFormat::Json);
     EXPECT_EQ(CheckFormatOf("github"), CheckFormat::GitHub);
     EXPECT_EQ(CheckFormatOf("JSON"), std::nullopt);
     EXPECT_EQ(CheckFormatOf(""), std::nullopt);
+}
+
+// Each format's printer, as the check drives it: findings as they come, then the end.
+TEST(CheckPrinter, EachFormatWritesItsFindingLinesAndItsEnd) {
+    const CheckFinding missing{.kind = CheckFinding::Kind::Missing,
+                               .descriptorPath = "/repo/t/a.texture.txt",
+                               .imagePath = "/repo/t/a.bmp"};
+    const CheckFinding refused{.kind = CheckFinding::Kind::Refused,
+                               .descriptorPath = "/repo/b.texture.txt",
+                               .imagePath = "/repo/b.tga",
+                               .detail = "Compressed TGAs not supported \"b.tga\"."};
+    const CheckTally tally{.images = 2, .missing = 1, .refused = 1};
+    struct Case {
+        CheckFormat format;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {.format = CheckFormat::Text,
+         .lines = {"/repo/t/a.texture.txt: missing",
+                   "/repo/b.texture.txt: refused: Compressed TGAs not supported \"b.tga\"."}},
+        {.format = CheckFormat::Json,
+         .lines = {"{\"type\":\"finding\",\"finding\":\"missing\",\"path\":\"/repo/t/"
+                   "a.texture.txt\",\"image\":\"/repo/t/a.bmp\",\"detail\":\"\"}",
+                   "{\"type\":\"finding\",\"finding\":\"refused\",\"path\":\"/repo/"
+                   "b.texture.txt\",\"image\":\"/repo/b.tga\",\"detail\":\"Compressed TGAs "
+                   "not supported \\\"b.tga\\\".\"}",
+                   "{\"type\":\"summary\",\"images\":2,\"missing\":1,\"differing\":0,"
+                   "\"refused\":1,\"warnings\":0}"}},
+        {.format = CheckFormat::GitHub,
+         .lines = {"::error file=t/a.bmp,title=Pixanote::t/a.texture.txt: missing",
+                   "::error file=b.tga,title=Pixanote::b.texture.txt: refused: Compressed TGAs "
+                   "not supported \"b.tga\"."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        std::vector<std::string> lines;
+        const std::unique_ptr<CheckPrinter> printer = MakeCheckPrinter(
+            c.format, [&lines](std::string_view line) { lines.emplace_back(line); }, "/repo");
+        ASSERT_NE(printer, nullptr);
+        printer->Finding(missing);
+        printer->Finding(refused);
+        printer->End(tally);
+        EXPECT_EQ(lines, c.lines);
+    }
 }
 
 }  // namespace
