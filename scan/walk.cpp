@@ -104,8 +104,7 @@ void Walk::TakeBackAboveNewest() {
         return;
     takeBackPending_ = false;
     const fs::Folder& newest = listed_.back().folder;
-    levels_.resize(
-        OnFolder(levels_.back().folderString, [&] { return chain_.TakeBack(newest); }));
+    levels_.resize(OnFolder(levels_.back().folderString, [&] { return chain_.TakeBack(newest); }));
 }
 
 }  // namespace pixanote
