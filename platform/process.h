@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/path_rules.h"
 
 // What a program's main needs from the system: its parameters, where its executable lies,
 // whether a person is watching its standard output and error, and its file-size signal.
@@ -26,6 +29,14 @@ void PrepareConsoleOutput();
 
 // The full path of the running executable; empty if it cannot be found out.
 std::string ExecutablePath();
+
+// Whether a path of the program's own, its executable's (ExecutablePath, or one a caller hands
+// on) or that path's folder, says where the program lies: only an absolute one does. One that
+// does not (the program's own path could not be read) has no folder of its own, and nothing is
+// looked for beside it: a relative path would be taken from the current folder.
+inline bool OwnPlaceKnown(std::string_view ownPath) {
+    return path::IsAbsolute(ownPath);
+}
 
 // The process's current folder, a full path (UTF-8 on Windows); empty if it cannot be found out.
 std::string CurrentFolder();

@@ -18,13 +18,14 @@ namespace {
 // Whether what a reader read of the image ahead of its turn still holds: the file has the stamp
 // it had when it was read. Otherwise it changed in between (removed, replaced, grown, rewritten)
 // and is read at its turn, as a one-thread scan reads it.
-bool ReadingHolds(const QueuedImage& image) {
-    return image.read && fs::StampOf(image.place) == image.read->stamp;
+bool ReadingHolds(const QueuedImage& image, const ImageRead* read) {
+    return read && fs::StampOf(image.place) == read->stamp;
 }
 
 // Hands one image of the walk to the descriptor writer, at its turn, with what its kind needs
-// read: read ahead when that reading still holds, read now otherwise.
-void Describe(AppState& state, UserInterface& ui, QueuedImage& image, DescriptorOutlet& outlet) {
+// read: read ahead (`read`) when that reading still holds, read now otherwise.
+void Describe(AppState& state, UserInterface& ui, const QueuedImage& image, ImageRead* read,
+              DescriptorOutlet& outlet) {
     const fs::Place& place = image.place;
     switch (InfoOf(image.kind).reading) {
         case ImageReading::None:
@@ -33,11 +34,11 @@ void Describe(AppState& state, UserInterface& ui, QueuedImage& image, Descriptor
             return;
         case ImageReading::JpegHeader: {
             const JpegReader answer = [&] {
-                if (!ReadingHolds(image))
+                if (!ReadingHolds(image, read))
                     return JpegFileAccepted(place);
-                if (image.read->failure)
-                    std::rethrow_exception(image.read->failure);
-                return image.read->jpegAccepted;
+                if (read->failure)
+                    std::rethrow_exception(read->failure);
+                return read->jpegAccepted;
             };
             // TestJPG logs the path itself, and only when it accepts the file.
             if (TestJPG(ui, place, answer))
@@ -48,8 +49,8 @@ void Describe(AppState& state, UserInterface& ui, QueuedImage& image, Descriptor
             const bool tellAllZeroAlpha = outlet.WantsAlphaAllZero();
             // Called once the path is logged, where a one-thread scan opens the file.
             const InspectionReader reading = [&] {
-                if (ReadingHolds(image))
-                    return std::move(image.read->inspection);
+                if (ReadingHolds(image, read))
+                    return std::move(read->inspection);
                 return ReadInspected(place, image.kind, tellAllZeroAlpha);
             };
             MakePixanote(state, ui, place, reading, outlet);
@@ -101,8 +102,8 @@ ScanOutcome FindImages(AppState& state, UserInterface& ui, const std::string& fo
     // Made after the walk, so that a failure that ends the scan stops and joins the readers
     // before any folder they read in is closed.
     ImageQueue queue(walk, plan);
-    while (QueuedImage* image = queue.Next())
-        Describe(state, ui, *image, outlet);
+    while (const std::optional<ImageQueue::Turn> turn = queue.Next())
+        Describe(state, ui, turn->image, turn->read, outlet);
     return ScanOutcome::Walked;
 }
 

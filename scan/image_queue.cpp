@@ -58,16 +58,15 @@ Lookahead LookaheadFor(unsigned threads, size_t spare) {
     return {readers, std::min(kMostFoldersAhead, room - readers)};
 }
 
-ReadingPlan FittedToDescriptors(ReadingPlan plan, size_t* foldersAhead) {
+}  // namespace
+
+ImageQueue::FittedPlan ImageQueue::FittedToDescriptors(ReadingPlan plan) {
     const Lookahead ahead = plan.threads > 1
                                 ? LookaheadFor(plan.threads, process::SpareFileDescriptors())
                                 : Lookahead{1, 0};
     plan.threads = ahead.threads;
-    *foldersAhead = ahead.folders;
-    return plan;
+    return {plan, ahead.folders};
 }
-
-}  // namespace
 
 unsigned ReadingJobsFor(unsigned jobs) {
     if (jobs == 0)
@@ -76,8 +75,12 @@ unsigned ReadingJobsFor(unsigned jobs) {
 }
 
 ImageQueue::ImageQueue(Walk& walk, const ReadingPlan& plan, Reader reader)
+    : ImageQueue(walk, FittedToDescriptors(plan), std::move(reader)) {}
+
+ImageQueue::ImageQueue(Walk& walk, const FittedPlan& fitted, Reader reader)
     : walk_(walk),
-      plan_(FittedToDescriptors(plan, &mostFoldersAhead_)),
+      mostFoldersAhead_(fitted.foldersAhead),
+      plan_(fitted.plan),
       reader_(std::move(reader)),
       mostItems_(plan_.threads > 1 ? kMostItemsAhead : 1),
       mostReadings_(kWindowPerThread * plan_.threads) {}
@@ -93,7 +96,7 @@ ImageQueue::~ImageQueue() {
         thread.join();
 }
 
-QueuedImage* ImageQueue::Next() {
+std::optional<ImageQueue::Turn> ImageQueue::Next() {
     if (frontTaken_) {
         frontTaken_ = false;
         if (items_.front().job)
@@ -103,7 +106,7 @@ QueuedImage* ImageQueue::Next() {
     for (;;) {
         Fill();
         if (items_.empty())
-            return nullptr;
+            return std::nullopt;
         Item& front = items_.front();
         if (!front.image) {
             // A folder's end: every image in it is described, and no reading of one runs.
@@ -111,13 +114,14 @@ QueuedImage* ImageQueue::Next() {
             walk_.DoneWithOldest();
             continue;
         }
+        ImageRead* read = nullptr;
         if (Job* job = front.job.get()) {
             std::unique_lock lock(mutex_);
             jobDone_.wait(lock, [&] { return job->done; });
-            front.image->read = &job->read;
+            read = &job->read;
         }
         frontTaken_ = true;
-        return &*front.image;
+        return Turn{*front.image, read};
     }
 }
 

@@ -41,8 +41,6 @@ struct ImageRead {
 struct QueuedImage {
     fs::Place place;  // its path as the log shows it, in its folder
     ImageKind kind;
-    // What a reader read of it ahead of its turn, done; none when it is read at its turn.
-    ImageRead* read = nullptr;
 };
 
 // How a scan reads: on how many threads, and what each reading does besides reading its image.
@@ -81,9 +79,15 @@ public:
     ImageQueue(const ImageQueue&) = delete;
     ImageQueue& operator=(const ImageQueue&) = delete;
 
+    // An image at its turn: what a reader read of it ahead of its turn, done; none when it is
+    // read at its turn. Both stay until the next call to Next.
+    struct Turn {
+        const QueuedImage& image;
+        ImageRead* read;
+    };
     // The next image to describe, once any reading of it is done; nothing at the walk's end.
     // The one before is done with: what it was in is closed when its end comes.
-    QueuedImage* Next();
+    std::optional<Turn> Next();
 
     // The reading a reader thread does by default: the file's stamp, then what its kind needs
     // read (a kind with no reading is never queued for one).
@@ -105,6 +109,15 @@ private:
         std::unique_ptr<Job> job;          // its reading ahead, if any
     };
 
+    // The plan as it runs: its threads fitted to the descriptors the process may still open,
+    // and the folders the walk may list ahead with what is left.
+    struct FittedPlan {
+        ReadingPlan plan;
+        size_t foldersAhead;
+    };
+    static FittedPlan FittedToDescriptors(ReadingPlan plan);
+    ImageQueue(Walk& walk, const FittedPlan& fitted, Reader reader);
+
     // Appends the walk's next items while there is room.
     void Fill();
     void Append(const WalkItem& item);
@@ -117,7 +130,7 @@ private:
     void StartDescriptor(const QueuedImage& image) const;
 
     Walk& walk_;
-    size_t mostFoldersAhead_ = 0;  // set with plan_, before it: see the constructor
+    const size_t mostFoldersAhead_;
     const ReadingPlan plan_;
     const Reader reader_;
     const size_t mostItems_;

@@ -65,10 +65,7 @@ size_t Walk::NextSubFolder(const Level& level) const {
 }
 
 bool Walk::ListNext() {
-    if (takeBackPending_) {
-        takeBackPending_ = false;
-        TakeBackAbove(listed_.back().folder);
-    }
+    TakeBackAboveNewest();
     while (!levels_.empty()) {
         Level& level = levels_.back();
         const size_t sub = NextSubFolder(level);
@@ -94,17 +91,20 @@ bool Walk::ListNext() {
 }
 
 void Walk::DoneWithOldest() {
-    if (takeBackPending_ && listed_.size() == 1) {
-        takeBackPending_ = false;
-        TakeBackAbove(listed_.front().folder);
-    }
+    // The oldest is the newest too when the walk has not gone on: it is closed below.
+    if (listed_.size() == 1)
+        TakeBackAboveNewest();
     listed_.pop_front();
 }
 
 // A folder that cannot be taken back is left with the rest of its entries, as one that cannot
 // be listed is; the walk goes on with the folder above it.
-void Walk::TakeBackAbove(const fs::Folder& done) {
-    levels_.resize(OnFolder(levels_.back().folderString, [&] { return chain_.TakeBack(done); }));
+void Walk::TakeBackAboveNewest() {
+    if (!takeBackPending_)
+        return;
+    takeBackPending_ = false;
+    const fs::Folder& newest = listed_.back().folder;
+    levels_.resize(OnFolder(levels_.back().folderString, [&] { return chain_.TakeBack(newest); }));
 }
 
 }  // namespace pixanote

@@ -62,7 +62,9 @@ private:
     bool ListNext();
     // The next sub-folder of the level to enter, from level.nextEntry on, or entries.size().
     size_t NextSubFolder(const Level& level) const;
-    void TakeBackAbove(const fs::Folder& done);
+    // Takes the folder above the newest folder listed back through it, when that is still to
+    // do: as the walk goes on, or as that folder is done with, whichever comes first.
+    void TakeBackAboveNewest();
 
     const ConversionOptions& options_;
     // The folders from the top down to the one being walked, with a loop instead of a call for

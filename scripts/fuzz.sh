@@ -20,7 +20,8 @@ seconds=${1:-}
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || usage
 shift
 
-targets=(tga jpeg ini values lint_tga lint_jpeg lint_bmp descriptor png)
+# Every target, by its row in the one table of them.
+mapfile -t targets < <(sed -n 's/^PIXANOTE_FUZZ_TARGET(\([a-z_]*\), .*/\1/p' tests/fuzz/fuzz_target_table.h)
 if [ $# -gt 0 ]; then
   for target in "$@"; do
     [[ " ${targets[*]} " == *" $target "* ]] || { echo "fuzz: no target $target" >&2; usage; }

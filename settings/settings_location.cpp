@@ -3,6 +3,7 @@
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
+#include "platform/process.h"
 #include "platform/user_folders.h"
 
 namespace pixanote {
@@ -33,7 +34,7 @@ std::string UserSettingsPath() {
 std::string SettingsPathFor(const std::string& executablePath, bool xdg) {
     // An executable whose own path could not be read has no folder of its own: its settings
     // live in the user's folder, or nowhere, never in the current folder.
-    const bool ownFolderKnown = path::IsAbsolute(executablePath);
+    const bool ownFolderKnown = process::OwnPlaceKnown(executablePath);
     if (xdg || !ownFolderKnown) {
         std::string settingsPath = UserSettingsPath();
         if (!settingsPath.empty() || !ownFolderKnown)

@@ -19,7 +19,7 @@ std::string UserSettingsPath();
 // The settings file of the program at executablePath: the one place its path is worked out.
 // Portable: the executable's path with its extension replaced by ".ini" (or ".ini" appended).
 // XDG: UserSettingsPath(), or the portable file when no home folder can be found at all.
-// An executable path that is not absolute (the program's own could not be read): always
+// An executable path that does not place the program (process::OwnPlaceKnown): always
 // UserSettingsPath(), empty when there is none: no settings file.
 std::string SettingsPathFor(const std::string& executablePath, bool xdg);
 

@@ -6,6 +6,7 @@
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
+#include "platform/process.h"
 #include "settings/settings_location.h"
 
 namespace pixanote {
@@ -61,7 +62,7 @@ void ApplySettings(const IniFile& file, AppState& state, WindowPlace& place) {
 SettingsSession SettingsSession::ForProgram(const std::string& executablePath, bool userFolder) {
     // The user's folder may have to be made, also for a portable build that does not know where
     // it lies itself.
-    const bool inUserFolder = userFolder || !path::IsAbsolute(executablePath);
+    const bool inUserFolder = userFolder || !process::OwnPlaceKnown(executablePath);
     return SettingsSession(SettingsPathFor(executablePath, userFolder), inUserFolder);
 }
 

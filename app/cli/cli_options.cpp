@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "descriptor/image_kind.h"
+#include "formats/image_kind.h"
 #include "scan/image_queue.h"
 
 namespace pixanote {

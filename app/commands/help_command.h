@@ -24,7 +24,7 @@ inline constexpr std::array<std::string_view, 2> kHelpFileCandidates{
 
 // The help file that Help > Help opens: the first of kHelpFileCandidates, appended to
 // programFolder, that names an existing file; nothing when none does, and nothing when
-// programFolder is not absolute (the program's own path could not be read). programFolder ends
+// programFolder does not place the program (process::OwnPlaceKnown). programFolder ends
 // in a separator. A folder bearing a candidate's name is passed over.
 std::optional<std::string> HelpFileFor(const std::string& programFolder);
 

@@ -30,9 +30,3 @@ int DescriptorOneInput(const uint8_t* data, size_t size) {
 }
 
 }  // namespace pixanote::fuzzing
-
-#ifndef PIXANOTE_FUZZ_REPLAY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return pixanote::fuzzing::DescriptorOneInput(data, size);
-}
-#endif

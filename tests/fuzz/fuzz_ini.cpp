@@ -154,9 +154,3 @@ int IniOneInput(const uint8_t* data, size_t size) {
 }
 
 }  // namespace pixanote::fuzzing
-
-#ifndef PIXANOTE_FUZZ_REPLAY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return pixanote::fuzzing::IniOneInput(data, size);
-}
-#endif

@@ -36,9 +36,3 @@ int JpegOneInput(const uint8_t* data, size_t size) {
 }
 
 }  // namespace pixanote::fuzzing
-
-#ifndef PIXANOTE_FUZZ_REPLAY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return pixanote::fuzzing::JpegOneInput(data, size);
-}
-#endif

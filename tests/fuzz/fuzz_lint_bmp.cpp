@@ -9,10 +9,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/operation_failure.h"
 #include "formats/image_survey.h"
-#include "tests/fuzz/failing_source.h"
 #include "tests/fuzz/fuzz_targets.h"
+#include "tests/fuzz/lint_target.h"
 
 // A second build of stb_image, private to this file: the reference decoding from memory.
 #include "formats/stb_image_bmp.h"
@@ -48,14 +47,9 @@ Reference DecodeWhole(const uint8_t* data, size_t size, uint64_t width, uint64_t
     return reference;
 }
 
-}  // namespace
-
-int LintBmpOneInput(const uint8_t* data, size_t size) {
-    const std::string_view file(reinterpret_cast<const char*>(data), size);
-    MemorySource memory(file);
-    const ImageSurvey survey = SurveyBmp(memory);
-    Require(survey.measured || !survey.uniform, "one colour only for a measured image");
-
+void CheckAgainstReference(std::string_view file, const ImageSurvey& survey) {
+    const auto* data = reinterpret_cast<const uint8_t*>(file.data());
+    const size_t size = file.size();
     auto byte = [&file](uint64_t at) {
         return at < file.size() ? static_cast<uint32_t>(uint8_t(file[at])) : 0;
     };
@@ -121,22 +115,24 @@ int LintBmpOneInput(const uint8_t* data, size_t size) {
                         "one colour exactly when stb_image's whole decoding gives one colour");
         }
     }
+}
 
-    FailingFrom failing(file, 34);
-    try {
-        // Reads that start past the header fail; a small file may come whole in the first.
-        Require(!SurveyBmp(failing).uniform || survey.uniform,
-                "a failing disk shows no more than memory");
-    } catch (const OperationFailure&) {
-        Require(false, "a failure after the header stays inside the survey");
-    }
-    return 0;
+bool ShowsNoMore(const ImageSurvey& cut, const ImageSurvey& memory) {
+    return !cut.uniform || memory.uniform;
+}
+
+// Reads that start past the header fail; a small file may come whole in the first.
+const LintTarget kLintBmp{SurveyBmp,
+                          CheckAgainstReference,
+                          {34},
+                          ShowsNoMore,
+                          "a failing disk shows no more than memory",
+                          "a failure after the header stays inside the survey"};
+
+}  // namespace
+
+int LintBmpOneInput(const uint8_t* data, size_t size) {
+    return LintOneInput(data, size, kLintBmp);
 }
 
 }  // namespace pixanote::fuzzing
-
-#ifndef PIXANOTE_FUZZ_REPLAY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return pixanote::fuzzing::LintBmpOneInput(data, size);
-}
-#endif

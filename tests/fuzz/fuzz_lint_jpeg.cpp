@@ -7,38 +7,41 @@
 
 #include "formats/image_survey.h"
 #include "tests/fixtures/reference_jpeg.h"
-#include "tests/fuzz/failing_source.h"
 #include "tests/fuzz/fuzz_targets.h"
+#include "tests/fuzz/lint_target.h"
 
 namespace pixanote::fuzzing {
+namespace {
 
-int LintJpegOneInput(const uint8_t* data, size_t size) {
-    const std::string_view file(reinterpret_cast<const char*>(data), size);
-    MemorySource memory(file);
-    const ImageSurvey survey = SurveyJpeg(memory);
-    Require(survey.measured || !survey.uniform, "one colour only for a measured image");
+void CheckAgainstReference(std::string_view file, const ImageSurvey& survey) {
     if (survey.measured) {
         unsigned width = 0, height = 0;
-        Require(reference::ReadJpegSize(data, size, width, height),
+        Require(reference::ReadJpegSize(reinterpret_cast<const uint8_t*>(file.data()), file.size(),
+                                        width, height),
                 "measured only what libjpeg's plain reading reads");
         Require(survey.width == width && survey.height == height, "the frame's size");
     }
     if (survey.uniform)
         Require(uint64_t{survey.width} * survey.height <= uint64_t{8192} * 8192,
                 "no image above the decoding cap is judged");
-    // A disk that fails anywhere: the survey still returns (no exception crosses libjpeg).
-    for (uint64_t failFrom : {uint64_t{0}, uint64_t{2}, uint64_t{4096}}) {
-        FailingFrom failing(file, failFrom);
-        const ImageSurvey cut = SurveyJpeg(failing);
-        Require(!cut.measured || survey.measured, "a failing disk shows no more than memory");
-    }
-    return 0;
+}
+
+bool ShowsNoMore(const ImageSurvey& cut, const ImageSurvey& memory) {
+    return !cut.measured || memory.measured;
+}
+
+// A disk that fails anywhere: the survey still returns (no exception crosses libjpeg).
+const LintTarget kLintJpeg{SurveyJpeg,
+                           CheckAgainstReference,
+                           {0, 2, 4096},
+                           ShowsNoMore,
+                           "a failing disk shows no more than memory",
+                           "a failing disk's failure stays inside the survey"};
+
+}  // namespace
+
+int LintJpegOneInput(const uint8_t* data, size_t size) {
+    return LintOneInput(data, size, kLintJpeg);
 }
 
 }  // namespace pixanote::fuzzing
-
-#ifndef PIXANOTE_FUZZ_REPLAY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return pixanote::fuzzing::LintJpegOneInput(data, size);
-}
-#endif

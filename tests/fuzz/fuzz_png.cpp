@@ -191,9 +191,3 @@ int PngOneInput(const uint8_t* data, size_t size) {
 }
 
 }  // namespace pixanote::fuzzing
-
-#ifndef PIXANOTE_FUZZ_REPLAY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return pixanote::fuzzing::PngOneInput(data, size);
-}
-#endif

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <stdexcept>
 
-// The fuzz targets, one per parser of outside bytes. Each file defines libFuzzer's entry point
-// for its target (unless built for the replay test, PIXANOTE_FUZZ_REPLAY) and the function
-// below that the entry point calls, so the same checks run under the fuzzer and in the test
-// that replays every kept input.
+// The fuzz targets, one per parser of outside bytes, listed in fuzz_target_table.h. Each file
+// defines the function below that its row names; libFuzzer's entry point (fuzz_entry.cpp) calls
+// it, so the same checks run under the fuzzer and in the test that replays every kept input.
 namespace pixanote::fuzzing {
 
 // A property that a target found broken. The targets never catch it: under libFuzzer it ends
@@ -23,14 +22,8 @@ inline void Require(bool holds, const char* property) {
 }
 
 // Each returns 0, as libFuzzer's entry point must.
-int TgaOneInput(const uint8_t* data, size_t size);
-int JpegOneInput(const uint8_t* data, size_t size);
-int IniOneInput(const uint8_t* data, size_t size);
-int ValuesOneInput(const uint8_t* data, size_t size);
-int LintTgaOneInput(const uint8_t* data, size_t size);
-int LintJpegOneInput(const uint8_t* data, size_t size);
-int LintBmpOneInput(const uint8_t* data, size_t size);
-int DescriptorOneInput(const uint8_t* data, size_t size);
-int PngOneInput(const uint8_t* data, size_t size);
+#define PIXANOTE_FUZZ_TARGET(name, entry) int entry(const uint8_t* data, size_t size);
+#include "tests/fuzz/fuzz_target_table.h"
+#undef PIXANOTE_FUZZ_TARGET
 
 }  // namespace pixanote::fuzzing

@@ -124,9 +124,3 @@ int ValuesOneInput(const uint8_t* data, size_t size) {
 }
 
 }  // namespace pixanote::fuzzing
-
-#ifndef PIXANOTE_FUZZ_REPLAY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return pixanote::fuzzing::ValuesOneInput(data, size);
-}
-#endif

@@ -15,7 +15,17 @@
 namespace pixanote::fuzzing {
 namespace {
 
-using OneInput = int (*)(const uint8_t*, size_t);
+// A target of fuzz_target_table.h: its name and the function that runs its checks.
+struct Target {
+    const char* name;
+    int (*oneInput)(const uint8_t*, size_t);
+};
+
+constexpr Target kTargets[] = {
+#define PIXANOTE_FUZZ_TARGET(name, entry) {#name, entry},
+#include "tests/fuzz/fuzz_target_table.h"
+#undef PIXANOTE_FUZZ_TARGET
+};
 
 // The files of tests/fuzz/<kind>/<target>/, by name; notes (*.md) are not inputs.
 std::vector<std::string> KeptInputs(const char* kind, const std::string& target) {
@@ -30,57 +40,29 @@ std::vector<std::string> KeptInputs(const char* kind, const std::string& target)
     return paths;
 }
 
-void Replay(const std::string& target, OneInput check) {
-    std::vector<std::string> corpus = KeptInputs("corpus", target);
-    EXPECT_FALSE(corpus.empty()) << "no seed inputs for " << target;
-    std::vector<std::string> inputs = KeptInputs("regressions", target);
+class FuzzReplay : public testing::TestWithParam<Target> {};
+
+TEST_P(FuzzReplay, EveryKeptInputHoldsTheTargetsChecks) {
+    const Target& target = GetParam();
+    std::vector<std::string> corpus = KeptInputs("corpus", target.name);
+    EXPECT_FALSE(corpus.empty()) << "no seed inputs for " << target.name;
+    std::vector<std::string> inputs = KeptInputs("regressions", target.name);
     inputs.insert(inputs.end(), corpus.begin(), corpus.end());
     for (const std::string& path : inputs) {
         SCOPED_TRACE(path);
         const std::string bytes = fixtures::ReadBytes(path);
         try {
-            check(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            target.oneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         } catch (const Finding& finding) {
             ADD_FAILURE() << "broken: " << finding.what();
         }
     }
 }
 
-TEST(FuzzReplay, Tga) {
-    Replay("tga", TgaOneInput);
-}
-
-TEST(FuzzReplay, Jpeg) {
-    Replay("jpeg", JpegOneInput);
-}
-
-TEST(FuzzReplay, Ini) {
-    Replay("ini", IniOneInput);
-}
-
-TEST(FuzzReplay, Values) {
-    Replay("values", ValuesOneInput);
-}
-
-TEST(FuzzReplay, LintTga) {
-    Replay("lint_tga", LintTgaOneInput);
-}
-
-TEST(FuzzReplay, LintJpeg) {
-    Replay("lint_jpeg", LintJpegOneInput);
-}
-
-TEST(FuzzReplay, LintBmp) {
-    Replay("lint_bmp", LintBmpOneInput);
-}
-
-TEST(FuzzReplay, Descriptor) {
-    Replay("descriptor", DescriptorOneInput);
-}
-
-TEST(FuzzReplay, Png) {
-    Replay("png", PngOneInput);
-}
+INSTANTIATE_TEST_SUITE_P(EveryTarget, FuzzReplay, testing::ValuesIn(kTargets),
+                         [](const testing::TestParamInfo<Target>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace pixanote::fuzzing

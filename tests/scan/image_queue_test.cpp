@@ -58,9 +58,9 @@ TEST(ImageQueueTest, EndingWithReadingsRunningStopsThemAndStartsNoMore) {
     };
     {
         ImageQueue queue(walk, ReadingPlan{.threads = 2}, reader);
-        QueuedImage* first = queue.Next();
-        ASSERT_NE(first, nullptr);
-        EXPECT_EQ(path::FileNamePart(first->place.path), "i0.tga");
+        const std::optional<ImageQueue::Turn> first = queue.Next();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(path::FileNamePart(first->image.place.path), "i0.tga");
         // Both threads are in a reading now: one took i1, the other i2 after i0.
         std::unique_lock lock(mutex);
         ASSERT_TRUE(changed.wait_for(lock, kGuard, [&] { return started == 3; }));

@@ -19,10 +19,8 @@
 #include "descriptor/make_pixanote.h"
 #include "formats/app_state.h"
 #include "platform/file_system.h"
-#include "platform/user_folders.h"
 #include "platform/wide_text.h"
 #include "scan/find_images.h"
-#include "settings/settings_location.h"
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/fixtures/tga_builder.h"
 #include "tests/support/descriptor_text.h"
@@ -123,37 +121,39 @@ TEST_F(WindowsScanTest, AReadOnlyDescriptorIsRefusedByItsAttribute) {
     EXPECT_EQ(fixtures::NamesIn(dir.path()), (Lines{"a.bmp", "a.texture.txt"}));
 }
 
-// A TGA that another program holds open for writing cannot be opened: it is refused as not
-// found, the scan goes on, and it is described once it is closed.
-TEST_F(WindowsScanTest, ATgaHeldOpenForWritingIsRefusedUntilItIsClosed) {
-    WriteBytes(dir / "busy.tga", TgaBuilder().Size(2, 2).Bytes());
-    HANDLE writer = CreateFileW(wide::WidePath(dir / "busy.tga").c_str(), GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-    Scan();
-    CloseHandle(writer);
-    EXPECT_EQ(ui.log, (Lines{dir / "busy.tga", "File not found : \"busy.tga\""}));
-    EXPECT_FALSE(Exists(dir / "busy.texture.txt"));
-    ui.log.clear();
-    Scan();
-    EXPECT_EQ(ui.log, Lines{dir / "busy.tga"});
-    EXPECT_EQ(ReadBytes(dir / "busy.texture.txt"), PlainDescriptor("busy.tga"));
-}
-
-TEST_F(WindowsScanTest, AJpgHeldOpenForWritingIsPassedOverUntilItIsClosed) {
-    WriteBytes(dir / "busy.jpg", MakeJpeg(16, 16));
-    HANDLE writer = CreateFileW(wide::WidePath(dir / "busy.jpg").c_str(), GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-    Scan();
-    CloseHandle(writer);
-    EXPECT_TRUE(ui.log.empty());
-    EXPECT_FALSE(Exists(dir / "busy.texture.txt"));
-    Scan();
-    EXPECT_EQ(ui.log, Lines{dir / "busy.jpg"});
-    EXPECT_EQ(ReadBytes(dir / "busy.texture.txt"), PlainDescriptor("busy.jpg"));
+// An image that another program holds open for writing cannot be opened: a TGA is refused as
+// not found, a JPG passed over, the scan goes on, and it is described once it is closed.
+TEST_F(WindowsScanTest, AnImageHeldOpenForWritingIsDescribedOnceItIsClosed) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool refusedAsNotFound;  // logged with the refusal while held; else not logged at all
+    };
+    const Case cases[] = {
+        {"busy.tga", TgaBuilder().Size(2, 2).Bytes(), true},
+        {"busy.jpg", MakeJpeg(16, 16), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder held;
+        root = held.folderString();
+        ui.log.clear();
+        WriteBytes(held / c.name, c.bytes);
+        HANDLE writer = CreateFileW(wide::WidePath(held / c.name).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+        Scan();
+        CloseHandle(writer);
+        EXPECT_EQ(ui.log, c.refusedAsNotFound ? Lines{held / c.name, "File not found : \"" +
+                                                                         std::string(c.name) + "\""}
+                                              : Lines{});
+        EXPECT_FALSE(Exists(held / "busy.texture.txt"));
+        ui.log.clear();
+        Scan();
+        EXPECT_EQ(ui.log, Lines{held / c.name});
+        EXPECT_EQ(ReadBytes(held / "busy.texture.txt"), PlainDescriptor(c.name));
+    }
 }
 
 TEST_F(WindowsScanTest, DescribesAndLogsNamesInAnyScript) {
@@ -369,16 +369,6 @@ TEST(WindowsMemory, Inspects1GiBOfPixelsInLittleMemory) {
     ASSERT_TRUE(verdict.passed);
     EXPECT_EQ(verdict.alphaKind, AlphaKind::Masked);
     EXPECT_LT(peak() - before, size_t{16} << 20) << "peak working set grew by that many bytes";
-}
-
-TEST(WindowsSettings, LiveBesideTheExeOrInTheRoamingApplicationData) {
-    EXPECT_EQ(SettingsPathFor("C:\\Tools\\Pixanote\\pixanote.exe", false),
-              "C:\\Tools\\Pixanote\\pixanote.ini");
-    const std::string appData = fs::UserConfigFolder();
-    ASSERT_FALSE(appData.empty());
-    EXPECT_TRUE(fs::IsExistingFolder(appData)) << appData;
-    EXPECT_EQ(SettingsPathFor("C:\\Program Files\\Pixanote\\pixanote.exe", true),
-              appData + "\\Pixanote\\pixanote.ini");
 }
 
 // Never written: "NUL.texture.txt" would reach the null device, "COM1.texture.txt" would open a

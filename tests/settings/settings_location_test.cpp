@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "formats/app_state.h"
+#include "platform/file_system.h"
+#include "platform/user_folders.h"
 #include "settings/settings_session.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/scoped_environment.h"
@@ -73,6 +75,18 @@ TEST(SettingsPathFor, PortableFollowsTheExecutablesName) {
         SCOPED_TRACE(c.exe);
         EXPECT_EQ(SettingsPathFor(c.exe, false), c.ini);
     }
+}
+#endif  // _WIN32
+
+#ifdef _WIN32
+TEST(WindowsSettings, LiveBesideTheExeOrInTheRoamingApplicationData) {
+    EXPECT_EQ(SettingsPathFor("C:\\Tools\\Pixanote\\pixanote.exe", false),
+              "C:\\Tools\\Pixanote\\pixanote.ini");
+    const std::string appData = fs::UserConfigFolder();
+    ASSERT_FALSE(appData.empty());
+    EXPECT_TRUE(fs::IsExistingFolder(appData)) << appData;
+    EXPECT_EQ(SettingsPathFor("C:\\Program Files\\Pixanote\\pixanote.exe", true),
+              appData + "\\Pixanote\\pixanote.ini");
 }
 #endif  // _WIN32
 

@@ -201,7 +201,10 @@ class Checks:
         # scans.
         self.page.call("await navigator.serviceWorker.ready;")
         # What it keeps as it is installed, before the page has asked for anything else: every
-        # file of the site but its own script, which the browser keeps itself.
+        # file of the site but its own script, which the browser keeps itself. Its list is made
+        # from the build's lists of the site's files (app/web/CMakeLists.txt), so what this
+        # catches is a file that reaches the site another way (one more output of the module, a
+        # file the build writes there) and a list the browser does not keep whole.
         kept = self.page.call("const cache = await caches.open('pixanote');"
                               "return (await cache.keys()).map((request) => request.url);")
         kept = {url[len(self.server.address):] for url in kept}

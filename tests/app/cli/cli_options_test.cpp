@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "descriptor/image_kind.h"
+#include "formats/image_kind.h"
 
 namespace pixanote {
 namespace {
