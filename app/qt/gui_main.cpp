@@ -7,7 +7,6 @@
 #include "app/qt/about_box.h"
 #include "app/qt/main_window.h"
 #include "app/qt/program_arguments.h"
-#include "app/qt/qt_dialogs.h"
 #include "formats/app_state.h"
 #include "platform/process.h"
 #include "settings/settings_session.h"
@@ -27,10 +26,8 @@ int main(int argc, char* argv[]) {
 
     pixanote::AppState state;
     pixanote::SettingsSession settings = pixanote::SettingsSession::ForProgram(executablePath);
-    pixanote::QtDialogs dialogs;
-    pixanote::TForm1 Form1({state, settings, dialogs, executablePath, arguments.params()});
-    pixanote::TAboutBox AboutBox(&Form1);  // hidden until the first Help > About
-    dialogs.SetAboutBox(&AboutBox);
+    // The window makes its dialogs and its About box itself, with itself as their owner.
+    pixanote::TForm1 Form1({state, settings, executablePath, arguments.params()});
 
     Form1.show();
     return QApplication::exec();

@@ -6,7 +6,6 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLayout>
@@ -26,7 +25,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/qt/qt_dialogs.h"
+#include "app/qt/about_box.h"
+#include "app/qt/qt_text.h"
 #include "app/window/window_design.h"
 #include "app/window/window_place.h"
 
@@ -34,32 +34,9 @@ namespace pixanote {
 
 namespace {
 
-// The core's paths and texts are bytes; Qt's are text. These are the only two crossings.
-QString FromBytes(std::string_view bytes) {
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
-std::string ToBytes(const QString& text) {
-    const QByteArray bytes = QFile::encodeName(text);
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
-std::optional<std::string> ToBytes(const std::optional<QString>& text) {
-    if (!text)
-        return std::nullopt;
-    return ToBytes(*text);
-}
-
-// The program's own texts (captions, the opening lines) are UTF-8 whatever the locale.
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The Open dialog's filter: "Images (*.jpg *.bmp *.tga *.png)".
-QString ImageFilter() {
-    return FromUtf8(std::string(window_design::kImageFilterName) + " (" +
-                    window_design::ImagePatterns(" ") + ")");
-}
+using qt_text::FromBytes;
+using qt_text::FromUtf8;
+using qt_text::ToBytes;
 
 // A drag the window takes: one that names a local file or folder and may be copied. Taken as a
 // copy, never as a move, which would have the source delete what it gave.
@@ -79,10 +56,10 @@ bool TakeAsCopy(QDropEvent* event) {
 
 TForm1::TForm1(WindowSetup setup, QWidget* parent)
     : QMainWindow(parent),
-      dialogs_(setup.dialogs),
+      ownDialogs_(this),
       logic_(
           {setup.state, setup.settings, std::move(setup.executablePath), std::move(setup.params)},
-          *this) {
+          *this, setup.dialogs ? *setup.dialogs : ownDialogs_) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pixanote"));
     // A fixed border: minimise and close, no maximise.
@@ -141,6 +118,8 @@ TForm1::TForm1(WindowSetup setup, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     logic_.FormCreate();
+    if (!setup.dialogs)
+        ownDialogs_.SetAboutBox(new TAboutBox(this));  // hidden until the first Help > About
 }
 
 TForm1::~TForm1() = default;
@@ -234,35 +213,6 @@ void TForm1::RemoveLastLineOfPane(std::string_view) {
     cursor.movePosition(QTextCursor::PreviousCharacter);  // its line break goes too
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-}
-
-void TForm1::ShowMessage(std::string_view text) {
-    dialogs_.Message(this, FromBytes(text));
-}
-
-void TForm1::ShowError(std::string_view text) {
-    dialogs_.Error(this, FromBytes(text));
-}
-
-std::optional<std::string> TForm1::ChooseFile(const std::string& initialFolder) {
-    return ToBytes(dialogs_.ChooseFile(this, FromBytes(initialFolder), ImageFilter()));
-}
-
-std::optional<std::string> TForm1::ChooseFolder(std::string_view title,
-                                                const std::string& startFolder) {
-    return ToBytes(dialogs_.ChooseFolder(this, FromBytes(title), FromBytes(startFolder)));
-}
-
-void TForm1::Beep() {
-    dialogs_.Beep();
-}
-
-void TForm1::OpenDocument(const std::string& path) {
-    dialogs_.OpenDocument(FromBytes(path));
-}
-
-void TForm1::ShowAbout() {
-    dialogs_.About(this);
 }
 
 void TForm1::SetChecked(window_design::MenuItemId item, bool checked) {

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/qt/qt_dialogs.h"
 #include "app/window/main_menu.h"
+#include "app/window/window_dialogs.h"
 #include "app/window/window_logic.h"
 #include "app/window/window_view.h"
 #include "formats/app_state.h"
@@ -24,21 +26,23 @@ class QTimer;
 
 namespace pixanote {
 
-class Dialogs;
 class SettingsSession;
 
 // What the main window works with. The caller owns all of it, and it outlives the window.
 struct WindowSetup {
     AppState& state;
-    SettingsSession& settings;  // loaded when the window is made, saved when it closes
-    Dialogs& dialogs;
+    SettingsSession& settings;        // loaded when the window is made, saved when it closes
     std::string executablePath;       // sets programFolder at start
     std::vector<std::string> params;  // the command line after the program's name, as bytes
+    // Dialogs that stand in for the window's own (the tests' fake); none: the window shows its
+    // own QtDialogs, with itself as their owner and its About box.
+    WindowDialogs* dialogs = nullptr;
 };
 
 // The main window `Form1` in Qt: the log pane, the menus and the close timer. What the window
 // does is WindowLogic's; this draws, forwards Qt's events to it and shows what it asks for,
-// converting between the core's byte strings and Qt's text.
+// converting between the core's byte strings and Qt's text. Its dialogs are made with it, before
+// FormCreate may need one, so that even the first error box has the window as its owner.
 class TForm1 final : public QMainWindow, private WindowView {
     Q_OBJECT
 
@@ -67,14 +71,6 @@ private:
     void AppendToPane(std::string_view lines) override;
     void ReplaceLastLineOfPane(std::string_view lastLine, std::string_view lines) override;
     void RemoveLastLineOfPane(std::string_view lastLine) override;
-    void ShowMessage(std::string_view text) override;
-    void ShowError(std::string_view text) override;
-    std::optional<std::string> ChooseFile(const std::string& initialFolder) override;
-    std::optional<std::string> ChooseFolder(std::string_view title,
-                                            const std::string& startFolder) override;
-    void Beep() override;
-    void OpenDocument(const std::string& path) override;
-    void ShowAbout() override;
     void SetChecked(window_design::MenuItemId item, bool checked) override;
     void EnableMenus(bool enabled) override;
     void MoveTo(WindowPlace place) override;
@@ -88,7 +84,7 @@ private:
     // `always` asks the system to even when the window seems to be there already.
     void PlaceWindow(WindowPlace wanted, bool always);
 
-    Dialogs& dialogs_;
+    QtDialogs ownDialogs_;  // made before the logic, which may show one at once
     WindowLogic logic_;
 
     // Components. The menus' and their items' names are those of the menu table; an item is

@@ -2,6 +2,8 @@
 
 #include "app/qt/about_box.h"
 #include "app/qt/folder_browser.h"
+#include "app/qt/qt_text.h"
+#include "app/window/window_design.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -14,6 +16,15 @@ namespace pixanote {
 
 namespace {
 
+using qt_text::FromBytes;
+
+// The Open dialog's filter: "Images (*.jpg *.bmp *.tga *.png)".
+QString ImageFilter() {
+    return qt_text::FromUtf8(std::string(window_design::kImageFilterName) + " (" +
+                             window_design::ImagePatterns(" ") + ")");
+}
+using qt_text::ToBytes;
+
 const QString kCaption = QStringLiteral("Pixanote");
 
 void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& text) {
@@ -25,18 +36,17 @@ void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& text) {
 
 }  // namespace
 
-void QtDialogs::Message(QWidget* owner, const QString& text) {
-    ShowBox(owner, QMessageBox::NoIcon, text);
+void QtDialogs::ShowMessage(std::string_view text) {
+    ShowBox(owner_, QMessageBox::NoIcon, FromBytes(text));
 }
 
-void QtDialogs::Error(QWidget* owner, const QString& text) {
-    ShowBox(owner, QMessageBox::Critical, text);
+void QtDialogs::ShowError(std::string_view text) {
+    ShowBox(owner_, QMessageBox::Critical, FromBytes(text));
 }
 
-std::optional<QString> QtDialogs::ChooseFile(QWidget* owner, const QString& initialFolder,
-                                             const QString& filter) {
+std::optional<std::string> QtDialogs::ChooseFile(const std::string& initialFolder) {
     // AnyFile, not ExistingFile: a typed name of a file that does not exist is accepted too.
-    QFileDialog dialog(owner, QString(), initialFolder, filter);
+    QFileDialog dialog(owner_, QString(), FromBytes(initialFolder), ImageFilter());
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -48,35 +58,35 @@ std::optional<QString> QtDialogs::ChooseFile(QWidget* owner, const QString& init
     if (chosen.isEmpty())
         return std::nullopt;
     lastChosenName_ = QFileInfo(chosen.front()).fileName();
-    return chosen.front();
+    return ToBytes(chosen.front());
 }
 
-std::optional<QString> QtDialogs::ChooseFolder(QWidget* owner, const QString& title,
-                                               const QString& startFolder) {
+std::optional<std::string> QtDialogs::ChooseFolder(std::string_view title,
+                                                   const std::string& startFolder) {
     // A title bar holds one line: the title's line breaks become blanks there.
-    QString caption = title;
+    QString caption = FromBytes(title);
     caption.replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
-    FolderBrowser browser(owner, caption, startFolder);
+    FolderBrowser browser(owner_, caption, FromBytes(startFolder));
     if (browser.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = browser.selectedFiles();
     if (chosen.isEmpty() || chosen.front().isEmpty())
         return std::nullopt;
-    return chosen.front();
+    return ToBytes(chosen.front());
 }
 
 void QtDialogs::Beep() {
     QApplication::beep();
 }
 
-void QtDialogs::OpenDocument(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+void QtDialogs::OpenDocument(const std::string& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(FromBytes(path)));
 }
 
-void QtDialogs::About(QWidget* mainWindow) {
+void QtDialogs::ShowAbout() {
     if (aboutBox_)
-        aboutBox_->ShowCentredOn(mainWindow);
+        aboutBox_->ShowCentredOn(owner_);
 }
 
 }  // namespace pixanote

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "app/win32/dialogs.h"
 #include "app/win32/main_form.h"
 #include "app/win32/wide.h"
 #include "core/operation_failure.h"
@@ -24,10 +23,10 @@ int main(int argc, char** argv) {
     const std::string executablePath = pixanote::process::ExecutablePath();
     pixanote::AppState state;
     pixanote::SettingsSession settings = pixanote::SettingsSession::ForProgram(executablePath);
-    pixanote::win32::SystemDialogs dialogs;
     int status = 0;
     try {
-        pixanote::win32::TForm1 Form1({state, settings, dialogs, executablePath,
+        // The window makes its dialogs itself, with itself as their owner.
+        pixanote::win32::TForm1 Form1({state, settings, executablePath,
                                        pixanote::process::CommandLineParameters(argc, argv)});
         Form1.Show(SW_SHOWDEFAULT);
         MSG message;

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/win32/dialogs.h"
 #include "app/win32/dpi.h"
 #include "app/win32/menu_ids.h"
 #include "app/win32/resource_ids.h"
@@ -34,12 +33,6 @@ std::wstring WithCrLf(std::string_view lines) {
         text += c;
     }
     return text;
-}
-
-std::optional<std::string> Utf8IfAny(const std::optional<std::wstring>& text) {
-    if (!text)
-        return std::nullopt;
-    return Utf8(*text);
 }
 
 // The window class of Form1, registered once for the whole process.
@@ -102,17 +95,17 @@ std::vector<window_design::Box> WorkAreas() {
 }  // namespace
 
 TForm1::TForm1(WindowSetup setup)
-    : dialogs_(setup.dialogs),
-      endsProgram_(setup.endsProgram),
+    : endsProgram_(setup.endsProgram),
       logic_(
           {setup.state, setup.settings, std::move(setup.executablePath), std::move(setup.params)},
-          *this) {
+          *this, setup.dialogs ? *setup.dialogs : ownDialogs_) {
     RegisterFormClass(&TForm1::WindowProc);
 
     CreateWindowExW(0, kClassName, L"Pixanote", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                     CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!window_)
         throw OperationFailure("Cannot create the main window", static_cast<int>(GetLastError()));
+    ownDialogs_.SetOwner(window_);
     MakeComponents();
     LayOut(GetDpiForWindow(window_));
     // Files and folders dropped anywhere on the window, the log pane included, come as
@@ -191,6 +184,7 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         form->window_ = nullptr;
         form->Memo1 = nullptr;
+        form->ownDialogs_.SetOwner(nullptr);
         return DefWindowProcW(window, message, wParam, lParam);
     }
     return form->HandleMessage(message, wParam, lParam);
@@ -280,35 +274,6 @@ void TForm1::ReplaceLastLineOfPane(std::string_view lastLine, std::string_view l
 void TForm1::RemoveLastLineOfPane(std::string_view lastLine) {
     if (Memo1)
         ReplaceEndOfPane(Memo1, lastLine, true, std::wstring());
-}
-
-void TForm1::ShowMessage(std::string_view text) {
-    dialogs_.Message(window_, Wide(text));
-}
-
-void TForm1::ShowError(std::string_view text) {
-    dialogs_.Error(window_, Wide(text));
-}
-
-std::optional<std::string> TForm1::ChooseFile(const std::string& initialFolder) {
-    return Utf8IfAny(dialogs_.ChooseFile(window_, Wide(initialFolder)));
-}
-
-std::optional<std::string> TForm1::ChooseFolder(std::string_view title,
-                                                const std::string& startFolder) {
-    return Utf8IfAny(dialogs_.ChooseFolder(window_, Wide(title), Wide(startFolder)));
-}
-
-void TForm1::Beep() {
-    dialogs_.Beep();
-}
-
-void TForm1::OpenDocument(const std::string& path) {
-    dialogs_.OpenDocument(window_, Wide(path));
-}
-
-void TForm1::ShowAbout() {
-    dialogs_.About(window_);
 }
 
 void TForm1::SetChecked(window_design::MenuItemId item, bool checked) {

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/win32/system_dialogs.h"
 #include "app/window/main_menu.h"
+#include "app/window/window_dialogs.h"
 #include "app/window/window_logic.h"
 #include "app/window/window_view.h"
 #include "formats/app_state.h"
@@ -18,21 +20,23 @@ class SettingsSession;
 
 namespace pixanote::win32 {
 
-class Dialogs;
-
 // What the main window works with. The caller owns all of it, and it outlives the window.
 struct WindowSetup {
     AppState& state;
-    SettingsSession& settings;  // loaded when the window is made, saved when it closes
-    Dialogs& dialogs;
+    SettingsSession& settings;        // loaded when the window is made, saved when it closes
     std::string executablePath;       // sets programFolder at start
     std::vector<std::string> params;  // the command line after the program's name, in UTF-8
     bool endsProgram = true;          // closing the window ends the message loop
+    // Dialogs that stand in for the window's own (the tests' fake); none: the window shows its
+    // own SystemDialogs, with itself as their owner.
+    WindowDialogs* dialogs = nullptr;
 };
 
 // The main window `Form1` in the Win32 API: the log pane, the menus and the close timer. What
 // the window does is WindowLogic's; this draws, forwards the window's messages to it and shows
-// what it asks for, converting between the core's UTF-8 and the system's UTF-16.
+// what it asks for, converting between the core's UTF-8 and the system's UTF-16. Its dialogs are
+// made with it and take its handle as their owner as soon as it exists, before FormCreate may
+// need one.
 class TForm1 final : private WindowView {
 public:
     // Makes the window, hidden, and runs FormCreate (settings read, marks set, window placed).
@@ -64,14 +68,6 @@ private:
     void AppendToPane(std::string_view lines) override;
     void ReplaceLastLineOfPane(std::string_view lastLine, std::string_view lines) override;
     void RemoveLastLineOfPane(std::string_view lastLine) override;
-    void ShowMessage(std::string_view text) override;
-    void ShowError(std::string_view text) override;
-    std::optional<std::string> ChooseFile(const std::string& initialFolder) override;
-    std::optional<std::string> ChooseFolder(std::string_view title,
-                                            const std::string& startFolder) override;
-    void Beep() override;
-    void OpenDocument(const std::string& path) override;
-    void ShowAbout() override;
     void SetChecked(window_design::MenuItemId item, bool checked) override;
     void EnableMenus(bool enabled) override;
     void MoveTo(WindowPlace place) override;
@@ -82,7 +78,7 @@ private:
     // Repaints and takes the messages sent or posted to the thread; input stays queued.
     void HandlePendingNonInput() override;
 
-    Dialogs& dialogs_;
+    SystemDialogs ownDialogs_;  // made before the logic; their owner once the window exists
     bool endsProgram_;
     WindowLogic logic_;
 

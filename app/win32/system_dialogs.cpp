@@ -12,8 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/win32/system_dialogs.h"
+
 #include "app/win32/about_box.h"
-#include "app/win32/dialogs.h"
 #include "app/win32/folder_choice.h"
 #include "app/win32/wide.h"
 #include "app/window/window_design.h"
@@ -151,22 +152,22 @@ int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM item, LPARAM data
 
 }  // namespace
 
-void SystemDialogs::Message(HWND owner, const std::wstring& text) {
-    MessageBoxW(owner, text.c_str(), kCaption, MB_OK);
+void SystemDialogs::ShowMessage(std::string_view text) {
+    MessageBoxW(owner_, Wide(text).c_str(), kCaption, MB_OK);
 }
 
-void SystemDialogs::Error(HWND owner, const std::wstring& text) {
-    MessageBoxW(owner, text.c_str(), kCaption, MB_OK | MB_ICONERROR);
+void SystemDialogs::ShowError(std::string_view text) {
+    MessageBoxW(owner_, Wide(text).c_str(), kCaption, MB_OK | MB_ICONERROR);
 }
 
-std::optional<std::wstring> SystemDialogs::ChooseFile(HWND owner,
-                                                      const std::wstring& initialFolder) {
+std::optional<std::string> SystemDialogs::ChooseFile(const std::string& initialFolderUtf8) {
+    const std::wstring initialFolder = Wide(initialFolderUtf8);
     std::vector<wchar_t> name(kLongPathUnits, L'\0');
     lastChosenName_.copy(name.data(), name.size() - 1);
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = owner;
+    dialog.hwndOwner = owner_;
     // One entry, pairs of description and patterns, the list ended by an empty description.
     // "Images\0*.jpg;*.bmp;*.tga;*.png\0", and the second NUL of c_str()'s.
     const std::wstring filter = Wide(std::string(window_design::kImageFilterName) + '\0' +
@@ -184,16 +185,17 @@ std::optional<std::wstring> SystemDialogs::ChooseFile(HWND owner,
     std::wstring chosen(name.data());
     if (dialog.nFileOffset < chosen.size())
         lastChosenName_ = chosen.substr(dialog.nFileOffset);
-    return chosen;
+    return Utf8(chosen);
 }
 
-std::optional<std::wstring> SystemDialogs::ChooseFolder(HWND owner, const std::wstring& title,
-                                                        const std::wstring& startFolder) {
-    const std::wstring shownFolder = fs::IsExistingFolder(Utf8(startFolder)) ? startFolder : L"";
+std::optional<std::string> SystemDialogs::ChooseFolder(std::string_view titleUtf8,
+                                                       const std::string& startFolder) {
+    const std::wstring title = Wide(titleUtf8);
+    const std::wstring shownFolder = fs::IsExistingFolder(startFolder) ? Wide(startFolder) : L"";
     Browse state{shownFolder, FolderChoice{}};
 
     BROWSEINFOW browse{};
-    browse.hwndOwner = owner;
+    browse.hwndOwner = owner_;
     browse.lpszTitle = title.c_str();
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
     browse.lpfn = BrowseCallback;
@@ -207,19 +209,19 @@ std::optional<std::wstring> SystemDialogs::ChooseFolder(HWND owner, const std::w
     // handling is not ours: refuse anything else once more here.
     if (!state.choice.Accepts(folder))
         return std::nullopt;
-    return folder;
+    return Utf8(folder);
 }
 
 void SystemDialogs::Beep() {
     MessageBeep(MB_ICONERROR);
 }
 
-void SystemDialogs::OpenDocument(HWND owner, const std::wstring& path) {
-    ShellExecuteW(owner, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+void SystemDialogs::OpenDocument(const std::string& path) {
+    ShellExecuteW(owner_, L"open", Wide(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void SystemDialogs::About(HWND mainWindow) {
-    ShowAboutBox(mainWindow);
+void SystemDialogs::ShowAbout() {
+    ShowAboutBox(owner_);
 }
 
 }  // namespace pixanote::win32

@@ -102,12 +102,14 @@ const Clock& SystemClock() {
     return clock;
 }
 
-WindowLogic::WindowLogic(FormSetup setup, WindowView& view, const Clock& clock)
+WindowLogic::WindowLogic(FormSetup setup, WindowView& view, WindowDialogs& dialogs,
+                         const Clock& clock)
     : state_(setup.state),
       settings_(setup.settings),
       executablePath_(std::move(setup.executablePath)),
       params_(std::move(setup.params)),
       view_(view),
+      dialogs_(dialogs),
       clock_(clock) {}
 
 void WindowLogic::FormCreate() {
@@ -207,14 +209,14 @@ void WindowLogic::Exit1Click() {
 void WindowLogic::Help2Click() {
     RunWindowCommand([this] {
         pixanote::OpenHelpFile(state_,
-                               [this](const std::string& path) { view_.OpenDocument(path); });
+                               [this](const std::string& path) { dialogs_.OpenDocument(path); });
     });
 }
 
 void WindowLogic::About1Click() {
     RunWindowCommand([this] {
         FlushLog();
-        view_.ShowAbout();
+        dialogs_.ShowAbout();
     });
 }
 
@@ -314,27 +316,27 @@ void WindowLogic::FlushLog() {
 // Every dialog shows over a pane that holds all the lines logged before it.
 void WindowLogic::ShowMessage(std::string_view text) {
     FlushLog();
-    view_.ShowMessage(text);
+    dialogs_.ShowMessage(text);
 }
 
 void WindowLogic::ReportFailure(std::string_view text) {
     FlushLog();
-    view_.ShowError(text);
+    dialogs_.ShowError(text);
 }
 
 std::optional<std::string> WindowLogic::ChooseFile(const std::string& initialFolder) {
     FlushLog();
-    return view_.ChooseFile(initialFolder);
+    return dialogs_.ChooseFile(initialFolder);
 }
 
 std::optional<std::string> WindowLogic::ChooseFolder(std::string_view title,
                                                      const std::string& startFolder) {
     FlushLog();
-    return view_.ChooseFolder(title, startFolder);
+    return dialogs_.ChooseFolder(title, startFolder);
 }
 
 void WindowLogic::Beep() {
-    view_.Beep();
+    dialogs_.Beep();
 }
 
 }  // namespace pixanote

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/window/main_menu.h"
+#include "app/window/window_dialogs.h"
 #include "app/window/window_view.h"
 #include "core/user_interface.h"
 #include "formats/app_state.h"
@@ -35,11 +36,12 @@ struct DroppedItem {
 // The main window `Form1` without its toolkit: what it does at start, at its first showing and
 // at its close, its menu commands, what a drop on it does, the rule of what a busy window
 // refuses, and when its log pane takes the lines logged. It is the user interface of every
-// command it runs, and shows everything through a WindowView; the Qt window and the Windows
-// window only draw and forward their events here.
+// command it runs, and shows everything through a WindowView and a WindowDialogs; the Qt window
+// and the Windows window only draw and forward their events here.
 class WindowLogic final : public UserInterface {
 public:
-    WindowLogic(FormSetup setup, WindowView& view, const Clock& clock = SystemClock());
+    WindowLogic(FormSetup setup, WindowView& view, WindowDialogs& dialogs,
+                const Clock& clock = SystemClock());
 
     // At start, once the view can show: reads the settings, sets the Options menu's marks and
     // moves the window to its stored place. A settings file that cannot be read is reported in
@@ -110,6 +112,7 @@ private:
     std::string executablePath_;
     std::vector<std::string> params_;
     WindowView& view_;
+    WindowDialogs& dialogs_;
     const Clock& clock_;
 
     bool busy_ = false;

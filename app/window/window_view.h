@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,10 +9,11 @@
 
 namespace pixanote {
 
-// What a window must do for the window's logic (WindowLogic), in the core's terms: texts and
-// paths are UTF-8 here, and their conversion to the toolkit's text is the window's. The Qt
-// window and the Windows window implement it by drawing and by calling their toolkit; the tests
-// of the logic implement it with a fake.
+// The window's surface as the window's logic (WindowLogic) drives it: the log pane, the menus,
+// the window's place and the close timer, in the core's terms (texts are UTF-8 here, and their
+// conversion to the toolkit's text is the window's). Its dialogs are a WindowDialogs of their
+// own (window_dialogs.h). The Qt window and the Windows window implement it by drawing and by
+// calling their toolkit; the tests of the logic implement it with a fake.
 class WindowView {
 public:
     virtual ~WindowView() = default;
@@ -26,25 +26,6 @@ public:
     virtual void ReplaceLastLineOfPane(std::string_view lastLine, std::string_view lines) = 0;
     // Removes the pane's last line, which reads `lastLine`, with the line break before it.
     virtual void RemoveLastLineOfPane(std::string_view lastLine) = 0;
-    // A modal message captioned "Pixanote" with an OK button; returns once it is dismissed.
-    virtual void ShowMessage(std::string_view text) = 0;
-    // The same with an error icon.
-    virtual void ShowError(std::string_view text) = 0;
-    // The Open File dialog for images, starting in initialFolder unless it is empty. Returns
-    // the chosen path, or nothing when the user cancels.
-    virtual std::optional<std::string> ChooseFile(const std::string& initialFolder) = 0;
-    // The folder browser with the given title, showing startFolder when it exists. Returns a
-    // folder the user chose, or nothing.
-    virtual std::optional<std::string> ChooseFolder(std::string_view title,
-                                                    const std::string& startFolder) = 0;
-    // The system's error sound.
-    virtual void Beep() = 0;
-    // Hands a document to the desktop to open with its associated viewer; the outcome is not
-    // looked at.
-    virtual void OpenDocument(const std::string& path) = 0;
-    // The About box, centred on the window and modal; returns once it has been closed.
-    virtual void ShowAbout() = 0;
-
     // Sets the check mark of an item of the Options menu.
     virtual void SetChecked(window_design::MenuItemId item, bool checked) = 0;
     // Enables or disables the whole menu bar.

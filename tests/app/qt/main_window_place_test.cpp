@@ -12,7 +12,7 @@
 
 #include "app/qt/main_window.h"
 #include "settings/settings_session.h"
-#include "tests/app/qt/fake_dialogs.h"
+#include "tests/app/window/fake_dialogs.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
@@ -30,7 +30,7 @@ std::string PositionLines(int left, int top) {
 // One start of the program, with its settings file; shown until the user's File > Exit.
 struct Program {
     explicit Program(const std::string& settingsPath)
-        : settings(settingsPath), form({state, settings, dialogs, "/opt/pixanote/pixanote", {}}) {}
+        : settings(settingsPath), form({state, settings, "/opt/pixanote/pixanote", {}, &dialogs}) {}
 
     // Shows the window and waits until the window manager has framed it. Fails the test when no
     // window manager frames windows here.
@@ -83,7 +83,7 @@ private slots:
             QTRY_COMPARE(program.form.frameGeometry().topLeft(), QPoint(332, 257));
             program.Exit();
             QVERIFY(!program.form.isVisible());
-            QVERIFY(program.dialogs.errors.isEmpty());
+            QVERIFY(program.dialogs.errors.empty());
             const std::string saved = ReadBytes(settingsPath);
             QVERIFY2(saved.find(PositionLines(332, 257)) != std::string::npos, saved.c_str());
         }

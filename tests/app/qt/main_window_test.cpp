@@ -27,13 +27,15 @@
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
 #include "settings/settings_session.h"
-#include "tests/app/qt/fake_dialogs.h"
+#include "tests/app/window/check_folder_tree.h"
+#include "tests/app/window/fake_dialogs.h"
 #include "tests/fixtures/tga_builder.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote {
 namespace {
 
+using fixtures::CheckFolderTree;
 using fixtures::Exists;
 using fixtures::FakeDialogs;
 using fixtures::MakeFolder;
@@ -48,6 +50,16 @@ QString Q(const std::string& bytes) {
 QByteArray Bytes(const std::string& bytes) {
     return QByteArray::fromStdString(bytes);
 }
+QStringList Q(const std::vector<std::string>& lines) {
+    QStringList texts;
+    for (const std::string& line : lines)
+        texts << Q(line);
+    return texts;
+}
+
+// What the dialogs were asked or showed, in the core's UTF-8: what reaches Qt from there is
+// qt_dialogs_test's.
+using Texts = std::vector<std::string>;
 
 const QString kInitialLog = QStringLiteral(
     "Pixanote, a program to create Trainz *.texture.txt files from image names.\n"
@@ -59,7 +71,7 @@ const QString kInitialLog = QStringLiteral(
 struct Program {
     explicit Program(const std::string& settingsPath, std::vector<std::string> params = {})
         : settings(settingsPath),
-          form({state, settings, dialogs, "/opt/pixanote/pixanote", std::move(params)}) {}
+          form({state, settings, "/opt/pixanote/pixanote", std::move(params), &dialogs}) {}
 
     QAction* Item(const char* name) {
         auto* item = form.findChild<QAction*>(QString::fromLatin1(name));
@@ -233,24 +245,22 @@ private slots:
         QVERIFY(!program.state.conversionOptions.Overwrite);
         QSignalSpy markChanges(program.Item("Overwrite1"), &QAction::toggled);
 
-        program.dialogs.fileAnswers.push_back(Q(temp / "Wall.BMP"));  // need not exist
+        program.dialogs.fileAnswers.push_back(temp / "Wall.BMP");  // need not exist
         program.Click("OpenFile1");
 
-        QCOMPARE(program.dialogs.fileDialogFolders, QStringList{QString()});
-        QCOMPARE(program.dialogs.fileDialogFilters,
-                 QStringList{QStringLiteral("Images (*.jpg *.bmp *.tga *.png)")});
+        QCOMPARE(program.dialogs.fileDialogFolders, Texts{""});
         QCOMPARE(Bytes(ReadBytes(temp / "Wall.texture.txt")),
                  QByteArray("Primary=Wall.BMP\r\nTile=st\r\n"));
         QCOMPARE(Bytes(program.state.lastFolder), Bytes(temp.path() + "/"));
         QVERIFY(!program.state.conversionOptions.Overwrite);
         QVERIFY(!program.Item("Overwrite1")->isChecked());
         QCOMPARE(markChanges.count(), 0);
-        QVERIFY(program.dialogs.errors.isEmpty());
+        QVERIFY(program.dialogs.errors.empty());
         QVERIFY(program.form.menuBar()->isEnabled());
 
         // The next dialog starts in the chosen file's folder.
         program.Click("OpenFile1");
-        QCOMPARE(program.dialogs.fileDialogFolders.last(), Q(temp.path() + "/"));
+        QCOMPARE(program.dialogs.fileDialogFolders.back(), temp.path() + "/");
     }
 
     void openFileFailureShowsErrorBoxAndRestoresOverwrite() {
@@ -259,12 +269,12 @@ private slots:
         MakeFolder(temp / "wall.texture.txt");
         program.Click("Overwrite1");
 
-        program.dialogs.fileAnswers.push_back(Q(temp / "wall.bmp"));
+        program.dialogs.fileAnswers.push_back(temp / "wall.bmp");
         program.Click("OpenFile1");
 
-        QCOMPARE(program.dialogs.errors,
-                 QStringList{Q("Cannot create file \"" + (temp / "wall.texture.txt") +
-                               "\". Is a directory.")});
+        QCOMPARE(
+            program.dialogs.errors,
+            Texts{"Cannot create file \"" + (temp / "wall.texture.txt") + "\". Is a directory."});
         QVERIFY(!program.state.conversionOptions.Overwrite);
         QVERIFY(!program.Item("Overwrite1")->isChecked());
         QCOMPARE(Bytes(program.state.lastFolder), Bytes(temp.path() + "/"));
@@ -278,11 +288,10 @@ private slots:
         program.state.lastFolder = "/srv/textures/";
         program.Click("OpenFile1");  // no answer queued: cancelled
         program.Click("OpenFile1");
-        QCOMPARE(program.dialogs.fileDialogFolders,
-                 (QStringList{QStringLiteral("/srv/textures/"), QStringLiteral("/srv/textures/")}));
+        QCOMPARE(program.dialogs.fileDialogFolders, (Texts{"/srv/textures/", "/srv/textures/"}));
         QCOMPARE(Bytes(program.state.lastFolder), QByteArray("/srv/textures/"));
         QCOMPARE(program.Memo1()->toPlainText(), kInitialLog);
-        QVERIFY(program.dialogs.errors.isEmpty());
+        QVERIFY(program.dialogs.errors.empty());
     }
 
     // A busy window adds its lines to the pane in batches: every line still arrives, in order,
@@ -315,7 +324,7 @@ private slots:
         QCOMPARE(atError, logged);
         QCOMPARE(program.Memo1()->toPlainText(),
                  kInitialLog + QLatin1Char('\n') + logged.join(QLatin1Char('\n')));
-        QCOMPARE(program.dialogs.errors, QStringList{QStringLiteral("Stream write error.")});
+        QCOMPARE(program.dialogs.errors, Texts{"Stream write error."});
     }
 
     void busyWindowRefusesCommandsAndClose() {
@@ -334,7 +343,7 @@ private slots:
         QVERIFY(!menuEnabled);
         QVERIFY(!closed);
         QVERIFY(program.form.isVisible());
-        QVERIFY(program.dialogs.folderDialogTitles.isEmpty());
+        QVERIFY(program.dialogs.folderDialogTitles.empty());
         QVERIFY(!Exists(temp / "pixanote.ini"));
         QVERIFY(program.form.menuBar()->isEnabled());
         QVERIFY(program.form.close());  // idle again: the close goes through
@@ -345,40 +354,33 @@ private slots:
         Program program(temp / "pixanote.ini");
         WriteBytes(temp / "a.bmp", "BM");
         program.state.lastFolder = "/srv/textures";
-        program.dialogs.folderAnswers.push_back(Q(temp.path()));
+        program.dialogs.folderAnswers.push_back(temp.path());
         program.Click("OpenFolder1");
 
-        QCOMPARE(
-            program.dialogs.folderDialogTitles,
-            QStringList{QStringLiteral(" Find the root folder for the scan\ror press cancel.")});
-        QCOMPARE(program.dialogs.folderDialogStarts, QStringList{QStringLiteral("/srv/textures")});
+        QCOMPARE(program.dialogs.folderDialogTitles,
+                 Texts{" Find the root folder for the scan\ror press cancel."});
+        QCOMPARE(program.dialogs.folderDialogStarts, Texts{"/srv/textures"});
         QCOMPARE(program.LogAfterIntro(), (QStringList{Q(temp.path() + "/"), Q(temp / "a.bmp")}));
         QCOMPARE(Bytes(ReadBytes(temp / "a.texture.txt")),
                  QByteArray("Primary=a.bmp\r\nTile=st\r\n"));
         QCOMPARE(Bytes(program.state.lastFolder), Bytes(temp.path()));
-        QVERIFY(program.dialogs.errors.isEmpty());
+        QVERIFY(program.dialogs.errors.empty());
     }
 
     // Check Folder shows the check's findings and its summary in the pane, where the count of
     // images checked stood meanwhile as the last line, and writes nothing.
     void checkFolderLogsFindingsAndTheSummaryOnly() {
-        TempFolder temp, tree;
+        TempFolder temp;
+        CheckFolderTree check;
         Program program(temp / "pixanote.ini");
-        WriteBytes(tree / "a.bmp", "BM");
-        WriteBytes(tree / "b.bmp", "BM");
-        WriteBytes(tree / "b.texture.txt", "Primary=b.bmp\r\nTile=st\r\n");
-        program.dialogs.folderAnswers.push_back(Q(tree.path()));
+        program.dialogs.folderAnswers.push_back(check.tree.path());
         program.Click("CheckFolder1");
 
-        QCOMPARE(
-            program.dialogs.folderDialogTitles,
-            QStringList{QStringLiteral(" Find the root folder for the check\ror press cancel.")});
-        QCOMPARE(program.LogAfterIntro(),
-                 (QStringList{Q(tree.path() + "/"), Q("!! " + tree / "a.texture.txt: missing"),
-                              QStringLiteral("2 images checked: 1 descriptor missing, 0 differing, "
-                                             "0 refused, 0 warnings")}));
-        QVERIFY(!Exists(tree / "a.texture.txt"));
-        QVERIFY(program.dialogs.errors.isEmpty());
+        QCOMPARE(program.dialogs.folderDialogTitles,
+                 Texts{" Find the root folder for the check\ror press cancel."});
+        QCOMPARE(program.LogAfterIntro(), Q(check.Log()));
+        QVERIFY(!Exists(check.tree / "a.texture.txt"));
+        QVERIFY(program.dialogs.errors.empty());
     }
 
     // Files and folders dropped on the log pane reach the window, which hands them to its logic
@@ -436,7 +438,7 @@ private slots:
         QCOMPARE(Bytes(program.state.lastFolder), Bytes(temp / "pack"));
         QVERIFY(!program.state.conversionOptions.Overwrite);
         QVERIFY(!program.Item("Overwrite1")->isChecked());
-        QVERIFY(program.dialogs.errors.isEmpty() && program.dialogs.messages.isEmpty());
+        QVERIFY(program.dialogs.errors.empty() && program.dialogs.messages.empty());
         QVERIFY(program.form.menuBar()->isEnabled());
     }
 
@@ -479,7 +481,7 @@ private slots:
             first.form.move(321, -40);
             first.Click("Exit1");
             QVERIFY(!first.form.isVisible());
-            QVERIFY(first.dialogs.errors.isEmpty());
+            QVERIFY(first.dialogs.errors.empty());
         }
         const std::string saved = ReadBytes(settingsPath);
         QVERIFY2(saved.find("[Position]\r\nLeft=321\r\nTop=-40\r\n") != std::string::npos,
@@ -494,7 +496,7 @@ private slots:
         QVERIFY(second.Item("ScanSubFolders1")->isChecked());
         QVERIFY(second.Item("jpg1")->isChecked());
         QCOMPARE(second.form.pos(), QPoint(321, -40));
-        QVERIFY(second.dialogs.errors.isEmpty());
+        QVERIFY(second.dialogs.errors.empty());
     }
 
     // Settings that cannot be written must not keep the user in the window: the failure is
@@ -503,12 +505,11 @@ private slots:
         TempFolder temp;
         const std::string settingsPath = temp / "pixanote.ini";
         MakeFolder(settingsPath);  // read as no file; cannot be written
-        const QStringList cannotSave{
-            Q("Cannot create file \"" + settingsPath + "\". Is a directory.")};
+        const Texts cannotSave{"Cannot create file \"" + settingsPath + "\". Is a directory."};
         {
             Program program(settingsPath);
             program.form.show();
-            QVERIFY(program.dialogs.errors.isEmpty());
+            QVERIFY(program.dialogs.errors.empty());
             program.Click("Exit1");
             QVERIFY(!program.form.isVisible());
             QCOMPARE(program.dialogs.errors, cannotSave);
@@ -528,7 +529,7 @@ private slots:
         Program program(settingsPath);
 
         QCOMPARE(program.dialogs.errors,
-                 QStringList{Q(FailureBoxText(fs::CannotOpenFileMessage(settingsPath, ENXIO)))});
+                 Texts{FailureBoxText(fs::CannotOpenFileMessage(settingsPath, ENXIO))});
         QCOMPARE(program.form.pos(), QPoint(200, 100));
         QVERIFY(program.state.conversionOptions == ConversionOptions{});
         QVERIFY(program.Item("Overwrite1")->isChecked());
@@ -567,15 +568,15 @@ private slots:
         Program program(temp / "pixanote.ini");
         program.state.programFolder = temp.path() + "/";
         program.Click("Help2");  // no help file: nothing happens
-        QVERIFY(program.dialogs.openedDocuments.isEmpty());
+        QVERIFY(program.dialogs.openedDocuments.empty());
         MakeFolder(temp / "help");
         WriteBytes(temp / "help/index.html", "<html>");
         program.Click("Help2");
-        QCOMPARE(program.dialogs.openedDocuments, QStringList{Q(temp / "help/index.html")});
+        QCOMPARE(program.dialogs.openedDocuments, Texts{temp / "help/index.html"});
 
         program.Click("About1");
         QCOMPARE(program.dialogs.aboutShown, 1);
-        QVERIFY(program.dialogs.messages.isEmpty());
+        QVERIFY(program.dialogs.messages.empty());
     }
 
     // A command-line run works before the window is visible, then closes it about a second
@@ -602,7 +603,7 @@ private slots:
         ConversionOptions loaded;
         loaded.Do(ImageKind::Bmp) = loaded.Overwrite = false;
         QVERIFY(next.state.conversionOptions == loaded);
-        QVERIFY(program.dialogs.messages.isEmpty() && program.dialogs.errors.isEmpty());
+        QVERIFY(program.dialogs.messages.empty() && program.dialogs.errors.empty());
     }
 
     void refusedOrFailedCommandLineKeepsTheWindowOpen() {
@@ -618,8 +619,7 @@ private slots:
                     refused.form.windowHandle() && refused.form.windowHandle()->isVisible();
             };
             refused.form.show();
-            QCOMPARE(refused.dialogs.messages,
-                     QStringList{QStringLiteral("Incorrect Switch \"-Deep\"")});
+            QCOMPARE(refused.dialogs.messages, Texts{"Incorrect Switch \"-Deep\""});
             QVERIFY(!visibleAtMessage);  // a command-line run's messages come before the window
             QVERIFY(refused.form.windowHandle()->isVisible());
             QVERIFY(!refused.form.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
@@ -627,13 +627,13 @@ private slots:
         MakeFolder(temp / "images/a.texture.txt");
         Program failed(temp / "pixanote.ini", {"-onefolder", "-tga", "x"});
         failed.form.show();
-        QCOMPARE(failed.dialogs.messages, QStringList{QStringLiteral("Folder x NOT found")});
+        QCOMPARE(failed.dialogs.messages, Texts{"Folder x NOT found"});
         Program failing(temp / "pixanote.ini", {"-subfolders", "-bmp", temp / "images"});
         failing.state.conversionOptions.Overwrite = false;  // as if loaded so
         failing.form.show();
-        QCOMPARE(failing.dialogs.errors,
-                 QStringList{Q("Cannot create file \"" + temp / "images/a.texture.txt" +
-                               "\". Is a directory.")});
+        QCOMPARE(
+            failing.dialogs.errors,
+            Texts{"Cannot create file \"" + temp / "images/a.texture.txt" + "\". Is a directory."});
         QVERIFY(!failing.form.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
         QVERIFY(!failing.state.conversionOptions.Overwrite);
         QVERIFY(failing.state.conversionOptions.Do(ImageKind::Tga));

@@ -1,17 +1,21 @@
 // The real Qt dialogs behind the window, driven headless: each test opens one through
-// QtDialogs, acts on it from a timer as a user would, and checks what comes back.
+// QtDialogs, acts on it from a timer as a user would, and checks what reached Qt from the core's
+// byte strings and what comes back as bytes.
 #include "app/qt/qt_dialogs.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 #include <functional>
 #include <optional>
@@ -26,18 +30,20 @@ using fixtures::MakeFolder;
 using fixtures::TempFolder;
 using fixtures::WriteBytes;
 
-const QString kTitle = QStringLiteral(" Find the root folder for the scan\ror press cancel.");
+const std::string kTitle = " Find the root folder for the scan\ror press cancel.";
 
 QString Q(const std::string& bytes) {
     return QString::fromStdString(bytes);
 }
 
-// Runs `whileOpen` on the file dialog once its modal loop runs, then rejects the dialog if it is
-// still open, so that a failing check never leaves the test waiting on a modal loop.
-void WhenDialogOpens(bool& ran, const std::function<void(QFileDialog*)>& whileOpen) {
+// Runs `whileOpen` on the modal dialog of type Dialog once its modal loop runs, then rejects the
+// dialog if it is still open, so that a failing check never leaves the test waiting on a modal
+// loop.
+template <typename Dialog>
+void WhenModalOpens(bool& ran, const std::function<void(Dialog*)>& whileOpen) {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [poll, &ran, whileOpen] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
         poll->stop();
@@ -53,6 +59,10 @@ void WhenDialogOpens(bool& ran, const std::function<void(QFileDialog*)>& whileOp
             dialog->reject();
     });
     poll->start(10);
+}
+
+void WhenDialogOpens(bool& ran, const std::function<void(QFileDialog*)>& whileOpen) {
+    WhenModalOpens<QFileDialog>(ran, whileOpen);
 }
 
 // The view of the folder's entries the dialog shows: its list, or its details (a tree).
@@ -134,8 +144,88 @@ enum class Road {
 class QtDialogsTest : public QObject {
     Q_OBJECT
 
+public slots:
+    // The desktop's handler of file URLs while a test stands in for it.
+    void OpenUrl(const QUrl& url) { openedUrls_ << url; }
+
 private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    // Messages and errors reach Qt as the text the core's bytes spell, plain: a file name's
+    // '<' or '&' is never taken for markup.
+    void messageBoxesShowTheBytesAsPlainText_data() {
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<QMessageBox::Icon>("icon");
+        QTest::newRow("message") << false << QMessageBox::NoIcon;
+        QTest::newRow("error") << true << QMessageBox::Critical;
+    }
+
+    void messageBoxesShowTheBytesAsPlainText() {
+        QFETCH(bool, error);
+        QFETCH(QMessageBox::Icon, icon);
+        const std::string text = "Cannot open file \"/srv/Z\xC3\xA4une/<b>a&b</b>.bmp\"";
+        QtDialogs dialogs;
+        QString caption, shown;
+        QMessageBox::Icon iconShown = QMessageBox::NoIcon;
+        Qt::TextFormat format = Qt::AutoText;
+        bool ran = false;
+        WhenModalOpens<QMessageBox>(ran, [&](QMessageBox* box) {
+            caption = box->windowTitle();
+            shown = box->text();
+            iconShown = box->icon();
+            format = box->textFormat();
+            box->accept();
+        });
+        if (error)
+            dialogs.ShowError(text);
+        else
+            dialogs.ShowMessage(text);
+        QVERIFY(ran);
+        QCOMPARE(caption, QStringLiteral("Pixanote"));
+        QCOMPARE(shown, QString::fromUtf8("Cannot open file \"/srv/Z\xC3\xA4une/<b>a&b</b>.bmp\""));
+        QCOMPARE(iconShown, icon);
+        QCOMPARE(format, Qt::PlainText);
+    }
+
+    // The Open dialog starts in the folder the bytes name, hands back a typed name as bytes, and
+    // offers that name again at its next showing.
+    void openDialogTakesAndGivesBytePaths() {
+        TempFolder temp;
+        const std::string folder = temp / "Z\xC3\xA4une";
+        MakeFolder(folder);
+        QtDialogs dialogs;
+        QString startShown, nameOffered;
+        bool ran = false;
+        WhenDialogOpens(ran, [&](QFileDialog* dialog) {
+            startShown = dialog->directory().absolutePath();
+            NameBoxOf(dialog)->setText(
+                QString::fromUtf8("D\xC3\xA4"
+                                  "cher.bmp"));  // typed
+            PressEnter(dialog);
+        });
+        QCOMPARE(dialogs.ChooseFile(folder), folder +
+                                                 "/D\xC3\xA4"
+                                                 "cher.bmp");
+        QVERIFY(ran);
+        QCOMPARE(startShown, QString::fromUtf8(folder.c_str()));
+
+        ran = false;
+        WhenDialogOpens(ran, [&](QFileDialog* dialog) { nameOffered = NameBoxOf(dialog)->text(); });
+        QCOMPARE(dialogs.ChooseFile(std::string()), std::nullopt);
+        QVERIFY(ran);
+        QCOMPARE(nameOffered, QString::fromUtf8("D\xC3\xA4"
+                                                "cher.bmp"));
+    }
+
+    // A document reaches the desktop as the file URL of the path the bytes name.
+    void openDocumentHandsTheDesktopAFileUrl() {
+        openedUrls_.clear();
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "OpenUrl");
+        QtDialogs().OpenDocument("/opt/pixanote/help/Z\xC3\xA4une index.html");
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(openedUrls_, QList<QUrl>{QUrl::fromLocalFile(QString::fromUtf8(
+                                  "/opt/pixanote/help/Z\xC3\xA4une index.html"))});
+    }
 
     void folderBrowserConfirmsOnlyAChosenFolder_data() {
         QTest::addColumn<Road>("road");
@@ -234,7 +324,7 @@ private slots:
             }
             openAfterAccepting = dialog->isVisible();
         });
-        const std::optional<QString> answer = dialogs.ChooseFolder(nullptr, kTitle, Q(temp.path()));
+        const std::optional<std::string> answer = dialogs.ChooseFolder(kTitle, temp.path());
 
         QVERIFY(ran);
         if (chosen.isEmpty()) {
@@ -244,7 +334,7 @@ private slots:
         }
         QVERIFY(!openAfterAccepting);
         QVERIFY(answer);
-        QCOMPARE(QDir(*answer).absolutePath(), Q(temp / chosen.toStdString()));
+        QCOMPARE(QDir(Q(*answer)).absolutePath(), Q(temp / chosen.toStdString()));
     }
 
     // The table above covers a last folder that exists; one that has gone, or none at all,
@@ -257,37 +347,42 @@ private slots:
             bool ran = false;
             WhenDialogOpens(
                 ran, [&](QFileDialog* dialog) { shown = dialog->directory().absolutePath(); });
-            QCOMPARE(dialogs.ChooseFolder(nullptr, kTitle, Q(startFolder)), std::nullopt);
+            QCOMPARE(dialogs.ChooseFolder(kTitle, startFolder), std::nullopt);
             QVERIFY(ran);
             QVERIFY2(QFileInfo(shown).isDir(), qPrintable(shown));
         }
     }
 
-    // The filter's list names it "Images"; the patterns still decide which files are listed.
+    // The one filter is the images'; its list names it "Images", and the patterns still decide
+    // which files are listed.
     void openDialogShowsTheFilterByItsName() {
         TempFolder temp;
         WriteBytes(temp / "wall.bmp", "BM");
         WriteBytes(temp / "notes.txt", "");
         QtDialogs dialogs;
         QString filterShown;
+        QStringList nameFilters;
         bool bmpListed = false, txtListed = true;
         bool ran = false;
         WhenDialogOpens(ran, [&](QFileDialog* dialog) {
             auto* filters = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             QVERIFY(filters);
             filterShown = filters->currentText();
+            nameFilters = dialog->nameFilters();
             bmpListed = EntryNamed(dialog, QStringLiteral("wall.bmp")).isValid();
             // Listed by now if the filter let it through: the folder has been read.
             txtListed = EntryNamed(dialog, QStringLiteral("notes.txt"), 0).isValid();
         });
-        QCOMPARE(dialogs.ChooseFile(nullptr, Q(temp.path()),
-                                    QStringLiteral("Images (*.jpg *.bmp *.tga)")),
-                 std::nullopt);
+        QCOMPARE(dialogs.ChooseFile(temp.path()), std::nullopt);
         QVERIFY(ran);
+        QCOMPARE(nameFilters, QStringList{QStringLiteral("Images (*.jpg *.bmp *.tga *.png)")});
         QCOMPARE(filterShown, QStringLiteral("Images"));
         QVERIFY(bmpListed);
         QVERIFY(!txtListed);
     }
+
+private:
+    QList<QUrl> openedUrls_;
 };
 
 }  // namespace pixanote

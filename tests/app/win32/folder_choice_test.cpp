@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/win32/dialogs.h"
-#include "platform/wide_text.h"
+#include "app/win32/system_dialogs.h"
 #include "tests/app/win32/window_lookup.h"
 #include "tests/support/temp_folder.h"
 
@@ -139,13 +138,13 @@ void CALLBACK LookAtTheBrowser(HWND, UINT, UINT_PTR, DWORD) {
 TEST(Win32FolderBrowser, KeepsOkDisabledUntilTheUserChooses) {
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     pixanote::fixtures::TempFolder temp;
-    for (const std::wstring& start : {std::wstring(), wide::WideFromUtf8(temp.path())}) {
+    for (const std::string& start : {std::string(), temp.path()}) {
         SCOPED_TRACE(start.empty() ? "from the browser's own default" : "from a start folder");
         BrowserLook seen;
         look = &seen;
         const UINT_PTR timer = SetTimer(nullptr, 0, 50, LookAtTheBrowser);
         SystemDialogs dialogs;
-        EXPECT_EQ(dialogs.ChooseFolder(nullptr, L"Find the root folder", start), std::nullopt);
+        EXPECT_EQ(dialogs.ChooseFolder("Find the root folder", start), std::nullopt);
         KillTimer(nullptr, timer);
         look = nullptr;
         EXPECT_TRUE(seen.seen);

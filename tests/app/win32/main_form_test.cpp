@@ -21,8 +21,9 @@
 #include "platform/file_system.h"
 #include "platform/wide_text.h"
 #include "settings/settings_session.h"
-#include "tests/app/win32/fake_dialogs.h"
 #include "tests/app/win32/window_lookup.h"
+#include "tests/app/window/check_folder_tree.h"
+#include "tests/app/window/fake_dialogs.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote::win32 {
@@ -31,8 +32,9 @@ namespace {
 using fixtures::LookAtAboutBox;
 using fixtures::WindowText;
 
-using fixtures::FakeDialogs;
+using pixanote::fixtures::CheckFolderTree;
 using pixanote::fixtures::Exists;
+using pixanote::fixtures::FakeDialogs;
 using pixanote::fixtures::MakeFolder;
 using pixanote::fixtures::ReadBytes;
 using pixanote::fixtures::TempFolder;
@@ -41,6 +43,16 @@ using pixanote::fixtures::WriteBytes;
 std::wstring W(const std::string& utf8) {
     return wide::WideFromUtf8(utf8);
 }
+std::vector<std::wstring> W(const std::vector<std::string>& lines) {
+    std::vector<std::wstring> texts;
+    for (const std::string& line : lines)
+        texts.push_back(W(line));
+    return texts;
+}
+
+// What the dialogs were asked or showed, in the core's UTF-8: what reaches the system from
+// there is system_dialogs_test's.
+using Texts = std::vector<std::string>;
 
 const std::wstring kInitialLog =
     L"Pixanote, a program to create Trainz *.texture.txt files from image names.\r\n"
@@ -71,12 +83,19 @@ bool HandleMessagesUntil(Done done, DWORD timeoutMs = 10000) {
     return true;
 }
 
+// Which dialogs a Program's window shows.
+enum class DialogsShown {
+    Fake,    // FakeDialogs, answered in advance
+    Window,  // the window's own, for a test that looks at one while it is up
+};
+
 // One start of the program: state, settings session, fake dialogs and the window over them.
 struct Program {
-    explicit Program(const std::string& settingsPath, std::vector<std::string> params = {})
+    explicit Program(const std::string& settingsPath, std::vector<std::string> params = {},
+                     DialogsShown shown = DialogsShown::Fake)
         : settings(settingsPath),
-          form({state, settings, dialogs, "C:\\Pixanote\\pixanote.exe", std::move(params), false}) {
-    }
+          form({state, settings, "C:\\Pixanote\\pixanote.exe", std::move(params), false,
+                shown == DialogsShown::Fake ? &dialogs : nullptr}) {}
 
     void Click(int item) {
         SendMessageW(form.handle(), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(item), 0), 0);
@@ -262,10 +281,10 @@ TEST(Win32MainForm, OpenFileWritesEvenWithOverwriteOffAndKeepsTheMark) {
     program.Click(kOverwrite1);
     ASSERT_FALSE(program.state.conversionOptions.Overwrite);
 
-    program.dialogs.fileAnswers.push_back(W(temp / "Wall.BMP"));  // need not exist
+    program.dialogs.fileAnswers.push_back(temp / "Wall.BMP");  // need not exist
     program.Click(kOpenFile1);
 
-    EXPECT_EQ(program.dialogs.fileDialogFolders, std::vector<std::wstring>{L""});
+    EXPECT_EQ(program.dialogs.fileDialogFolders, Texts{""});
     EXPECT_EQ(ReadBytes(temp / "Wall.texture.txt"), "Primary=Wall.BMP\r\nTile=st\r\n");
     EXPECT_EQ(program.state.lastFolder, temp.folderString());
     EXPECT_FALSE(program.state.conversionOptions.Overwrite);
@@ -274,7 +293,7 @@ TEST(Win32MainForm, OpenFileWritesEvenWithOverwriteOffAndKeepsTheMark) {
 
     // The next dialog starts in the chosen file's folder; cancelling it changes nothing.
     program.Click(kOpenFile1);
-    EXPECT_EQ(program.dialogs.fileDialogFolders.back(), W(temp.folderString()));
+    EXPECT_EQ(program.dialogs.fileDialogFolders.back(), temp.folderString());
     EXPECT_EQ(program.state.lastFolder, temp.folderString());
 }
 
@@ -284,26 +303,25 @@ TEST(Win32MainForm, OpenFileFailureShowsTheErrorBoxAndRestoresOverwrite) {
     MakeFolder(temp / "wall.texture.txt");
     program.Click(kOverwrite1);
 
-    program.dialogs.fileAnswers.push_back(W(temp / "wall.bmp"));
+    program.dialogs.fileAnswers.push_back(temp / "wall.bmp");
     program.Click(kOpenFile1);
 
-    EXPECT_EQ(program.dialogs.errors,
-              std::vector<std::wstring>{W(FailureBoxText(
-                  fs::CannotCreateFileMessage(temp / "wall.texture.txt", ERROR_ACCESS_DENIED)))});
+    EXPECT_EQ(program.dialogs.errors, Texts{FailureBoxText(fs::CannotCreateFileMessage(
+                                          temp / "wall.texture.txt", ERROR_ACCESS_DENIED))});
     EXPECT_FALSE(program.state.conversionOptions.Overwrite);
     EXPECT_FALSE(program.Checked(kOverwrite1));
     EXPECT_FALSE(program.form.logic().busy());
 
     // The window stays usable: the next command runs.
-    program.dialogs.fileAnswers.push_back(W(temp / "roof.bmp"));
+    program.dialogs.fileAnswers.push_back(temp / "roof.bmp");
     program.Click(kOpenFile1);
     EXPECT_TRUE(Exists(temp / "roof.texture.txt"));
 }
 
 TEST(Win32MainForm, AnEscapingFailureReachesTheErrorBoxThroughTheFullStopRule) {
-    const std::pair<const char*, const wchar_t*> cases[] = {
-        {"Stream write error", L"Stream write error."},
-        {"Cannot open file \"C:\\a.ini\"", L"Cannot open file \"C:\\a.ini\""},
+    const std::pair<const char*, const char*> cases[] = {
+        {"Stream write error", "Stream write error."},
+        {"Cannot open file \"C:\\a.ini\"", "Cannot open file \"C:\\a.ini\""},
     };
     TempFolder temp;
     Program program(temp / "pixanote.ini");
@@ -324,12 +342,11 @@ TEST(Win32MainForm, OpenFolderScansOnlyTheChosenFolder) {
     EXPECT_FALSE(Exists(temp / "a.texture.txt"));
     EXPECT_TRUE(program.LogAfterIntro().empty());
 
-    program.dialogs.folderAnswers.push_back(W(temp.path()));
+    program.dialogs.folderAnswers.push_back(temp.path());
     program.Click(kOpenFolder1);
     EXPECT_EQ(program.dialogs.folderDialogTitles.back(),
-              L" Find the root folder for the scan\ror press cancel.");
-    EXPECT_EQ(program.dialogs.folderDialogStarts,
-              (std::vector<std::wstring>{L"C:\\textures", L"C:\\textures"}));
+              " Find the root folder for the scan\ror press cancel.");
+    EXPECT_EQ(program.dialogs.folderDialogStarts, (Texts{"C:\\textures", "C:\\textures"}));
     EXPECT_EQ(program.LogAfterIntro(),
               (std::vector<std::wstring>{W(temp.folderString()), W(temp / "a.bmp")}));
     EXPECT_EQ(ReadBytes(temp / "a.texture.txt"), "Primary=a.bmp\r\nTile=st\r\n");
@@ -339,20 +356,15 @@ TEST(Win32MainForm, OpenFolderScansOnlyTheChosenFolder) {
 // Check Folder shows the check's findings and its summary in the pane, where the count of images
 // checked stood meanwhile as the last line, and writes nothing.
 TEST(Win32MainForm, CheckFolderLogsFindingsAndTheSummaryOnly) {
-    TempFolder temp, tree;
+    TempFolder temp;
+    CheckFolderTree check;
     Program program(temp / "pixanote.ini");
-    WriteBytes(tree / "a.bmp", "BM");
-    WriteBytes(tree / "b.bmp", "BM");
-    WriteBytes(tree / "b.texture.txt", "Primary=b.bmp\r\nTile=st\r\n");
-    program.dialogs.folderAnswers.push_back(W(tree.path()));
+    program.dialogs.folderAnswers.push_back(check.tree.path());
     program.Click(kCheckFolder1);
     EXPECT_EQ(program.dialogs.folderDialogTitles.back(),
-              L" Find the root folder for the check\ror press cancel.");
-    EXPECT_EQ(program.LogAfterIntro(),
-              (std::vector<std::wstring>{
-                  W(tree.folderString()), W("!! " + tree / "a.texture.txt: missing"),
-                  L"2 images checked: 1 descriptor missing, 0 differing, 0 refused, 0 warnings"}));
-    EXPECT_FALSE(Exists(tree / "a.texture.txt"));
+              " Find the root folder for the check\ror press cancel.");
+    EXPECT_EQ(program.LogAfterIntro(), W(check.Log()));
+    EXPECT_FALSE(Exists(check.tree / "a.texture.txt"));
 }
 
 // Files and folders dropped on the window are handled in the order dropped: the image described
@@ -556,8 +568,8 @@ TEST(Win32MainForm, UnattendedRunClosesItselfAndAFailedSaveIsShownOnce) {
 
     const std::string unwritable = temp / "unwritable.ini";
     MakeFolder(unwritable);  // read as no file; cannot be written
-    const std::vector<std::wstring> cannotSave{
-        W(FailureBoxText(fs::CannotCreateFileMessage(unwritable, ERROR_ACCESS_DENIED)))};
+    const Texts cannotSave{
+        FailureBoxText(fs::CannotCreateFileMessage(unwritable, ERROR_ACCESS_DENIED))};
     {
         Program program(unwritable);
         program.form.Show();
@@ -582,7 +594,7 @@ TEST(Win32MainForm, HelpOpensTheFileInTheHelpFolderFirst) {
     WriteBytes(temp / "help/Pixanote.chm", "ITSF");
     program.Click(kHelp2);
     EXPECT_EQ(program.dialogs.openedDocuments,
-              (std::vector<std::wstring>{W(temp / "Pixanote.chm"), W(temp / "help/Pixanote.chm")}));
+              (Texts{temp / "Pixanote.chm", temp / "help/Pixanote.chm"}));
 }
 
 // What the About box looked like while it was up.
@@ -611,7 +623,7 @@ AboutSeen ReadAboutBox(HWND box) {
 
 TEST(Win32AboutBox, IsCentredOnTheMainWindowWhereverItHasMoved) {
     TempFolder temp;
-    Program program(temp / "pixanote.ini");
+    Program program(temp / "pixanote.ini", {}, DialogsShown::Window);
     program.form.Show();
     HWND form = program.form.handle();
     const UINT dpi = GetDpiForWindow(form);

@@ -20,8 +20,8 @@
 #include "formats/app_state.h"
 #include "platform/wide_text.h"
 #include "settings/settings_session.h"
-#include "tests/app/win32/fake_dialogs.h"
 #include "tests/app/win32/window_lookup.h"
+#include "tests/app/window/fake_dialogs.h"
 #include "tests/support/temp_folder.h"
 
 namespace pixanote::win32 {
@@ -190,8 +190,8 @@ TEST(Win32TextFit, LogPaneBreaksTheOpeningLinesOnlyWhereTheyEnd) {
     TempFolder temp;
     AppState state;
     SettingsSession settings(temp / "pixanote.ini");
-    fixtures::FakeDialogs dialogs;
-    TForm1 form({state, settings, dialogs, "C:\\Pixanote\\pixanote.exe", {}, false});
+    pixanote::fixtures::FakeDialogs dialogs;
+    TForm1 form({state, settings, "C:\\Pixanote\\pixanote.exe", {}, false, &dialogs});
     form.Show();
     ASSERT_EQ(GetDpiForWindow(form.handle()), ExpectedDpi());
     // Four lines and the empty one after the last line break, as in the Linux window: none of

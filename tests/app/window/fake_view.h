@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,7 +13,6 @@
 
 #include "app/window/window_logic.h"
 #include "app/window/window_view.h"
-#include "tests/support/queued_answers.h"
 
 namespace pixanote::fixtures {
 
@@ -25,9 +23,9 @@ public:
     std::int64_t NowMs() const override { return now; }
 };
 
-// A window that records what the logic asked of it, answers its dialogs from queued replies
-// (an unanswered file or folder dialog counts as cancelled), and closes as a toolkit does: a
-// close request goes back to the logic's FormClose.
+// A window's surface that records what the logic asked of it, and closes as a toolkit does: a
+// close request goes back to the logic's FormClose. Its dialogs are FakeDialogs
+// (fake_dialogs.h).
 class FakeView final : public WindowView {
 public:
     WindowLogic* logic = nullptr;  // set once the logic over this view is made
@@ -35,15 +33,6 @@ public:
     std::vector<std::string> pane;  // the lines added, one entry a line
     int paneUpdates = 0;            // AppendToPane calls
     int eventRounds = 0;            // HandlePendingNonInput calls
-    std::vector<std::string> messages;
-    std::vector<std::string> errors;
-    std::vector<std::string> fileDialogFolders;
-    std::vector<std::string> folderDialogTitles;
-    std::vector<std::string> openedDocuments;
-    std::deque<std::optional<std::string>> fileAnswers;
-    std::deque<std::optional<std::string>> folderAnswers;
-    int beeps = 0;
-    int aboutShown = 0;
     std::map<window_design::MenuItemId, bool> marks;
     std::vector<bool> menusEnabled;  // each EnableMenus call, in order
     std::optional<WindowPlace> movedTo;
@@ -51,9 +40,7 @@ public:
     std::optional<int> closeTimer;  // the interval of the running close timer
     int closeRequests = 0;
     bool closed = false;
-    // Runs inside the next dialog, as the user's doings (or a test's look at the window) while
-    // it is open; and inside the next round of pending events.
-    std::function<void()> whileDialogOpen;
+    // Runs inside the next round of pending events.
     std::function<void()> duringEvents;
 
     bool menusOn() const { return menusEnabled.empty() || menusEnabled.back(); }
@@ -77,28 +64,6 @@ public:
         EXPECT_EQ(pane.back(), lastLine);
         pane.pop_back();
     }
-    void ShowMessage(std::string_view text) override {
-        RunWhileOpen();
-        messages.emplace_back(text);
-    }
-    void ShowError(std::string_view text) override {
-        RunWhileOpen();
-        errors.emplace_back(text);
-    }
-    std::optional<std::string> ChooseFile(const std::string& initialFolder) override {
-        fileDialogFolders.push_back(initialFolder);
-        return Answer(fileAnswers);
-    }
-    std::optional<std::string> ChooseFolder(std::string_view title, const std::string&) override {
-        folderDialogTitles.emplace_back(title);
-        return Answer(folderAnswers);
-    }
-    void Beep() override { ++beeps; }
-    void OpenDocument(const std::string& path) override { openedDocuments.push_back(path); }
-    void ShowAbout() override {
-        RunWhileOpen();
-        ++aboutShown;
-    }
     void SetChecked(window_design::MenuItemId item, bool checked) override {
         marks[item] = checked;
     }
@@ -119,16 +84,6 @@ public:
         ++eventRounds;
         if (auto action = std::exchange(duringEvents, nullptr))
             action();
-    }
-
-private:
-    void RunWhileOpen() {
-        if (auto action = std::exchange(whileDialogOpen, nullptr))
-            action();
-    }
-    std::optional<std::string> Answer(std::deque<std::optional<std::string>>& answers) {
-        RunWhileOpen();
-        return NextAnswer(answers);
     }
 };
 

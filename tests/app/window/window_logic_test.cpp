@@ -1,7 +1,7 @@
-// The window's logic with a fake view and a fake clock: when the pane takes the lines logged,
-// what a busy window refuses, the close timer, the error box, the settings at start and close,
-// the menu table, and what a drop on the window does. Each window's own tests check what it draws
-// and how its toolkit delivers the events.
+// The window's logic with a fake view, fake dialogs and a fake clock: when the pane takes the lines
+// logged, what a busy window refuses, the close timer, the error box, the settings at start and
+// close, the menu table, and what a drop on the window does. Each window's own tests check what it
+// draws and how its toolkit delivers the events.
 #include "app/window/window_logic.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "core/operation_failure.h"
 #include "platform/file_system.h"
 #include "settings/settings_session.h"
+#include "tests/app/window/fake_dialogs.h"
 #include "tests/app/window/fake_view.h"
 #include "tests/fixtures/tga_builder.h"
 #include "tests/support/descriptor_text.h"
@@ -31,6 +32,7 @@ namespace {
 
 using fixtures::Exists;
 using fixtures::FakeClock;
+using fixtures::FakeDialogs;
 using fixtures::FakeView;
 using fixtures::MakeFolder;
 using fixtures::NamesIn;
@@ -51,12 +53,13 @@ constexpr int kFolderInTheWay = 5;  // ERROR_ACCESS_DENIED
 constexpr int kFolderInTheWay = EISDIR;
 #endif
 
-// One start of the program: state, settings, fake view and clock, and the logic over them,
+// One start of the program: state, settings, fake view, dialogs and clock, and the logic over them,
 // made (FormCreate) but not yet shown.
 struct Form {
     explicit Form(const std::string& settingsPath, std::vector<std::string> params = {})
         : settings(settingsPath),
-          logic({state, settings, "/opt/pixanote/pixanote", std::move(params)}, view, clock) {
+          logic({state, settings, "/opt/pixanote/pixanote", std::move(params)}, view, dialogs,
+                clock) {
         view.logic = &logic;
         logic.FormCreate();
     }
@@ -73,6 +76,7 @@ struct Form {
     AppState state;
     SettingsSession settings;
     FakeView view;
+    FakeDialogs dialogs;
     FakeClock clock;
     WindowLogic logic;
     Lines logged;
@@ -153,7 +157,7 @@ TEST(WindowLogLines, EveryDialogShowsOverAllTheLinesLoggedBeforeIt) {
         Form form(temp / "pixanote.ini");
         Lines atDialog;
         bool opened = false;
-        form.view.whileDialogOpen = [&] {
+        form.dialogs.whileDialogOpen = [&] {
             opened = true;
             atDialog = form.view.pane;
         };
@@ -178,7 +182,7 @@ TEST(WindowBusyRule, ARunningCommandRefusesCommandsTogglesAndTheClose) {
         EXPECT_TRUE(form.logic.busy());
         menusOnDuring = form.view.menusOn();
         nestedAccepted = form.logic.RunWindowCommand([&] { nestedRan = true; });
-        form.view.folderAnswers.push_back(temp.path());
+        form.dialogs.folderAnswers.push_back(temp.path());
         form.logic.MenuItemClick(MenuItemId::OpenFolder1);
         form.logic.MenuItemClick(MenuItemId::About1);
         form.logic.MenuItemClick(KindItem(ImageKind::Bmp));
@@ -191,8 +195,8 @@ TEST(WindowBusyRule, ARunningCommandRefusesCommandsTogglesAndTheClose) {
     EXPECT_FALSE(menusOnDuring);
     EXPECT_FALSE(nestedAccepted);
     EXPECT_FALSE(nestedRan);
-    EXPECT_TRUE(form.view.folderDialogTitles.empty());
-    EXPECT_EQ(form.view.aboutShown, 0);
+    EXPECT_TRUE(form.dialogs.folderDialogTitles.empty());
+    EXPECT_EQ(form.dialogs.aboutShown, 0);
     EXPECT_TRUE(form.state.conversionOptions == before);
     // A toolkit that flips an item's mark by itself is set back to the option's value.
     EXPECT_TRUE(form.view.marks.at(KindItem(ImageKind::Bmp)));
@@ -225,7 +229,7 @@ TEST(WindowBusyRule, EventsHandledDuringACommandCannotStartAnother) {
     EXPECT_EQ(form.view.eventRounds, 1);
     EXPECT_EQ(form.view.closeRequests, 1);  // asked, and refused
     EXPECT_FALSE(form.view.closed);
-    EXPECT_TRUE(form.view.fileDialogFolders.empty());
+    EXPECT_TRUE(form.dialogs.fileDialogFolders.empty());
     EXPECT_TRUE(form.view.closeTimer.has_value());
 }
 
@@ -251,13 +255,13 @@ TEST(WindowFailures, AFailureIsShownOnceAndTheWindowIsIdleAgain) {
         TempFolder temp;
         Form form(temp / "pixanote.ini");
         EXPECT_FALSE(form.logic.RunWindowCommand(c.command));
-        EXPECT_EQ(form.view.errors, Lines{c.shown});
+        EXPECT_EQ(form.dialogs.errors, Lines{c.shown});
         EXPECT_FALSE(form.logic.busy());
         EXPECT_TRUE(form.view.menusOn());
         bool ran = false;
         EXPECT_TRUE(form.logic.RunWindowCommand([&] { ran = true; }));
         EXPECT_TRUE(ran);
-        EXPECT_EQ(form.view.errors.size(), 1u);
+        EXPECT_EQ(form.dialogs.errors.size(), 1u);
     }
 }
 
@@ -306,8 +310,8 @@ TEST(WindowCloseTimer, StartsOnlyAfterACommandLineRunThatArmsIt) {
         TempFolder settings;
         Form form(settings / "pixanote.ini", c.params);
         form.logic.FormShow();
-        EXPECT_EQ(form.view.messages, c.messages);
-        EXPECT_EQ(form.view.errors.size(), c.errors);
+        EXPECT_EQ(form.dialogs.messages, c.messages);
+        EXPECT_EQ(form.dialogs.errors.size(), c.errors);
         EXPECT_FALSE(form.logic.busy());
         if (!c.armed) {
             EXPECT_FALSE(form.view.closeTimer.has_value());
@@ -327,7 +331,7 @@ TEST(WindowCloseTimer, TheCommandLineRunsAtTheFirstShowingOnly) {
     Form form(temp / "pixanote.ini", {"-Deep", temp.path()});
     form.logic.FormShow();
     form.logic.FormShow();  // shown again after being minimised
-    EXPECT_EQ(form.view.messages, Lines{"Incorrect Switch \"-Deep\""});
+    EXPECT_EQ(form.dialogs.messages, Lines{"Incorrect Switch \"-Deep\""});
 }
 
 // The settings' options set the marks, and the window goes to its stored place, even off the
@@ -353,7 +357,7 @@ TEST(WindowSettings, ComeBackAtTheNextStartWithTheWindowsPlace) {
         form.view.place = {321, -40};
         form.logic.MenuItemClick(MenuItemId::Exit1);
         EXPECT_TRUE(form.view.closed);
-        EXPECT_TRUE(form.view.errors.empty());
+        EXPECT_TRUE(form.dialogs.errors.empty());
     }
     const std::string saved = ReadBytes(path);
     EXPECT_NE(saved.find("[Position]\r\nLeft=321\r\nTop=-40\r\n"), std::string::npos) << saved;
@@ -369,12 +373,12 @@ TEST(WindowSettings, AFailedSaveIsShownOnceAndTheWindowClosesAllTheSame) {
     const std::string path = temp / "pixanote.ini";
     MakeFolder(path);  // read as no file; cannot be written
     Form form(path);
-    EXPECT_TRUE(form.view.errors.empty());
+    EXPECT_TRUE(form.dialogs.errors.empty());
     EXPECT_EQ(form.view.movedTo->left, 200);
     EXPECT_EQ(form.view.movedTo->top, 100);
     form.logic.Exit1Click();
     EXPECT_TRUE(form.view.closed);
-    EXPECT_EQ(form.view.errors,
+    EXPECT_EQ(form.dialogs.errors,
               Lines{FailureBoxText(fs::CannotCreateFileMessage(path, kFolderInTheWay))});
     EXPECT_FALSE(form.logic.busy());
 }
@@ -419,17 +423,17 @@ TEST(WindowMenuTable, NoKindEnabledNamesPngOnceDoPngsWasSwitched) {
     for (MenuItemId item :
          {KindItem(ImageKind::Jpg), KindItem(ImageKind::Bmp), KindItem(ImageKind::Tga)})
         form.logic.MenuItemClick(item);
-    form.view.folderAnswers = {temp.path()};
+    form.dialogs.folderAnswers = {temp.path()};
     form.logic.MenuItemClick(MenuItemId::OpenFolder1);
     form.logic.MenuItemClick(KindItem(ImageKind::Png));
     form.logic.MenuItemClick(KindItem(ImageKind::Png));
-    form.view.folderAnswers = {temp.path()};
+    form.dialogs.folderAnswers = {temp.path()};
     form.logic.MenuItemClick(MenuItemId::OpenFolder1);
-    EXPECT_EQ(form.view.messages, (Lines{"DoJPGs, DoBMPs, and DoTGAs are not SET",
-                                         "DoJPGs, DoBMPs, DoTGAs, and DoPNGs are not SET"}));
+    EXPECT_EQ(form.dialogs.messages, (Lines{"DoJPGs, DoBMPs, and DoTGAs are not SET",
+                                            "DoJPGs, DoBMPs, DoTGAs, and DoPNGs are not SET"}));
 }
 
-// The commands of the other items, each through the view.
+// The commands of the other items, each through the view or the dialogs.
 TEST(WindowMenuTable, CommandItemsRunTheirCommands) {
     TempFolder temp;
     Form form(temp / "pixanote.ini");
@@ -439,19 +443,19 @@ TEST(WindowMenuTable, CommandItemsRunTheirCommands) {
     const std::string manual = form.state.programFolder + std::string(kHelpFileCandidates[0]);
     WriteBytes(manual, "ITSF");
     form.logic.MenuItemClick(MenuItemId::Help2);
-    EXPECT_EQ(form.view.openedDocuments, Lines{manual});
+    EXPECT_EQ(form.dialogs.openedDocuments, Lines{manual});
     form.logic.MenuItemClick(MenuItemId::About1);
-    EXPECT_EQ(form.view.aboutShown, 1);
+    EXPECT_EQ(form.dialogs.aboutShown, 1);
     form.state.lastFolder = "/srv/textures/";
     form.logic.MenuItemClick(MenuItemId::OpenFile1);  // cancelled
-    EXPECT_EQ(form.view.fileDialogFolders, Lines{"/srv/textures/"});
+    EXPECT_EQ(form.dialogs.fileDialogFolders, Lines{"/srv/textures/"});
     form.logic.MenuItemClick(MenuItemId::OpenFolder1);  // cancelled
-    EXPECT_EQ(form.view.folderDialogTitles,
+    EXPECT_EQ(form.dialogs.folderDialogTitles,
               Lines{" Find the root folder for the scan\ror press cancel."});
     EXPECT_EQ(form.view.closeRequests, 0);
     form.logic.MenuItemClick(MenuItemId::Exit1);
     EXPECT_EQ(form.view.closeRequests, 1);
-    EXPECT_TRUE(form.view.errors.empty() && form.view.messages.empty());
+    EXPECT_TRUE(form.dialogs.errors.empty() && form.dialogs.messages.empty());
 }
 
 // The table itself: every item has a key to pick it in its caption, a name of its own, and the
@@ -629,7 +633,7 @@ TEST(WindowDrop, EachItemInTurnAsTheMenusWouldOrOneLineWhy) {
         EXPECT_EQ(form.state.lastFolder, InFixture(root, c.lastFolder));
         EXPECT_TRUE(form.state.conversionOptions == options);                 // Overwrite put back
         EXPECT_EQ(form.view.menusEnabled, (std::vector<bool>{false, true}));  // one command
-        EXPECT_TRUE(form.view.errors.empty() && form.view.messages.empty());
+        EXPECT_TRUE(form.dialogs.errors.empty() && form.dialogs.messages.empty());
     }
 }
 
@@ -647,8 +651,8 @@ TEST(WindowDrop, AFailureEndsTheDropWithOneErrorBox) {
 
     form.logic.DropItems({{root / "b.bmp"}, {root / "a.bmp"}, {root / "c.bmp"}});
 
-    EXPECT_EQ(form.view.errors, Lines{FailureBoxText(fs::CannotCreateFileMessage(
-                                    root / "a.texture.txt", kFolderInTheWay))});
+    EXPECT_EQ(form.dialogs.errors, Lines{FailureBoxText(fs::CannotCreateFileMessage(
+                                       root / "a.texture.txt", kFolderInTheWay))});
     EXPECT_EQ(ReadBytes(root / "b.texture.txt"), PlainDescriptor("b.bmp"));
     EXPECT_FALSE(Exists(root / "c.texture.txt"));
     EXPECT_FALSE(form.state.conversionOptions.Overwrite);
@@ -659,7 +663,7 @@ TEST(WindowDrop, AFailureEndsTheDropWithOneErrorBox) {
     // The window is usable again: the next drop runs.
     form.logic.DropItems({{root / "c.bmp"}});
     EXPECT_EQ(ReadBytes(root / "c.texture.txt"), PlainDescriptor("c.bmp"));
-    EXPECT_EQ(form.view.errors.size(), 1u);
+    EXPECT_EQ(form.dialogs.errors.size(), 1u);
 }
 
 // A drop while a command runs (a toolkit may deliver one with the busy window's pending events)
@@ -749,17 +753,17 @@ TEST(WindowCheckFolder, LogsEachFindingMarkedAndTheSummaryAndWritesNothing) {
             form.logic.MenuItemClick(MenuItemId::Lint1);
         ASSERT_EQ(form.state.conversionOptions.LintWhenChecking, c.lint);
         ASSERT_TRUE(form.state.conversionOptions.Overwrite);
-        form.view.folderAnswers = {tree.path()};
+        form.dialogs.folderAnswers = {tree.path()};
         form.logic.MenuItemClick(MenuItemId::CheckFolder1);
 
-        EXPECT_EQ(form.view.folderDialogTitles,
+        EXPECT_EQ(form.dialogs.folderDialogTitles,
                   Lines{" Find the root folder for the check\ror press cancel."});
         Lines expected{folder};
         expected.insert(expected.end(), c.findings.begin(), c.findings.end());
         expected.push_back(c.summary);
         EXPECT_EQ(form.view.pane, expected);
-        EXPECT_EQ(form.view.beeps, 0);
-        EXPECT_TRUE(form.view.errors.empty() && form.view.messages.empty());
+        EXPECT_EQ(form.dialogs.beeps, 0);
+        EXPECT_TRUE(form.dialogs.errors.empty() && form.dialogs.messages.empty());
         EXPECT_EQ(NamesIn(tree.path()), before);
         EXPECT_EQ(ReadBytes(tree / "c.texture.txt"), "Primary=other.bmp\r\nTile=st\r\n");
         EXPECT_EQ(form.state.lastFolder, tree.path());
@@ -788,7 +792,7 @@ TEST(WindowCheckFolder, ShowsHowManyImagesAreCheckedAsThePanesLastLine) {
         form.view.duringEvents = watch;
     };
     form.view.duringEvents = watch;
-    form.view.folderAnswers = {tree.path()};
+    form.dialogs.folderAnswers = {tree.path()};
     form.logic.MenuItemClick(MenuItemId::CheckFolder1);
     EXPECT_EQ(lastLines, (Lines{"1 image checked", "2 images checked", "3 images checked"}));
     const std::string folder = tree.folderString();
