@@ -7,6 +7,7 @@
 #include "core/byte_source.h"
 #include "core/conversion_options.h"
 #include "formats/image_verdict.h"
+#include "formats/jpeg_check.h"
 #include "formats/png_inspection.h"
 #include "formats/tga_inspection.h"
 
@@ -19,9 +20,8 @@ enum class ImageKind { Bmp, Jpg, Tga, Png };
 // What an image of a kind needs read before it is described.
 enum class ImageReading {
     None,        // described without being opened; its path is logged first
-    JpegHeader,  // the header checked (TestJPG), which logs the path when it accepts it
-    Inspection,  // validated and its alpha classified by its inspector (LoadTGATexture, which
-                 // logs the path)
+    Inspection,  // judged by its inspector (LoadInspectedImage, which logs the path): a TGA or a
+                 // PNG validated and its alpha classified, a JPG's header checked
 };
 
 // Judges one image held by `source`: fileName is the name its messages use; tellAllZeroAlpha
@@ -37,6 +37,12 @@ struct ImageKindInfo {
     bool ConversionOptions::*enabledBy;  // the option that has a scan describe it
     ImageReading reading;                // what a scan reads of it before describing it
     ImageInspector inspect = nullptr;    // for ImageReading::Inspection
+    // A refused image of this kind is passed over without a line, and gets no descriptor and no
+    // finding: its path is logged only once its inspection accepts it.
+    bool refusedSilently = false;
+    // Inspected by a folder scan only: named alone (Open File, a drop, the command line's single
+    // image), an image of this kind is described without being read.
+    bool inspectedInScansOnly = false;
 };
 
 // In the order the command line's switches and the Options are listed.
@@ -50,7 +56,10 @@ inline constexpr std::array<ImageKindInfo, 4> kImageKinds{{
      .extension = ".jpg",
      .kindSwitch = "-jpg",
      .enabledBy = &ConversionOptions::DoJPGs,
-     .reading = ImageReading::JpegHeader},
+     .reading = ImageReading::Inspection,
+     .inspect = &InspectJpeg,
+     .refusedSilently = true,
+     .inspectedInScansOnly = true},
     {.kind = ImageKind::Tga,
      .extension = ".tga",
      .kindSwitch = "-tga",
