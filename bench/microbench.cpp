@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/byte_source.h"
+#include "descriptor/load_tga_texture.h"
 #include "formats/alpha_scan.h"
 #include "formats/jpeg_check.h"
 #include "formats/tga_inspection.h"

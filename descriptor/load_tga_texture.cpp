@@ -1,16 +1,21 @@
 #include "descriptor/load_tga_texture.h"
 
+#include <exception>
 #include <utility>
 
 namespace pixanote {
 
-ImageVerdict LoadTGATexture(UserInterface& ui, const fs::Place& image,
-                            const InspectionReader& read) {
-    // Every image handed over is listed before its file is touched, refused or not.
-    ui.AppendLog(image.path);
+ImageVerdict LoadInspectedImage(UserInterface& ui, const fs::Place& image, ImageKind kind,
+                                const InspectionReader& read) {
+    const bool refusedSilently = InfoOf(kind).refusedSilently;
+    // Every image of a kind refused aloud is listed before its file is touched, refused or not.
+    if (!refusedSilently)
+        ui.AppendLog(image.path);
     InspectionReading reading = read();
     if (reading.failure)
         std::rethrow_exception(reading.failure);
+    if (refusedSilently && reading.verdict.passed)
+        ui.AppendLog(image.path);
     if (reading.verdict.passed && reading.verdict.is16Bit) {
         // Only a notice: nothing is converted, on disk or in memory.
         ui.AppendLog("");
@@ -21,9 +26,18 @@ ImageVerdict LoadTGATexture(UserInterface& ui, const fs::Place& image,
     return std::move(reading.verdict);
 }
 
+ImageVerdict LoadInspectedImage(UserInterface& ui, const fs::Place& image, ImageKind kind,
+                                bool tellAllZeroAlpha) {
+    return LoadInspectedImage(ui, image, kind,
+                              [&] { return ReadInspected(image, kind, tellAllZeroAlpha); });
+}
+
 ImageVerdict LoadTGATexture(UserInterface& ui, const fs::Place& image, bool tellAllZeroAlpha) {
-    return LoadTGATexture(ui, image,
-                          [&] { return ReadInspected(image, ImageKind::Tga, tellAllZeroAlpha); });
+    return LoadInspectedImage(ui, image, ImageKind::Tga, tellAllZeroAlpha);
+}
+
+bool TestJPG(UserInterface& ui, const fs::Place& image) {
+    return LoadInspectedImage(ui, image, ImageKind::Jpg, /*tellAllZeroAlpha=*/false).passed;
 }
 
 }  // namespace pixanote

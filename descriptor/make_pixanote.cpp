@@ -1,9 +1,10 @@
 #include "descriptor/make_pixanote.h"
 
+#include <string>
 #include <string_view>
-#include <utility>
 
 #include "descriptor/descriptor_keys.h"
+#include "descriptor/descriptor_place.h"
 #include "descriptor/load_tga_texture.h"
 #include "platform/path_rules.h"
 
@@ -32,40 +33,23 @@ std::string DescriptorText(std::string_view imageName, AlphaKind alphaKind) {
     return text;
 }
 
-// The steps of MakePixanote; an inspected image's reading comes from `read`, any other image has
-// none.
-void Describe(AppState& state, UserInterface& ui, const fs::Place& image,
-              const InspectionReader* read, DescriptorOutlet& outlet) {
-    const std::string& imagePath = image.path;
+// The steps of MakePixanote once the image is judged: its descriptor composed, with the alpha the
+// verdict found (None for an image not read), and handed to the outlet.
+void Compose(AppState& state, UserInterface& ui, const fs::Place& image,
+             const ImageVerdict& inspection, DescriptorOutlet& outlet) {
     // No length limit on either: Linux paths and names may be longer than 255 bytes.
-    const std::string_view imageName = path::FileNamePart(imagePath);
-    std::string descriptorPath = path::DescriptorPathFor(imagePath);
-
-    // A TGA or a PNG is inspected (and its path logged) whether or not its descriptor gets
-    // written.
-    // Any other image is described without being opened: no alpha.
-    ImageVerdict inspection = ImageVerdict::Pass(AlphaKind::None);
-    if (read) {
-        inspection = LoadTGATexture(ui, image, *read);
-        if (!inspection.passed) {
-            ui.AppendLog(inspection.refusal);
-            outlet.Refuse(image, descriptorPath, inspection.refusal);
-            return;
-        }
-    }
+    const std::string_view imageName = path::FileNamePart(image.path);
+    const fs::Place descriptor = DescriptorPlaceFor(image);
     // A CR or LF in the name would split the Primary and Alpha lines in two, so such an image
     // gets a log line instead of a descriptor, whatever Overwrite says.
     if (imageName.find_first_of("\r\n") != std::string_view::npos) {
         const std::string refusal =
             "Couldn't describe \"" + AsOneLine(imageName) + "\". Its name holds a line break.";
         ui.AppendLog(refusal);
-        outlet.Refuse(image, descriptorPath, refusal);
+        outlet.Refuse(image, descriptor.path, refusal);
         return;
     }
     const std::string text = DescriptorText(imageName, inspection.alphaKind);
-    // The descriptor lies beside the image, and is reached the same way.
-    const fs::Place descriptor = image.folder ? fs::Place(std::move(descriptorPath), *image.folder)
-                                              : fs::Place(std::move(descriptorPath));
     outlet.Take(state.conversionOptions, {.descriptor = descriptor,
                                           .image = image,
                                           .text = text,
@@ -74,6 +58,11 @@ void Describe(AppState& state, UserInterface& ui, const fs::Place& image,
 
 }  // namespace
 
+ImageReading ReadingWhenNamedAlone(ImageKind kind) {
+    const ImageKindInfo& info = InfoOf(kind);
+    return info.inspectedInScansOnly ? ImageReading::None : info.reading;
+}
+
 void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, ImageKind kind) {
     DescriptorWriter writer;
     MakePixanote(state, ui, image, kind, writer);
@@ -81,25 +70,37 @@ void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, Im
 
 void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, ImageKind kind,
                   DescriptorOutlet& outlet) {
-    switch (InfoOf(kind).reading) {
-        case ImageReading::None:
-        case ImageReading::JpegHeader:
-            Describe(state, ui, image, nullptr, outlet);
-            return;
-        case ImageReading::Inspection: {
-            const bool tellAllZeroAlpha = outlet.WantsAlphaAllZero();
-            const InspectionReader read = [&] {
-                return ReadInspected(image, kind, tellAllZeroAlpha);
-            };
-            Describe(state, ui, image, &read, outlet);
-            return;
-        }
+    if (ReadingWhenNamedAlone(kind) == ImageReading::None) {
+        MakePixanoteUnread(state, ui, image, outlet);
+        return;
     }
+    const bool tellAllZeroAlpha = outlet.WantsAlphaAllZero();
+    const InspectionReader read = [&] { return ReadInspected(image, kind, tellAllZeroAlpha); };
+    MakePixanote(state, ui, image, kind, read, outlet);
 }
 
-void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image,
+void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, ImageKind kind,
                   const InspectionReader& read, DescriptorOutlet& outlet) {
-    Describe(state, ui, image, &read, outlet);
+    // Its path is logged whether or not its descriptor gets written (a JPG's only once accepted).
+    const ImageVerdict inspection = LoadInspectedImage(ui, image, kind, read);
+    if (!inspection.passed) {
+        if (InfoOf(kind).refusedSilently)
+            return;  // passed over: no line, no descriptor, no finding
+        ui.AppendLog(inspection.refusal);
+        outlet.Refuse(image, DescriptorPlaceFor(image).path, inspection.refusal);
+        return;
+    }
+    Compose(state, ui, image, inspection, outlet);
+}
+
+void MakePixanoteUnread(AppState& state, UserInterface& ui, const fs::Place& image,
+                        DescriptorOutlet& outlet) {
+    Compose(state, ui, image, ImageVerdict::Pass(AlphaKind::None), outlet);
+}
+
+void MakePixanoteUnread(AppState& state, UserInterface& ui, const fs::Place& image) {
+    DescriptorWriter writer;
+    MakePixanoteUnread(state, ui, image, writer);
 }
 
 }  // namespace pixanote

@@ -11,12 +11,14 @@
 
 namespace pixanote {
 
-// Writes the texture descriptor of one image beside it (the image path less its last four
-// bytes, plus ".texture.txt"), honouring state.conversionOptions.Overwrite at the moment of
-// saving. An image whose kind is inspected (a TGA: LoadTGATexture) is inspected first; a refused
-// one gets its refusal logged instead and nothing is written. An image whose file name holds a
-// CR or LF gets the log line "Couldn't describe \"<name>\". Its name holds a line break." (each
-// CR and LF shown as "?") and no descriptor. A BMP or JPG is never opened.
+// Writes the texture descriptor of one image named alone (Open File, a drop, the command line's
+// single image) beside it (the image path less its last four bytes, plus ".texture.txt"),
+// honouring state.conversionOptions.Overwrite at the moment of saving. An image whose kind is
+// inspected when named alone (a TGA: LoadTGATexture; a PNG) is inspected first; a refused one
+// gets its refusal logged instead and nothing is written. A BMP or JPG is never opened
+// (ReadingWhenNamedAlone). An image whose file name holds a CR or LF gets the log line "Couldn't
+// describe \"<name>\". Its name holds a line break." (each CR and LF shown as "?") and no
+// descriptor.
 // A symbolic link with the descriptor's name is replaced by the descriptor, never written
 // through; with Overwrite off, a link that leads to a file counts as an existing descriptor.
 // Throws OperationFailure when the descriptor cannot be created or written, or when reading a
@@ -31,9 +33,22 @@ void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, Im
 void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, ImageKind kind,
                   DescriptorOutlet& outlet);
 
-// The same steps for a TGA whose reading comes from `read` (a reading done ahead of the image's
-// turn, see LoadTGATexture): the same log, the same descriptor, the same failures.
-void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image,
+// The same steps for an image of an inspected kind whose reading comes from `read` (a scan's,
+// which may be done ahead of the image's turn; see LoadInspectedImage): the same log, the same
+// descriptor, the same failures. A refusal of a kind refused silently (a JPG that cannot be
+// opened or read as a JPEG header, or measures 240 by 180) leaves no line, no descriptor and no
+// finding.
+void MakePixanote(AppState& state, UserInterface& ui, const fs::Place& image, ImageKind kind,
                   const InspectionReader& read, DescriptorOutlet& outlet);
+
+// An image described without being read, whatever its name says: no alpha, and nothing refused
+// but a name with a line break. A BMP, a JPG named alone, a name of no kind.
+void MakePixanoteUnread(AppState& state, UserInterface& ui, const fs::Place& image,
+                        DescriptorOutlet& outlet);
+void MakePixanoteUnread(AppState& state, UserInterface& ui, const fs::Place& image);
+
+// What MakePixanote reads of an image of `kind` named alone: its kind's reading, or none for a
+// kind inspected in scans only (a JPG).
+ImageReading ReadingWhenNamedAlone(ImageKind kind);
 
 }  // namespace pixanote

@@ -8,6 +8,7 @@
 #include "core/byte_source.h"
 #include "formats/image_survey.h"
 #include "formats/image_verdict.h"
+#include "formats/jpeg_check.h"
 #include "formats/png_inspection.h"
 #include "formats/tga_inspection.h"
 
@@ -20,9 +21,8 @@ enum class ImageKind { Bmp, Jpg, Tga, Png };
 // What an image of a kind needs read before it is described.
 enum class ImageReading {
     None,        // described without being opened; its path is logged first
-    JpegHeader,  // the header checked (TestJPG), which logs the path when it accepts it
-    Inspection,  // validated and its alpha classified by its inspector (LoadTGATexture, which
-                 // logs the path)
+    Inspection,  // judged by its inspector (LoadInspectedImage, which logs the path): a TGA or a
+                 // PNG validated and its alpha classified, a JPG's header checked
 };
 
 // Judges one image held by `source`: fileName is the name its messages use; tellAllZeroAlpha
@@ -59,6 +59,12 @@ struct ImageKindInfo {
     ImageReading reading;            // what a scan reads of it before describing it
     ImageInspector inspect;          // for ImageReading::Inspection
     ImageSurveyor survey;            // the lint's measure of its size and colours
+    // A refused image of this kind is passed over without a line, and gets no descriptor and no
+    // finding: its path is logged only once its inspection accepts it.
+    bool refusedSilently = false;
+    // Inspected by a folder scan only: named alone (Open File, a drop, the command line's single
+    // image), an image of this kind is described without being read.
+    bool inspectedInScansOnly = false;
 };
 
 // In the order of the command line's switches and of the settings file's entries.
@@ -86,9 +92,11 @@ inline constexpr std::array<ImageKindInfo, 4> kImageKinds{{
      .menuCaption = "Do &JPGs",
      .menuPlace = 0,
      .dialogPattern = "*.jpg",
-     .reading = ImageReading::JpegHeader,
-     .inspect = nullptr,
-     .survey = &SurveyJpeg},
+     .reading = ImageReading::Inspection,
+     .inspect = &InspectJpeg,
+     .survey = &SurveyJpeg,
+     .refusedSilently = true,
+     .inspectedInScansOnly = true},
     {.kind = ImageKind::Tga,
      .extension = ".tga",
      .kindSwitch = "-tga",

@@ -1,9 +1,8 @@
 #include "formats/jpeg_check.h"
 
-#include <optional>
+#include <string>
 
 #include "formats/jpeg_decompressor.h"
-#include "platform/file_system.h"
 
 namespace pixanote {
 namespace {
@@ -34,20 +33,11 @@ bool JpegHeaderAccepted(ByteSource& source) {
     return !(size.width == kJpegThumbnailWidth && size.height == kJpegThumbnailHeight);
 }
 
-bool JpegFileAccepted(const fs::Place& image) {
-    std::optional<fs::InputFile> file = fs::InputFile::Open(image).file;
-    return file && JpegHeaderAccepted(*file);
-}
-
-bool TestJPG(UserInterface& ui, const fs::Place& image) {
-    return TestJPG(ui, image, [&] { return JpegFileAccepted(image); });
-}
-
-bool TestJPG(UserInterface& ui, const fs::Place& image, const JpegReader& read) {
-    if (!read())
-        return false;
-    ui.AppendLog(image.path);
-    return true;
+ImageVerdict InspectJpeg(ByteSource& source, std::string_view fileName, bool /*tellAllZeroAlpha*/) {
+    if (JpegHeaderAccepted(source))
+        return ImageVerdict::Pass(AlphaKind::None);
+    return ImageVerdict::Refuse("No JPEG header, or a thumbnail's size : \"" +
+                                std::string(fileName) + "\"");
 }
 
 }  // namespace pixanote

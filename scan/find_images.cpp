@@ -1,12 +1,10 @@
 #include "scan/find_images.h"
 
-#include <exception>
 #include <optional>
 #include <utility>
 
 #include "descriptor/make_pixanote.h"
 #include "formats/image_kind.h"
-#include "formats/jpeg_check.h"
 #include "platform/file_system.h"
 #include "scan/image_queue.h"
 #include "scan/walk.h"
@@ -27,36 +25,20 @@ bool ReadingHolds(const QueuedImage& image, const ImageRead* read) {
 void Describe(AppState& state, UserInterface& ui, const QueuedImage& image, ImageRead* read,
               DescriptorOutlet& outlet) {
     const fs::Place& place = image.place;
-    switch (InfoOf(image.kind).reading) {
-        case ImageReading::None:
-            ui.AppendLog(place.path);
-            MakePixanote(state, ui, place, image.kind, outlet);
-            return;
-        case ImageReading::JpegHeader: {
-            const JpegReader answer = [&] {
-                if (!ReadingHolds(image, read))
-                    return JpegFileAccepted(place);
-                if (read->failure)
-                    std::rethrow_exception(read->failure);
-                return read->jpegAccepted;
-            };
-            // TestJPG logs the path itself, and only when it accepts the file.
-            if (TestJPG(ui, place, answer))
-                MakePixanote(state, ui, place, image.kind, outlet);
-            return;
-        }
-        case ImageReading::Inspection: {
-            const bool tellAllZeroAlpha = outlet.WantsAlphaAllZero();
-            // Called once the path is logged, where a one-thread scan opens the file.
-            const InspectionReader reading = [&] {
-                if (ReadingHolds(image, read))
-                    return std::move(read->inspection);
-                return ReadInspected(place, image.kind, tellAllZeroAlpha);
-            };
-            MakePixanote(state, ui, place, reading, outlet);
-            return;
-        }
+    if (InfoOf(image.kind).reading == ImageReading::None) {
+        ui.AppendLog(place.path);
+        MakePixanote(state, ui, place, image.kind, outlet);
+        return;
     }
+    const bool tellAllZeroAlpha = outlet.WantsAlphaAllZero();
+    // Called where a one-thread scan opens the file: once the path is logged, or for a kind
+    // whose refusals are silent (a JPG), before.
+    const InspectionReader reading = [&] {
+        if (ReadingHolds(image, read))
+            return std::move(read->inspection);
+        return ReadInspected(place, image.kind, tellAllZeroAlpha);
+    };
+    MakePixanote(state, ui, place, image.kind, reading, outlet);
 }
 
 }  // namespace

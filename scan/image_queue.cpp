@@ -6,8 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "formats/jpeg_check.h"
-#include "platform/path_rules.h"
+#include "descriptor/descriptor_place.h"
 #include "platform/process.h"
 
 namespace pixanote {
@@ -215,21 +214,8 @@ void ImageQueue::ReadImage(const QueuedImage& image, const ReadingPlan& plan,
                            const std::atomic<bool>& abandon, ImageRead& read) {
     // Before the reading: a change that comes while it runs shows in the stamp at the turn.
     read.stamp = fs::StampOf(image.place);
-    switch (InfoOf(image.kind).reading) {
-        case ImageReading::None:
-            return;
-        case ImageReading::JpegHeader:
-            try {
-                read.jpegAccepted = JpegFileAccepted(image.place);
-            } catch (...) {
-                read.failure = std::current_exception();
-            }
-            return;
-        case ImageReading::Inspection:
-            read.inspection =
-                ReadInspected(image.place, image.kind, plan.tellAllZeroAlpha, &abandon);
-            return;
-    }
+    if (InfoOf(image.kind).reading == ImageReading::Inspection)
+        read.inspection = ReadInspected(image.place, image.kind, plan.tellAllZeroAlpha, &abandon);
 }
 
 void ImageQueue::StartHead(const QueuedImage& image) const {
@@ -239,9 +225,7 @@ void ImageQueue::StartHead(const QueuedImage& image) const {
 }
 
 void ImageQueue::StartDescriptor(const QueuedImage& image) const {
-    // The descriptor lies in the image's folder: its name is the image's less its four-byte
-    // extension, plus ".texture.txt".
-    fs::StartReadingIn(fs::Place(path::DescriptorPathFor(image.place.path), *image.place.folder));
+    fs::StartReadingIn(DescriptorPlaceFor(image.place));
 }
 
 }  // namespace pixanote

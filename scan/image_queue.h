@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,9 +31,7 @@ struct ImageRead {
     // The file's stamp just before it was read; none when no regular file stood there. The
     // reading counts only while the file still has this stamp at the image's turn.
     std::optional<fs::FileStamp> stamp;
-    InspectionReading inspection;  // an inspected image's (a TGA's, a PNG's)
-    bool jpegAccepted = false;     // a JPG's header check: JpegFileAccepted's answer
-    std::exception_ptr failure;    // what a JPG's header check raised, for the image's turn
+    InspectionReading inspection;  // an inspected image's (a TGA's, a PNG's, a JPG's)
 };
 
 // One image of the walk, as the command's thread describes it.

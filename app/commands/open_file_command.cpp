@@ -11,13 +11,14 @@ namespace pixanote {
 
 void DescribeImage(AppState& state, UserInterface& ui, const std::string& imagePath) {
     state.lastFolder = std::string(path::FolderPart(imagePath));
-    // The chooser offers only images; a name of no kind is described as one that needs no
-    // reading.
-    const ImageKind kind = ImageKindOfName(imagePath).value_or(ImageKind::Bmp);
+    const std::optional<ImageKind> kind = ImageKindOfName(imagePath);
 
     OptionsGuard restore(state.conversionOptions);
     state.conversionOptions.Overwrite = true;
-    MakePixanote(state, ui, imagePath, kind);
+    if (kind)
+        MakePixanote(state, ui, imagePath, *kind);
+    else
+        MakePixanoteUnread(state, ui, imagePath);  // the chooser offers only images
 }
 
 void DescribeChosenFile(AppState& state, UserInterface& ui) {

@@ -15,6 +15,7 @@
 #include "app/window/window_design.h"
 #include "core/operation_failure.h"
 #include "core/scope_exit.h"
+#include "descriptor/make_pixanote.h"
 #include "formats/image_kind.h"
 #include "platform/file_system.h"
 #include "platform/path_rules.h"
@@ -67,17 +68,11 @@ void HandleDroppedItem(AppState& state, UserInterface& ui, const DroppedItem& it
         ui.AppendLog(LeftAlone("Not an image or a folder", path));
         return;
     }
-    // Open File logs an image's path only where its kind's reading does (the inspection, which
-    // Open File runs); a drop gives every other image the line a scan gives a BMP, first, so no
-    // image it describes goes unlisted and none is listed twice.
-    switch (InfoOf(*kind).reading) {
-        case ImageReading::None:
-        case ImageReading::JpegHeader:  // Open File checks no JPG
-            ui.AppendLog(path);
-            break;
-        case ImageReading::Inspection:
-            break;
-    }
+    // Open File logs an image's path only where it reads the image (its kind's inspection logs
+    // it); a drop gives every image it does not read (a BMP, a JPG) the line a scan gives a BMP,
+    // first, so no image it describes goes unlisted and none is listed twice.
+    if (ReadingWhenNamedAlone(*kind) == ImageReading::None)
+        ui.AppendLog(path);
     DescribeImage(state, ui, path);
 }
 

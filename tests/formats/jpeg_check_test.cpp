@@ -13,6 +13,7 @@
 
 #include "core/byte_source.h"
 #include "core/operation_failure.h"
+#include "descriptor/load_tga_texture.h"
 #include "formats/jpeg_decompressor.h"
 #include "tests/fixtures/jpeg_writer.h"
 #include "tests/support/fake_ui.h"
@@ -227,6 +228,33 @@ TEST(JpegHeaderAccepted, ReadsBytesThatBelongToNoMarkerOnlyUpToTheCap) {
 TEST(JpegHeaderAccepted, TreatsAFailedReadAsARejection) {
     FailingSource source;
     EXPECT_FALSE(JpegHeaderAccepted(source));
+}
+
+// The JPG's inspection is the header check as a verdict: what it accepts passes with no alpha,
+// asked for an all-zero alpha or not, and what it rejects is refused.
+TEST(InspectJpeg, PassesWithNoAlphaWhatTheHeaderCheckAccepts) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool passed;
+    };
+    const Case cases[] = {
+        {.name = "64x48", .bytes = MakeJpeg(64, 48), .passed = true},
+        {.name = "empty", .bytes = "", .passed = true},
+        {.name = "240x180", .bytes = MakeJpeg(240, 180), .passed = false},
+        {.name = "no JPEG", .bytes = "not a JPEG at all", .passed = false},
+    };
+    for (const Case& c : cases) {
+        for (const bool asked : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (asked ? ", alpha asked" : ""));
+            MemorySource source(c.bytes);
+            const ImageVerdict verdict = InspectJpeg(source, "x.jpg", asked);
+            EXPECT_EQ(verdict.passed, c.passed);
+            EXPECT_EQ(verdict.refusal.empty(), c.passed);
+            EXPECT_EQ(verdict.alphaKind, AlphaKind::None);
+            EXPECT_FALSE(verdict.alphaAllZero || verdict.is16Bit);
+        }
+    }
 }
 
 }  // namespace
