@@ -19,6 +19,7 @@
 #include "descriptor/make_pixanote.h"
 #include "formats/app_state.h"
 #include "platform/file_system.h"
+#include "platform/user_folders.h"
 #include "platform/wide_text.h"
 #include "scan/find_images.h"
 #include "tests/fixtures/jpeg_writer.h"
@@ -145,9 +146,11 @@ TEST_F(WindowsScanTest, AnImageHeldOpenForWritingIsDescribedOnceItIsClosed) {
         ASSERT_NE(writer, INVALID_HANDLE_VALUE);
         Scan();
         CloseHandle(writer);
-        EXPECT_EQ(ui.log, c.refusedAsNotFound ? Lines{held / c.name, "File not found : \"" +
-                                                                         std::string(c.name) + "\""}
-                                              : Lines{});
+        const Lines whileHeld =
+            c.refusedAsNotFound
+                ? Lines{held / c.name, "File not found : \"" + std::string(c.name) + "\""}
+                : Lines{};
+        EXPECT_EQ(ui.log, whileHeld);
         EXPECT_FALSE(Exists(held / "busy.texture.txt"));
         ui.log.clear();
         Scan();
