@@ -22,8 +22,10 @@
 #             (tests/web/web_page_check.py) and its benchmark line (tests/web/web_bench.py);
 #   install   the Debian package built, installed and checked (scripts/check-install.sh);
 #   bench     the benchmark on its small corpus, to keep it working (scripts/bench.sh --small).
-# Every check is a ctest test, the scripts' under the label of their stage (tests/checks), so
-# the closing line counts them all, and a failure names its test.
+# Every check of the other stages is a ctest test, the scripts' under the label of their stage
+# (tests/checks), so the closing line counts them and a failure names its test. The format stage
+# runs outside ctest: it is not counted in the closing line, and a file that differs ends the
+# script there, named by scripts/check-format.sh.
 # Stages can be picked with PIXANOTE_TEST_STAGES, e.g. "unit sanitize".
 set -euo pipefail
 cd "$(dirname "$0")/.."
