@@ -8,7 +8,8 @@ namespace pixanote {
 namespace {
 
 // The table lists each kind at its own place, so that a kind finds its entry at once, and gives
-// each kind a place of its own in the menu.
+// each kind a place of its own in the menu. (Whether each has its reader is a test's to ask: a
+// function's address is no constant under the sanitizers.)
 constexpr bool KindsFollowTheTable() {
     std::array<bool, kImageKindCount> placed{};
     for (std::size_t i = 0; i < kImageKinds.size(); ++i) {
@@ -17,15 +18,12 @@ constexpr bool KindsFollowTheTable() {
             placed[info.menuPlace])
             return false;
         placed[info.menuPlace] = true;
-        if ((info.reading == ImageReading::Inspection) != (info.inspect != nullptr) ||
-            info.survey == nullptr)
-            return false;
     }
     return true;
 }
 static_assert(KindsFollowTheTable(),
               "kImageKinds lists every ImageKind once, in order, each at a menu place of its "
-              "own, with its reader and survey");
+              "own");
 
 }  // namespace
 

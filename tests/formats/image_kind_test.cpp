@@ -27,6 +27,14 @@ TEST(KindLists, TheMessageForNoKindNamesTheKindsMetInTheMenusOrder) {
         EXPECT_NE(every.find(info.settingsEntry), std::string::npos) << info.settingsEntry;
 }
 
+TEST(KindLists, EveryKindHasItsSurveyAndAnInspectorWhereItIsInspected) {
+    for (const ImageKindInfo& info : kImageKinds) {
+        SCOPED_TRACE(info.settingsEntry);
+        EXPECT_NE(info.survey, nullptr);
+        EXPECT_EQ(info.inspect != nullptr, info.reading == ImageReading::Inspection);
+    }
+}
+
 TEST(KindLists, AKindMetIsOneWhoseEntryTheStoredSettingsKeep) {
     AppState state;
     MeetStoredKinds(state, [](std::string_view entry) { return entry == "DoPNGs"; });
