@@ -38,7 +38,7 @@ constexpr size_t kOneJobDescriptors = 8;
 
 // How many of the images waiting a thread asks the system for as it begins a reading: their
 // first bytes and their descriptors then stand in the disk's queue beside its own reads, which
-// cold pays by about a tenth with two threads; more measured no better.
+// pays on a cold disk (docs/performance.md); more measured no better.
 constexpr size_t kStartsAhead = 4;
 
 // The readers and folders ahead that `spare` descriptors leave room for, beyond what one job

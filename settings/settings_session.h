@@ -24,8 +24,9 @@ public:
     explicit SettingsSession(std::string settingsPath, bool makeFolder = false);
 
     // The start-up steps: reads the file (a missing file, or a folder of that name, gives every
-    // default, see StoredSettings) and sets lastFile, lastFolder, the five options, the window's
-    // place, programVersion (cut to 255 bytes) and programFolder (the folder of executablePath).
+    // default, see StoredSettings) and sets lastFile, lastFolder, the options, the kinds met,
+    // the window's place, programVersion (cut to 255 bytes) and programFolder (the folder of
+    // executablePath).
     // When the file exists but cannot be read, every value keeps its default, the session
     // remembers not to write the file, and OperationFailure "Cannot open file ..." is thrown.
     void Load(AppState& state, WindowPlace& place, const std::string& executablePath);
