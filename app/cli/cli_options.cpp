@@ -122,8 +122,11 @@ std::string MakeUsage() {
                      " included\n";
     std::string alone;
     for (const CliOption& option : CliOptions())
-        if (option.place == OptionPlace::Alone)
-            alone += (alone.empty() ? "" : "|") + std::string(option.name);
+        if (option.place == OptionPlace::Alone) {
+            if (!alone.empty())
+                alone += '|';
+            alone += option.name;
+        }
     usage += form + alone + '\n';
 
     usage +=
