@@ -8,42 +8,44 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/qt/main_window.h"
-#include "app/qt/qt_dialogs.h"
 #include "app/window/main_menu.h"
+#include "app/window/window_dialogs.h"
 #include "formats/app_state.h"
 #include "settings/settings_session.h"
 
 namespace {
 
 // Answers the folder browser with one folder; anything else a check could show is printed.
-class AnsweringDialogs final : public pixanote::Dialogs {
+class AnsweringDialogs final : public pixanote::WindowDialogs {
 public:
-    explicit AnsweringDialogs(QString folder) : folder_(std::move(folder)) {}
+    explicit AnsweringDialogs(std::string folder) : folder_(std::move(folder)) {}
 
-    void Message(QWidget*, const QString& text) override { Print("message", text); }
-    void Error(QWidget*, const QString& text) override { Print("error", text); }
-    std::optional<QString> ChooseFile(QWidget*, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> ChooseFolder(QWidget*, const QString&, const QString&) override {
+    void ShowMessage(std::string_view text) override { Print("message", text); }
+    void ShowError(std::string_view text) override { Print("error", text); }
+    std::optional<std::string> ChooseFile(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> ChooseFolder(std::string_view, const std::string&) override {
         return folder_;
     }
     void Beep() override {}
-    void OpenDocument(const QString&) override {}
-    void About(QWidget*) override {}
+    void OpenDocument(const std::string&) override {}
+    void ShowAbout() override {}
 
 private:
-    static void Print(const char* what, const QString& text) {
-        std::fprintf(stderr, "%s: %s\n", what, text.toLocal8Bit().constData());
+    static void Print(const char* what, std::string_view text) {
+        std::fprintf(stderr, "%s: %.*s\n", what, static_cast<int>(text.size()), text.data());
     }
-    QString folder_;
+    std::string folder_;
 };
 
 }  // namespace
@@ -58,8 +60,12 @@ int main(int argc, char* argv[]) {
     }
     pixanote::AppState state;
     pixanote::SettingsSession settings{std::string()};  // no settings file: the defaults
-    AnsweringDialogs dialogs(args.last());
-    pixanote::TForm1 form({state, settings, dialogs, std::string(), {}});
+    AnsweringDialogs dialogs(QFile::encodeName(args.last()).toStdString());
+    pixanote::TForm1 form({.state = state,
+                           .settings = settings,
+                           .executablePath = std::string(),
+                           .params = {},
+                           .dialogs = &dialogs});
     state.conversionOptions.LintWhenChecking = lint;
     form.show();
     QTimer::singleShot(0, [&] {
